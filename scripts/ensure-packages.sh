@@ -1,0 +1,19 @@
+# Sourced by the set-up scripts: installs the Debian packages that are missing.
+# Usage: ensure_packages NAME...
+ensure_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building and testing the project needs.
+BUILD_PACKAGES=(cmake g++ make pkg-config libgtest-dev qt6-base-dev libgl-dev)
+TEST_PACKAGES=(xvfb xauth xdotool imagemagick fonts-dejavu-core)

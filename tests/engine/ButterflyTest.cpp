@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/FFTs.h"
+#include "engine/ReferenceDft.h"
+
+namespace {
+
+using ButterflyFn = void (*)(TComplex*);
+
+struct Radix {
+    int r;
+    ButterflyFn fn;
+};
+const Radix kDedicated[] = {{2, Butterfly2}, {3, Butterfly3}, {4, Butterfly4},
+                            {5, Butterfly5}, {8, Butterfly8}, {10, Butterfly10}};
+
+TComplexArray Impulse(int n, int at)
+{
+    TComplexArray z(n);
+    z[at] = {1, 0};
+    return z;
+}
+
+TEST(Butterflies, ConstantInputGivesExactZerosBesideTheSum)
+{
+    for (const auto& [r, fn] : kDedicated) {
+        TComplexArray z(r, TComplex{1, 0});
+        fn(z.data());
+        EXPECT_EQ(z[0].Re, r);
+        EXPECT_EQ(z[0].Im, 0.0);
+        for (int k = 1; k < r; ++k) {
+            EXPECT_EQ(z[k].Re, 0.0) << "radix " << r << " k " << k;
+            EXPECT_EQ(z[k].Im, 0.0) << "radix " << r << " k " << k;
+        }
+    }
+}
+
+TEST(Butterflies, AgreeWithTheForwardKernelOnly)
+{
+    for (const auto& [r, fn] : kDedicated) {
+        const TComplexArray input = RandomPoints(r, 100 + r);
+        TComplexArray z = input;
+        fn(z.data());
+        EXPECT_LT(RelativeError(z, ReferenceDft(input, -1)), 1e-12) << "radix " << r;
+        if (r > 2) {  // two points cannot tell the kernels apart
+            EXPECT_GT(RelativeError(z, ReferenceDft(input, +1)), 1e-3) << "radix " << r;
+        }
+    }
+}
+
+TEST(Butterflies, StoredConstantsShowInExactResults)
+{
+    constexpr double h = 0.70710678118655;
+    TComplexArray z8 = Impulse(8, 1);
+    Butterfly8(z8.data());
+    const TComplex want8[8] = {{1, 0}, {h, -h}, {0, -1}, {-h, -h}, {-1, 0}, {-h, h}, {0, 1}, {h, h}};
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(z8[k].Re, want8[k].Re) << k;
+        EXPECT_EQ(z8[k].Im, want8[k].Im) << k;
+    }
+
+    TComplexArray z3 = Impulse(3, 1);
+    Butterfly3(z3.data());
+    EXPECT_EQ(z3[0].Re, 1.0);
+    EXPECT_EQ(z3[0].Im, 0.0);
+    EXPECT_EQ(z3[1].Re, -0.5);
+    EXPECT_EQ(z3[1].Im, -0.86602540378444);
+    EXPECT_EQ(z3[2].Re, -0.5);
+    EXPECT_EQ(z3[2].Im, 0.86602540378444);
+
+    TComplexArray z5 = Impulse(5, 1);
+    Butterfly5(z5.data());
+    EXPECT_NEAR(z5[1].Re, 0.30901699437495, 1e-12);
+    EXPECT_NEAR(z5[1].Im, -0.95105651629515, 1e-12);
+
+    TComplexArray z10 = Impulse(10, 1);
+    Butterfly10(z10.data());
+    EXPECT_EQ(z10[5].Re, -1.0);
+    EXPECT_EQ(z10[5].Im, 0.0);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_NEAR(z10[k].Re, std::cos(-2 * M_PI * k / 10), 1e-12) << k;
+        EXPECT_NEAR(z10[k].Im, std::sin(-2 * M_PI * k / 10), 1e-12) << k;
+    }
+}
+
+TEST(PrepareRootTable, ChainsProductsOfTheFirstRoot)
+{
+    TComplex roots[cMaxPrimeFactor];
+    PrepareRootTable(7, roots);
+    EXPECT_EQ(roots[0].Re, 1.0);
+    EXPECT_EQ(roots[0].Im, 0.0);
+    const TComplex r = roots[1];
+    EXPECT_EQ(r.Re, 0.6234898018587336);  // nearest doubles to cos and -sin of 2pi/7
+    EXPECT_EQ(r.Im, -0.7818314824680298);
+    TComplex p = r;
+    for (int m = 2; m < 7; ++m) {
+        p = complex_ops::Mul(r, p);
+        EXPECT_EQ(roots[m].Re, p.Re) << m;
+        EXPECT_EQ(roots[m].Im, p.Im) << m;
+    }
+}
+
+TEST(ButterflyOdd, ImpulseGivesTheRootTableExactly)
+{
+    TComplex roots[cMaxPrimeFactor];
+    PrepareRootTable(7, roots);
+    TComplexArray x = Impulse(7, 1);
+    ButterflyOdd(7, x.data(), roots);
+    EXPECT_EQ(x[0].Re, 1.0);
+    EXPECT_EQ(x[0].Im, 0.0);
+    for (int j = 1; j <= 3; ++j) {
+        EXPECT_EQ(x[j].Re, roots[j].Re) << j;
+        EXPECT_EQ(x[j].Im, roots[j].Im) << j;
+        EXPECT_EQ(x[7 - j].Re, roots[j].Re) << j;
+        EXPECT_EQ(x[7 - j].Im, -roots[j].Im) << j;
+    }
+}
+
+TEST(ButterflyOdd, RadixOneLeavesThePoint)
+{
+    TComplex roots[cMaxPrimeFactor];
+    PrepareRootTable(1, roots);
+    TComplex x[1] = {{0.25, -3.5}};
+    ButterflyOdd(1, x, roots);
+    EXPECT_EQ(x[0].Re, 0.25);
+    EXPECT_EQ(x[0].Im, -3.5);
+}
+
+TEST(ButterflyOdd, IsTheDftForOddRadices)
+{
+    for (int n : {7, 9, 11, 13, 15, 21, 25, 27, 101, 509, 1019, 1021}) {
+        TComplex roots[cMaxPrimeFactor];
+        PrepareRootTable(n, roots);
+        const TComplexArray input = RandomPoints(n, n);
+        TComplexArray x = input;
+        ButterflyOdd(n, x.data(), roots);
+        EXPECT_LT(RelativeError(x, ReferenceDft(input)), 1e-13) << "n = " << n;
+    }
+    TComplex roots[cMaxPrimeFactor];
+    PrepareRootTable(7, roots);
+    TComplexArray ones(7, TComplex{1, 0});
+    ButterflyOdd(7, ones.data(), roots);
+    EXPECT_EQ(ones[0].Re, 7.0);
+    for (int k = 1; k < 7; ++k) EXPECT_LT(std::hypot(ones[k].Re, ones[k].Im), 1e-15);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Reduction of complex results to grey levels 0..255.
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include "toolkit/CheckedArithmetic.h"
+#include "toolkit/FFT_KEP.h"
+
+namespace {
+
+// The scale's starting points: min starts below the largest double and max at
+// the smallest positive subnormal, so an all-negative range tops out near 0.
+constexpr double kMinStart = 1.7e308;
+constexpr double kMaxStart = 4.9406564584124654e-324;
+constexpr double kPhaseLimit = 3.141592653589793;
+
+double Quantity(const TComplex& z, TOutputKind kind)
+{
+    switch (kind) {
+    case okModule: {
+        const double v = std::hypot(z.Re, z.Im);
+        if (std::isinf(v) && std::isfinite(z.Re) && std::isfinite(z.Im)) throw EOverflow();
+        return v;
+    }
+    case okPhase: return std::atan2(z.Im, z.Re);
+    case okReal: return z.Re;
+    default: return z.Im;
+    }
+}
+
+struct Range {
+    double min = kMinStart;
+    double max = kMaxStart;
+
+    // Replaces the element's Re by its quantity and widens the range.
+    void Measure(TComplex& z, TOutputKind kind)
+    {
+        const double v = Quantity(z, kind);
+        if (std::isnan(v)) throw EInvalidOp();  // an unordered comparison is an invalid operation
+        if (max < v) max = v;
+        if (min > v) min = v;
+        z.Re = v;
+    }
+
+    std::uint8_t Scale(double v) const
+    {
+        const double q = checked::Div(checked::Mul(checked::Sub(v, min), 255.0), checked::Sub(max, min));
+        if (!(q > -9.2e18 && q < 9.2e18)) throw EInvalidOp();  // outside the 64-bit integer range
+        return static_cast<std::uint8_t>(static_cast<std::int64_t>(q) & 0xFF);
+    }
+};
+
+}  // namespace
+
+void ComplexToBytes1D(TComplexArray& A, TByteDynArray& Bytes, TOutputKind kind)
+{
+    const std::size_t n = A.size();
+    if (Bytes.size() < n) Bytes.resize(n);
+
+    Range range;
+    for (std::size_t i = 0; i < n; ++i) range.Measure(A[i], kind);
+    if (kind == okPhase) {
+        range.min = -kPhaseLimit;
+        range.max = kPhaseLimit;
+    }
+    for (std::size_t i = 0; i < n; ++i) Bytes[i] = range.Scale(A[i].Re);
+}
+
+void ComplexToBytes2D(TComplex2DArray& M, TByte2DArray& Bytes, TOutputKind kind)
+{
+    const std::size_t n = M.size();
+    for (const auto& row : M)
+        if (row.size() < n) throw std::invalid_argument("ComplexToBytes2D needs a square matrix");
+    if (Bytes.size() < n) Bytes.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (Bytes[i].size() < n) Bytes[i].resize(n);
+
+    Range range;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) range.Measure(M[i][j], kind);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) Bytes[i][j] = range.Scale(M[i][j].Re);
+}

@@ -1,0 +1,39 @@
+// In-place 1-D and 2-D transforms by direction.
+#include <stdexcept>
+
+#include "engine/FFTs.h"
+#include "toolkit/FFT_KEP.h"
+
+namespace {
+
+void RequireCount(std::int32_t count, std::size_t available, const char* what)
+{
+    if (count < 0 || static_cast<std::size_t>(count) > available)
+        throw std::invalid_argument(std::string("Transform count exceeds the ") + what);
+}
+
+}  // namespace
+
+void FFT1D(std::int8_t direction, std::int32_t count, TComplexArray& A)
+{
+    RequireCount(count, A.size(), "array length");
+    if (direction > 0)
+        ForwardFFT(A.data(), A.data(), count);
+    else
+        InverseFFT(A.data(), A.data(), count);
+}
+
+void FFT2D(std::int8_t direction, std::int32_t count, TComplex2DArray& M)
+{
+    RequireCount(count, M.size(), "number of rows");
+    for (std::int32_t i = 0; i < count; ++i) RequireCount(count, M[i].size(), "row length");
+
+    for (std::int32_t i = 0; i < count; ++i) FFT1D(direction, count, M[i]);
+
+    TComplexArray column(static_cast<std::size_t>(count));
+    for (std::int32_t j = 0; j < count; ++j) {
+        for (std::int32_t i = 0; i < count; ++i) column[i] = M[i][j];
+        FFT1D(direction, count, column);
+        for (std::int32_t i = 0; i < count; ++i) M[i][j] = column[i];
+    }
+}
