@@ -1,10 +1,8 @@
 #include "engine/FFTs.h"
 
-#include <algorithm>
-#include <memory>
 #include <stdexcept>
 
-#include "engine/FloatFlagGuard.h"
+#include "engine/FFTPlan.h"
 
 const char* const sFFTPrimeFactorTooLarge =
     "Prime factor for FFT length too large. Change value for cMaxPrimeFactor in FFTs unit";
@@ -107,33 +105,12 @@ void ForwardFFT(const TComplex* X, TComplex* Y, std::int32_t N)
 {
     if (N < 0) throw std::invalid_argument("FFT length must not be negative");
     if (N == 0) return;
-    const TFactorTables t = BuildRadixTables(N);
-
-    FloatFlagGuard flags;
-    if (X == Y) {
-        const auto buffer = std::make_unique<TComplex[]>(static_cast<std::size_t>(N));
-        DigitReverseCopy(N, t.actualRadix, t.remainRadix, X, buffer.get());
-        std::copy_n(buffer.get(), N, Y);
-    } else {
-        DigitReverseCopy(N, t.actualRadix, t.remainRadix, X, Y);
-    }
-    for (std::int32_t i = 1; i <= t.count; ++i) RadixPass(t.sofarRadix[i], t.actualRadix[i], t.remainRadix[i], Y);
-    flags.Check();
+    CachedFFTPlan(N)->Forward(X, Y);
 }
 
 void InverseFFT(const TComplex* X, TComplex* Y, std::int32_t N)
 {
     if (N < 0) throw std::invalid_argument("FFT length must not be negative");
     if (N == 0) return;
-    TComplexArray T(static_cast<std::size_t>(N));
-    for (std::int32_t i = 0; i < N; ++i) T[i] = MakeComplex(X[i].Re, -X[i].Im);
-    ForwardFFT(T.data(), Y, N);
-
-    FloatFlagGuard flags;
-    const double s = 1.0 / N;
-    for (std::int32_t i = 0; i < N; ++i) {
-        Y[i].Re = s * Y[i].Re;
-        Y[i].Im = (-s) * Y[i].Im;
-    }
-    flags.Check();
+    CachedFFTPlan(N)->Inverse(X, Y);
 }

@@ -21,11 +21,12 @@ public:
     FloatFlagGuard(const FloatFlagGuard&) = delete;
     FloatFlagGuard& operator=(const FloatFlagGuard&) = delete;
 
-    // From finite operands an invalid operation can only follow an overflow,
-    // so overflow is reported first when both flags are up.
-    void Check() const
+    // Raises for this thread's flags and those that other threads of the
+    // same computation reported. From finite operands an invalid operation
+    // can only follow an overflow, so overflow is reported first.
+    void Check(int otherThreads = 0) const
     {
-        const int raised = std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+        const int raised = otherThreads | std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
         if (raised & FE_OVERFLOW) throw EOverflow();
         if (raised & FE_INVALID) throw EInvalidOp();
         if (raised & FE_DIVBYZERO) throw EZeroDivide();

@@ -1,6 +1,7 @@
 // In-place 1-D and 2-D transforms by direction.
 #include <stdexcept>
 
+#include "engine/FFTPlan.h"
 #include "engine/FFTs.h"
 #include "toolkit/FFT_KEP.h"
 
@@ -28,12 +29,8 @@ void FFT2D(std::int8_t direction, std::int32_t count, TComplex2DArray& M)
     RequireCount(count, M.size(), "number of rows");
     for (std::int32_t i = 0; i < count; ++i) RequireCount(count, M[i].size(), "row length");
 
-    for (std::int32_t i = 0; i < count; ++i) FFT1D(direction, count, M[i]);
-
-    TComplexArray column(static_cast<std::size_t>(count));
-    for (std::int32_t j = 0; j < count; ++j) {
-        for (std::int32_t i = 0; i < count; ++i) column[i] = M[i][j];
-        FFT1D(direction, count, column);
-        for (std::int32_t i = 0; i < count; ++i) M[i][j] = column[i];
-    }
+    if (count == 0) return;
+    // One plan for every row and column; a refused length raises here,
+    // before any element has changed.
+    CachedFFTPlan(count)->Transform2D(M.data(), direction <= 0);
 }

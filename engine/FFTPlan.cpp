@@ -1,0 +1,209 @@
+#include "engine/FFTPlan.h"
+
+#include <algorithm>
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <utility>
+
+#include "engine/FFTs.h"
+#include "engine/FloatFlagGuard.h"
+#include "engine/PlanExecutor.h"
+#include "engine/RoundedTrig.h"
+#include "engine/ThreadPool.h"
+
+using namespace plan_exec;
+
+namespace {
+
+constexpr std::int32_t kMaxLaneRun = 4096;        // a run of lane passes stays in the L2 cache
+constexpr std::int64_t kThreaded1D = 1 << 15;     // below this, a second thread costs more than it saves
+constexpr std::int64_t kThreaded2D = 1 << 14;     // elements of a matrix
+constexpr std::size_t kCachedPlans = 8;
+
+std::atomic<int> gThreads{0};  // 0: all hardware threads
+std::atomic<bool> gPortable{false};
+
+bool IsDedicatedRadix(std::int32_t r)
+{
+    return r == 2 || r == 3 || r == 4 || r == 5 || r == 8 || r == 10;
+}
+
+// Twiddle lists of every data number, by the chained products of a pass.
+void FillTwiddles(TPlanPass& p)
+{
+    if (p.sofar <= 1) return;
+    double c, s;
+    RoundedCosSin(TwoPiOver(p.sofar * p.radix), c, s);
+    const TComplex step = MakeComplex(c, -s);
+    TComplex current = MakeComplex(1.0, 0.0);
+    const std::size_t size = static_cast<std::size_t>(p.radix) * p.sofar;
+    p.twiddleRe.assign(size, 0.0);
+    p.twiddleIm.assign(size, 0.0);
+    TComplex list[cMaxPrimeFactor];
+    for (std::int32_t d = 0; d < p.sofar; ++d) {
+        list[0] = MakeComplex(1.0, 0.0);
+        list[1] = current;
+        for (std::int32_t k = 2; k < p.radix; ++k) list[k] = complex_ops::Mul(current, list[k - 1]);
+        current = complex_ops::Mul(step, current);
+        for (std::int32_t k = 0; k < p.radix; ++k) {
+            p.twiddleRe[static_cast<std::size_t>(k) * p.sofar + d] = list[k].Re;
+            p.twiddleIm[static_cast<std::size_t>(k) * p.sofar + d] = list[k].Im;
+        }
+    }
+}
+
+// The source index of every output of the digit reversal, by the same counters.
+std::vector<std::int32_t> DigitReversal(std::int32_t n, const TFactorTables& t)
+{
+    std::vector<std::int32_t> perm(static_cast<std::size_t>(n));
+    std::int32_t digit[cMaxFactorCount + 2] = {};
+    std::int32_t k = 0;
+    for (std::int32_t j = 0; j < n - 1; ++j) {
+        perm[j] = k;
+        k += t.remainRadix[1];
+        ++digit[1];
+        for (std::int32_t i = 1; digit[i] >= t.actualRadix[i]; ++i) {
+            digit[i] = 0;
+            k = k - t.remainRadix[i - 1] + t.remainRadix[i + 1];
+            ++digit[i + 1];
+        }
+    }
+    perm[n - 1] = n - 1;
+    return perm;
+}
+
+struct Workspace1D {
+    std::vector<double> re, im;
+    std::vector<double> lane[kMaxWorkers];
+    std::vector<TComplex*> rows;
+};
+
+Workspace Prepare(Workspace1D& w, std::size_t whole, std::size_t laneDoubles, int threads)
+{
+    if (w.re.size() < whole) {
+        w.re.resize(whole);
+        w.im.resize(whole);
+    }
+    Workspace view{w.re.data(), w.im.data(), {}};
+    for (int t = 0; t < threads; ++t) {
+        if (w.lane[t].size() < laneDoubles) w.lane[t].resize(laneDoubles);
+        view.lane[t] = w.lane[t].data();
+    }
+    return view;
+}
+
+Workspace1D& ThreadWorkspace()
+{
+    thread_local Workspace1D w;
+    return w;
+}
+
+struct Executors {
+    Execute1DFn one;
+    Execute2DFn two;
+};
+
+Executors ChosenExecutors()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2 && !gPortable.load()) return {avx2::Execute1D, avx2::Execute2D};
+#endif
+    return {portable::Execute1D, portable::Execute2D};
+}
+
+}  // namespace
+
+TFFTPlan::TFFTPlan(std::int32_t n) : n_(n)
+{
+    const TFactorTables t = BuildRadixTables(n);  // raises for a refused length
+    for (std::int32_t i = 1; i <= t.count; ++i) {
+        TPlanPass p;
+        p.radix = t.actualRadix[i];
+        p.sofar = t.sofarRadix[i];
+        p.remain = t.remainRadix[i];
+        FillTwiddles(p);
+        if (!IsDedicatedRadix(p.radix)) {
+            p.roots.resize(static_cast<std::size_t>(p.radix) + 1);
+            PrepareRootTable(p.radix, p.roots.data());
+        }
+        const std::int64_t run = static_cast<std::int64_t>(p.sofar) * p.radix;
+        if (run <= kMaxLaneRun && n / run >= kLanes) lanePasses_ = i;
+        passes_.push_back(std::move(p));
+    }
+    permutation_ = DigitReversal(n, t);
+    for (const auto& p : passes_)
+        views_.push_back({p.radix, p.sofar, p.remain, p.twiddleRe.data(), p.twiddleIm.data(), p.roots.data()});
+}
+
+void TFFTPlan::Forward(const TComplex* X, TComplex* Y) const
+{
+    Execute(X, Y, false);
+}
+
+void TFFTPlan::Inverse(const TComplex* X, TComplex* Y) const
+{
+    Execute(X, Y, true);
+}
+
+void TFFTPlan::Execute(const TComplex* X, TComplex* Y, bool inverse) const
+{
+    const int threads = n_ >= kThreaded1D ? std::min(FFTThreadCount(), kMaxWorkers) : 1;
+    const std::size_t run = lanePasses_ > 0
+                                ? static_cast<std::size_t>(passes_[lanePasses_ - 1].sofar) * passes_[lanePasses_ - 1].radix
+                                : 0;
+    const Workspace ws = Prepare(ThreadWorkspace(), static_cast<std::size_t>(n_), 2 * kLanes * run, threads);
+    const PlanView view{n_, static_cast<int>(views_.size()), views_.data(), permutation_.data(), lanePasses_, threads};
+    FloatFlagGuard flags;
+    const int raised = ChosenExecutors().one(view, X, Y, inverse, ws);
+    flags.Check(raised);
+}
+
+void TFFTPlan::Transform2D(TComplexArray* rows, bool inverse) const
+{
+    const std::int64_t elements = static_cast<std::int64_t>(n_) * n_;
+    const int threads = elements >= kThreaded2D ? std::min(FFTThreadCount(), kMaxWorkers) : 1;
+    Workspace1D& w = ThreadWorkspace();
+    w.rows.resize(static_cast<std::size_t>(n_));
+    for (std::int32_t i = 0; i < n_; ++i) w.rows[i] = rows[i].data();
+    const Workspace ws = Prepare(w, 0, 2 * kLanes * static_cast<std::size_t>(n_), threads);
+    const int passes = static_cast<int>(views_.size());
+    const PlanView view{n_, passes, views_.data(), permutation_.data(), passes, threads};
+    FloatFlagGuard flags;
+    const int raised = ChosenExecutors().two(view, w.rows.data(), inverse, ws);
+    flags.Check(raised);
+}
+
+std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n)
+{
+    static std::mutex mutex;
+    static std::list<std::pair<std::int32_t, std::shared_ptr<const TFFTPlan>>> recent;  // most recent first
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+        if (it->first == n) {
+            recent.splice(recent.begin(), recent, it);
+            return it->second;
+        }
+    }
+    auto plan = std::make_shared<const TFFTPlan>(n);
+    recent.emplace_front(n, plan);
+    if (recent.size() > kCachedPlans) recent.pop_back();
+    return plan;
+}
+
+void SetFFTThreadCount(int threads)
+{
+    gThreads.store(std::clamp(threads, 1, HardwareThreads()));
+}
+
+int FFTThreadCount()
+{
+    const int t = gThreads.load();
+    return t > 0 ? t : HardwareThreads();
+}
+
+void SetFFTVectorPath(TVectorPath path)
+{
+    gPortable.store(path == TVectorPath::Portable);
+}

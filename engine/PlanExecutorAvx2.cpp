@@ -1,0 +1,23 @@
+// The plan executor compiled for AVX2; chosen at run time when the processor has it.
+#include "engine/FFTs.h"
+#include "engine/PlanExecutor.h"
+#include "engine/ThreadPool.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#pragma GCC push_options
+#pragma GCC target("avx2")  // no "fma": results must not change
+#define EXEC_NS avx2
+#include "engine/PlanExecutor.inc"
+#pragma GCC pop_options
+#else
+namespace plan_exec::avx2 {
+int Execute1D(const PlanView& plan, const TComplex* X, TComplex* Y, bool inverse, const Workspace& ws)
+{
+    return portable::Execute1D(plan, X, Y, inverse, ws);
+}
+int Execute2D(const PlanView& plan, TComplex* const* rows, bool inverse, const Workspace& ws)
+{
+    return portable::Execute2D(plan, rows, inverse, ws);
+}
+}  // namespace plan_exec::avx2
+#endif

@@ -1,0 +1,8 @@
+// The plan executor for any x86-64 (or other) processor.
+#include "engine/FFTs.h"
+#include "engine/PlanExecutor.h"
+#include "engine/ThreadPool.h"
+
+#pragma GCC diagnostic ignored "-Wpsabi"  // vector arguments stay inside this file
+#define EXEC_NS portable
+#include "engine/PlanExecutor.inc"

@@ -1,0 +1,17 @@
+// A small pool of worker threads for splitting one transform across cores.
+#pragma once
+
+namespace plan_exec {
+
+using TaskFn = void (*)(void* context, int task, int worker);
+
+// Runs fn(context, task, worker) for every task in [0, count) on up to
+// `threads` threads, the caller being worker 0, and returns when all are
+// done. Returns the floating-point exception flags raised by the tasks.
+// If the pool is busy with another caller, everything runs on the caller.
+int ParallelFor(int count, int threads, TaskFn fn, void* context);
+
+// Number of hardware threads (at least 1).
+int HardwareThreads();
+
+}  // namespace plan_exec

@@ -1,0 +1,141 @@
+// The planned, vectorised and threaded engine must give exactly the bits of
+// the pass-by-pass algorithm, whatever the path, thread count or aliasing.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "engine/FFTPlan.h"
+#include "engine/FFTs.h"
+#include "engine/LiteralReference.h"
+#include "engine/ReferenceDft.h"
+#include "toolkit/FFT_KEP.h"
+
+namespace {
+
+struct Setting {
+    TVectorPath path;
+    int threads;
+};
+const Setting kSettings[] = {{TVectorPath::Best, 1}, {TVectorPath::Best, 2}, {TVectorPath::Portable, 1},
+                             {TVectorPath::Portable, 2}};
+
+class FastEngine : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        SetFFTVectorPath(TVectorPath::Best);
+        SetFFTThreadCount(1 << 20);  // back to all threads
+    }
+
+    static void Use(const Setting& s)
+    {
+        SetFFTVectorPath(s.path);
+        SetFFTThreadCount(s.threads);
+    }
+
+    // Forward and inverse, separate and in place, against the reference.
+    static void ExpectSameBits(std::int32_t n, const Setting& s)
+    {
+        const TComplexArray x = RandomPoints(n, static_cast<std::uint64_t>(n) * 31 + 7);
+        TComplexArray refForward(n), refInverse(n);
+        LiteralForwardFFT(x.data(), refForward.data(), n);
+        LiteralInverseFFT(x.data(), refInverse.data(), n);
+        Use(s);
+        TComplexArray separate(n), inPlace = x;
+        ForwardFFT(x.data(), separate.data(), n);
+        ForwardFFT(inPlace.data(), inPlace.data(), n);
+        ASSERT_TRUE(BitwiseEqual(separate, refForward)) << "forward N = " << n;
+        ASSERT_TRUE(BitwiseEqual(inPlace, refForward)) << "forward in place N = " << n;
+        inPlace = x;
+        InverseFFT(x.data(), separate.data(), n);
+        InverseFFT(inPlace.data(), inPlace.data(), n);
+        ASSERT_TRUE(BitwiseEqual(separate, refInverse)) << "inverse N = " << n;
+        ASSERT_TRUE(BitwiseEqual(inPlace, refInverse)) << "inverse in place N = " << n;
+    }
+};
+
+TEST_F(FastEngine, EveryLengthUpTo4096)
+{
+    for (std::int32_t n = 1; n <= 4096; ++n) {
+        std::int32_t factors[cMaxFactorCount];
+        SplitIntoFactors(n, factors);
+        if (factors[0] > cMaxPrimeFactor) continue;  // the first factor is the largest prime
+        for (const auto& s : {kSettings[0], kSettings[2]}) ExpectSameBits(n, s);
+    }
+}
+
+TEST_F(FastEngine, LargeLengthsOnEveryPathAndThreadCount)
+{
+    for (std::int32_t n : {8192, 65536, 3 * 5 * 7 * 11 * 13 * 2, 1 << 20, 1021 * 1021}) {
+        for (const auto& s : kSettings) ExpectSameBits(n, s);
+    }
+}
+
+TEST_F(FastEngine, SignedZerosAndSpecialValuesPassLikeTheReference)
+{
+    // Data number 0 is never multiplied by a twiddle: -0 stays -0 there.
+    for (std::int32_t n : {16, 64, 256, 1000}) {
+        TComplexArray x(n, TComplex{-0.0, -0.0});
+        for (std::int32_t i = 0; i < n; i += 3) x[i] = {-0.0, 1e-310};
+        TComplexArray ref(n), got(n);
+        LiteralForwardFFT(x.data(), ref.data(), n);
+        ForwardFFT(x.data(), got.data(), n);
+        EXPECT_TRUE(BitwiseEqual(got, ref)) << n;
+    }
+}
+
+TEST_F(FastEngine, TwoDimensionsMatchRowsThenColumns)
+{
+    std::vector<std::int32_t> sizes;
+    for (std::int32_t n = 1; n <= 40; ++n) sizes.push_back(n);
+    for (std::int32_t n : {64, 100, 128, 256, 257, 1024}) sizes.push_back(n);
+    for (std::int32_t n : sizes) {
+        TComplex2DArray original(n);
+        for (std::int32_t i = 0; i < n; ++i) original[i] = RandomPoints(n, 1000 + n * 7 + i);
+        for (int direction : {1, -1}) {
+            TComplex2DArray ref = original;
+            LiteralFFT2D(direction, n, ref);
+            for (const auto& s : kSettings) {
+                Use(s);
+                TComplex2DArray m = original;
+                FFT2D(static_cast<std::int8_t>(direction), n, m);
+                for (std::int32_t i = 0; i < n; ++i)
+                    ASSERT_TRUE(BitwiseEqual(m[i], ref[i])) << "size " << n << " direction " << direction << " row " << i
+                                                            << " threads " << s.threads;
+            }
+        }
+    }
+}
+
+TEST_F(FastEngine, PlansAreSharedAndReusable)
+{
+    const auto a = CachedFFTPlan(360);
+    EXPECT_EQ(a, CachedFFTPlan(360));
+    EXPECT_EQ(a->Length(), 360);
+    const TComplexArray x = RandomPoints(360, 1);
+    TComplexArray viaPlan(360), viaEntry(360);
+    a->Forward(x.data(), viaPlan.data());
+    ForwardFFT(x.data(), viaEntry.data(), 360);
+    EXPECT_TRUE(BitwiseEqual(viaPlan, viaEntry));
+    EXPECT_THROW(TFFTPlan(1031), EMathError);
+}
+
+TEST_F(FastEngine, ErrorsFromOtherThreadsAreReported)
+{
+    const std::int32_t n = 1 << 16;
+    for (const auto& s : kSettings) {
+        Use(s);
+        TComplexArray x(n);
+        x[n - 1] = {std::numeric_limits<double>::max(), 0};
+        x[n / 2 - 1] = {std::numeric_limits<double>::max(), 0};
+        EXPECT_THROW(ForwardFFT(x.data(), x.data(), n), EOverflow) << s.threads;
+
+        TComplex2DArray m(256, TComplexArray(256));
+        m[255][255] = {std::numeric_limits<double>::max(), 0};
+        m[255][127] = {std::numeric_limits<double>::max(), 0};
+        EXPECT_THROW(FFT2D(cForward, 256, m), EOverflow) << s.threads;
+    }
+}
+
+}  // namespace
