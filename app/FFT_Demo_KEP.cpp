@@ -1,13 +1,22 @@
-// Placeholder until the window exists: prints the transform of the default pulse.
-#include <cstdio>
+// Program module FFT_Demo_KEP: opens the demo window, or renders a demo into
+// files when started with arguments (see --help).
+#include <QApplication>
+#include <memory>
 
-#include "toolkit/FFT_KEP.h"
+#include "RenderCommand.h"
+#include "UnitMain_KEP.h"
 
-int main()
+int main(int argc, char* argv[])
 {
-    TComplexArray a(256);
-    for (int i = 124; i <= 132; ++i) a[i] = {255, 0};
-    FFT1D(cForward, 256, a);
-    for (int k = 0; k < 256; ++k) std::printf("%3d % .6f % .6f\n", k, a[k].Re, a[k].Im);
-    return 0;
+    if (HasCommandLine(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationVersion(QStringLiteral(FFT_DEMO_VERSION));
+        return RunRenderCommand();
+    }
+    // The application's title, shown on error boxes, is the executable's name.
+    QApplication app(argc, argv);
+    const auto window = std::make_unique<TForm1>();
+    Form1 = window.get();
+    Form1->show();
+    return QApplication::exec();
 }

@@ -1,0 +1,218 @@
+#include "UnitMain_KEP.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <exception>
+#include <iterator>
+
+#include "ImageView.h"
+#include "core/ErrorText.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The window as designed at 96 pixels per inch; Qt scales it at other densities.
+const QRect cWindowGeometry(290, 245, 641, 325);
+const QColor cTeal(0, 128, 128);
+// "MS Sans Serif" at 11 pixels is a Windows font; DejaVu Sans is the
+// nearest sans-serif on a Debian desktop.
+constexpr const char* cFontFamily = "DejaVu Sans";
+constexpr int cFontPixels = 11;
+
+QFont WindowFont()
+{
+    QFont font(QString::fromLatin1(cFontFamily));
+    font.setPixelSize(cFontPixels);
+    return font;
+}
+
+template <class Control>
+Control* Place(Control* control, const QRect& geometry)
+{
+    control->setGeometry(geometry);
+    return control;
+}
+
+// A caption is never cut: the control grows to its text where this font is
+// wider than the designed one. Centred labels grow on both sides.
+void FitToText(QWidget* control, const QRect& designed, bool centred = false)
+{
+    const int width = std::max(designed.width(), control->sizeHint().width());
+    const int left = centred ? designed.center().x() + 1 - width / 2 : designed.left();
+    control->setGeometry(left, designed.top(), width, designed.height());
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& caption, const QRect& designed)
+{
+    auto* label = new QLabel(caption, parent);
+    FitToText(label, designed);
+    return label;
+}
+
+template <class Option>
+Option* MakeOption(QWidget* parent, const QString& caption, const QRect& designed)
+{
+    auto* option = new Option(caption, parent);
+    FitToText(option, designed);
+    return option;
+}
+
+const QRect cDemoModeGeometry(235, 8, 67, 13);
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("FFT Demo KEP"));
+    setGeometry(cWindowGeometry);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, cTeal);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    setFont(WindowFont());
+
+    CreateControls();
+    ConnectHandlers();
+    FormCreate(this);
+
+    ShowErrorBox = [this](const QString& title, const QString& text) {
+        QMessageBox::critical(this, title, text);
+    };
+}
+
+void TForm1::CreateControls()
+{
+    // In the designed creation order, which is also the stacking order.
+    Image1 = Place(new TImageView(Image1Bitmap, this), QRect(8, 24, 257, 257));
+    Image2 = Place(new TImageView(Image2Bitmap, this), QRect(272, 24, 257, 257));
+    Label1 = MakeLabel(this, QStringLiteral("Input Signal"), QRect(112, 8, 56, 13));
+    Label2 = MakeLabel(this, QStringLiteral("Output Signal"), QRect(368, 8, 64, 13));
+    Label3 = MakeLabel(this, QStringLiteral("Show Output:"), QRect(544, 192, 65, 13));
+    Label4 = MakeLabel(this, QStringLiteral("Quadrants:"), QRect(544, 96, 52, 13));
+    Label5 = MakeLabel(this, QStringLiteral("Restore with:"), QRect(544, 144, 62, 13));
+    Label6 = MakeLabel(this, QStringLiteral("Pulse size:"), QRect(544, 8, 50, 13));
+
+    LDemoMode = new QLabel(this);
+    QFont bold = WindowFont();
+    bold.setBold(true);
+    LDemoMode->setFont(bold);
+    LDemoMode->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette white = LDemoMode->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    LDemoMode->setPalette(white);
+    SetDemoCaption(QStringLiteral("Demo mode"));
+
+    But2DFFT = Place(new QPushButton(QStringLiteral("2D FFT"), this), QRect(540, 60, 43, 21));
+    But1DFFT = Place(new QPushButton(QStringLiteral("1D FFT"), this), QRect(540, 36, 89, 21));
+    CBReorder = MakeOption<QCheckBox>(this, QStringLiteral("Reorder"), QRect(544, 112, 59, 17));
+    CBInvFFT = MakeOption<QCheckBox>(this, QStringLiteral("InvFFT"), QRect(544, 160, 59, 17));
+    // Siblings, so Qt keeps exactly one of them selected.
+    RBModule = MakeOption<QRadioButton>(this, QStringLiteral("Module"), QRect(544, 208, 58, 17));
+    RBPhase = MakeOption<QRadioButton>(this, QStringLiteral("Phase"), QRect(544, 224, 58, 17));
+    RBReal = MakeOption<QRadioButton>(this, QStringLiteral("Real"), QRect(544, 240, 58, 17));
+    RBImag = MakeOption<QRadioButton>(this, QStringLiteral("Imag"), QRect(544, 256, 58, 17));
+    RBModule->setChecked(true);
+    ESize = Place(new QLineEdit(QStringLiteral("8"), this), QRect(596, 6, 26, 21));
+    BVobix = Place(new QPushButton(QStringLiteral("Vobix"), this), QRect(586, 60, 43, 21));
+
+    for (QWidget* image : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2)})
+        image->setFocusPolicy(Qt::NoFocus);
+    QWidget* const tabOrder[] = {But1DFFT, But2DFFT, CBReorder, CBInvFFT, RBModule,
+                                 RBPhase,  RBReal,   RBImag,    ESize,    BVobix};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    But1DFFT->setFocus();
+}
+
+void TForm1::ConnectHandlers()
+{
+    connect(But1DFFT, &QPushButton::clicked, this, [this] { Dispatch(&TForm1::But1DFFTClick, But1DFFT); });
+    connect(But2DFFT, &QPushButton::clicked, this, [this] { Dispatch(&TForm1::But2DFFTClick, But2DFFT); });
+    connect(BVobix, &QPushButton::clicked, this, [this] { Dispatch(&TForm1::But2DFFTClick, BVobix); });
+    for (QCheckBox* box : {CBReorder, CBInvFFT})
+        connect(box, &QCheckBox::toggled, this, [this, box] { Dispatch(&TForm1::ExecDemo, box); });
+    // Only the button that becomes selected runs the demo, not the one
+    // that loses the selection, and clicking the selected one does nothing.
+    for (QRadioButton* button : {RBModule, RBPhase, RBReal, RBImag})
+        connect(button, &QRadioButton::toggled, this, [this, button](bool selected) {
+            if (selected) Dispatch(&TForm1::ExecDemo, button);
+        });
+}
+
+void TForm1::Dispatch(void (TForm1::*handler)(QObject*), QObject* sender)
+{
+    try {
+        (this->*handler)(sender);
+    } catch (const std::exception& error) {
+        // Both images may have changed before the failure.
+        Image1->update();
+        Image2->update();
+        ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(QString::fromStdString(error.what())));
+        return;
+    }
+    Image1->update();
+    Image2->update();
+}
+
+void TForm1::But1DFFTClick(QObject*)
+{
+    RunPulseDemo();
+}
+
+void TForm1::But2DFFTClick(QObject* Sender)
+{
+    if (Sender == BVobix)
+        RunPhotographDemo();
+    else
+        RunSquareDemo();
+}
+
+void TForm1::ExecDemo(QObject*)
+{
+    switch (FDemoMode) {
+    case cPulseDemo: But1DFFTClick(But1DFFT); break;
+    case cSquareDemo: But2DFFTClick(But2DFFT); break;
+    case cPhotographDemo: But2DFFTClick(BVobix); break;
+    default: break;
+    }
+}
+
+void TForm1::FormCreate(QObject*)
+{
+    CreateSurfaces();
+}
+
+TOutputKind TForm1::SelectedOutputKind() const
+{
+    if (RBModule->isChecked()) return okModule;
+    if (RBPhase->isChecked()) return okPhase;
+    if (RBReal->isChecked()) return okReal;
+    return okImag;
+}
+
+QString TForm1::SizeText() const
+{
+    return ESize->text();
+}
+
+bool TForm1::ReorderChecked() const
+{
+    return CBReorder->isChecked();
+}
+
+bool TForm1::InvFFTChecked() const
+{
+    return CBInvFFT->isChecked();
+}
+
+void TForm1::SetDemoCaption(const QString& caption)
+{
+    LDemoMode->setText(caption);
+    FitToText(LDemoMode, cDemoModeGeometry, true);
+}

@@ -1,0 +1,146 @@
+#include "core/DemoCore.h"
+
+#include <algorithm>
+
+#include "core/DemoErrors.h"
+#include "core/IntegerText.h"
+#include "core/PhotographFile.h"
+
+namespace {
+
+constexpr int cSquareSide = 256;
+
+Exception PulseSizeOutOfRange()
+{
+    return Exception("Pulse size is out of range [2,255]");
+}
+
+}  // namespace
+
+void TDemoCore::CreateSurfaces()
+{
+    FDemoMode = cNoDemo;
+    TColorTable palette;
+    FillGrayPalette(palette);
+    const TGreySurface white(256, 256, palette);
+    Image1Bitmap = white;
+    Image2Bitmap = white;
+    for (TGreySurface* bitmap : {&Image1Bitmap, &Image2Bitmap}) {
+        bitmap->BrushColor = qRgb(0, 0, 0);
+        bitmap->PenColor = qRgb(255, 255, 255);
+    }
+}
+
+void TDemoCore::RunPulseDemo()
+{
+    FDemoMode = cPulseDemo;
+    SetDemoCaption(QStringLiteral("1D FFT Demo"));
+    TByteDynArray signal;
+    MakePulse1D(signal);
+    const auto length = static_cast<std::int32_t>(signal.size());
+
+    TComplexArray spectrum(signal.size());
+    for (std::size_t i = 0; i < signal.size(); ++i) spectrum[i] = MakeComplex(signal[i], 0.0);
+    FFT1D(cForward, length, spectrum);
+    if (ReorderChecked()) Reorder1D(spectrum);
+    if (InvFFTChecked()) FFT1D(cInverse, length, spectrum);
+    const TOutputKind kind = SelectedOutputKind();
+    ComplexToBytes1D(spectrum, signal, kind);
+    ShowOutput1D(signal);
+}
+
+void TDemoCore::RunSquareDemo()
+{
+    TByte2DArray image;
+    MakePulse2D(image);
+    TransformAndShow2D(image);
+}
+
+void TDemoCore::RunPhotographDemo()
+{
+    TByte2DArray image;
+    LoadTestImage(image);
+    TransformAndShow2D(image);
+}
+
+void TDemoCore::TransformAndShow2D(TByte2DArray& image)
+{
+    // The N x N matrix from the first N bytes of each of the image's N rows.
+    const auto n = static_cast<std::int32_t>(image.size());
+    TComplex2DArray matrix(image.size(), TComplexArray(image.size()));
+    for (std::size_t i = 0; i < image.size(); ++i)
+        for (std::size_t j = 0; j < image.size(); ++j) matrix[i][j] = MakeComplex(image[i][j], 0.0);
+    FFT2D(cForward, n, matrix);
+    if (ReorderChecked()) Reorder2D(matrix);
+    if (InvFFTChecked()) FFT2D(cInverse, n, matrix);
+    const TOutputKind kind = SelectedOutputKind();
+    ComplexToBytes2D(matrix, image, kind);
+    ShowOutput2D(image);
+}
+
+void TDemoCore::MakePulse1D(TByteDynArray& signal)
+{
+    signal.clear();
+    // Cleared before the size is read: a refused size leaves Image1 black.
+    Image1Bitmap.FillRect(cImageClientRect);
+    const int length = Image1Bitmap.Height();
+    signal.assign(static_cast<std::size_t>(length), 0);
+    const int middle = length / 2;
+    const int half = StrToInt(SizeText()) / 2;
+    if (half < 1 || half > (length - 1) / 2) throw PulseSizeOutOfRange();
+    std::fill(signal.begin() + (middle - half), signal.begin() + (middle + half + 1), 255);
+    PlotSignal(Image1Bitmap, signal);
+}
+
+void TDemoCore::PlotSignal(TGreySurface& bitmap, const TByteDynArray& signal)
+{
+    const int bottom = bitmap.Height() - 1;
+    bitmap.MoveTo(0, bottom - signal[0]);
+    for (std::size_t i = 0; i < signal.size(); ++i) bitmap.LineTo(static_cast<int>(i), bottom - signal[i]);
+}
+
+void TDemoCore::MakePulse2D(TByte2DArray& image)
+{
+    image.clear();
+    FDemoMode = cSquareDemo;
+    SetDemoCaption(QStringLiteral("2D FFT Demo"));
+    image.assign(cSquareSide, TByteDynArray(cSquareSide, 0));
+    const int middle = cSquareSide / 2;
+    const int half = StrToInt(SizeText()) / 2;
+    if (half < 1 || half > middle - 1) throw PulseSizeOutOfRange();
+    for (int r = middle - half; r <= middle + half; ++r)
+        std::fill(image[r].begin() + (middle - half), image[r].begin() + (middle + half + 1), 255);
+    for (int r = 0; r < cSquareSide; ++r) {
+        const auto row = Image1Bitmap.ScanLine(r);
+        std::copy_n(image[r].begin(), std::min<std::size_t>(cSquareSide, row.size()), row.begin());
+    }
+}
+
+void TDemoCore::LoadTestImage(TByte2DArray& image)
+{
+    image.clear();
+    FDemoMode = cPhotographDemo;
+    SetDemoCaption(QStringLiteral("2D FFT Demo Vobix"));
+    Image1Bitmap.Assign(LoadPhotograph(PhotographFile));
+    const int height = Image1Bitmap.Height();
+    image.resize(static_cast<std::size_t>(height));
+    for (int r = 0; r < height; ++r) {
+        const auto row = Image1Bitmap.ScanLine(r);
+        image[r].assign(row.begin(), row.end());
+    }
+}
+
+void TDemoCore::ShowOutput1D(const TByteDynArray& signal)
+{
+    Image2Bitmap.FillRect(cImageClientRect);
+    PlotSignal(Image2Bitmap, signal);
+}
+
+void TDemoCore::ShowOutput2D(const TByte2DArray& image)
+{
+    const int side = Image2Bitmap.Height();
+    for (int r = 0; r < side; ++r) {
+        const auto row = Image2Bitmap.ScanLine(r);
+        std::copy_n(image[r].begin(), side, row.begin());
+    }
+}

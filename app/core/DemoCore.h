@@ -1,0 +1,64 @@
+// The demo window's behaviour without the window: its state, its two image
+// surfaces, the test signals and the demo runs.
+//
+// The Qt window (TForm1), the headless renderer and the tests derive from it
+// and supply the controls a run reads (size text, options, output kind) and
+// the caption it writes.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <cstdint>
+
+#include "core/GreySurface.h"
+#include "toolkit/FFT_KEP.h"
+
+// The area of an image control, one pixel wider and higher than its surface.
+inline const QRect cImageClientRect(0, 0, 257, 257);
+
+// Values of FDemoMode: which demo was started last.
+enum : std::uint8_t { cNoDemo = 0, cPulseDemo = 1, cSquareDemo = 2, cPhotographDemo = 3 };
+
+class TDemoCore {
+public:
+    virtual ~TDemoCore() = default;
+
+    // Set at the start of every run, before anything that can fail.
+    std::uint8_t FDemoMode = cNoDemo;
+    // The bitmaps of Image1 (input) and Image2 (output).
+    TGreySurface Image1Bitmap;
+    TGreySurface Image2Bitmap;
+    // Read afresh by every photograph run, relative to the current directory.
+    QString PhotographFile = QStringLiteral("vobix.bmp");
+
+    // Start-up: no demo yet, both surfaces white 256 x 256 with the grey palette.
+    void CreateSurfaces();
+
+    // The three demo runs. An exception ends a run where it arises; what the
+    // run changed before (FDemoMode, caption, Image1) stays.
+    void RunPulseDemo();
+    void RunSquareDemo();
+    void RunPhotographDemo();
+
+    // Test signals: each empties its argument first and shows the signal on Image1.
+    void MakePulse1D(TByteDynArray& signal);
+    void MakePulse2D(TByte2DArray& image);
+    void LoadTestImage(TByte2DArray& image);
+    // Sample i at column i, row height-1-value. The caller clears beforehand.
+    static void PlotSignal(TGreySurface& bitmap, const TByteDynArray& signal);
+
+    // Output display on Image2.
+    void ShowOutput1D(const TByteDynArray& signal);
+    void ShowOutput2D(const TByte2DArray& image);
+
+    virtual TOutputKind SelectedOutputKind() const = 0;
+
+protected:
+    virtual QString SizeText() const = 0;
+    virtual bool ReorderChecked() const = 0;
+    virtual bool InvFFTChecked() const = 0;
+    virtual void SetDemoCaption(const QString& caption) = 0;
+
+private:
+    void TransformAndShow2D(TByte2DArray& image);
+};

@@ -1,0 +1,30 @@
+// The demo window's own errors. what() is the message shown to the user.
+#pragma once
+
+#include <QString>
+
+#include "engine/MathErrors.h"
+
+// A text that is not a decimal integer.
+class EConvertError : public Exception {
+public:
+    explicit EConvertError(const QString& message) : Exception(message.toStdString()) {}
+};
+
+// A file that cannot be opened or created.
+class EFileError : public Exception {
+public:
+    explicit EFileError(const QString& message) : Exception(message.toStdString()) {}
+};
+
+// A file that is not a bitmap the demo can show.
+class EInvalidGraphic : public Exception {
+public:
+    explicit EInvalidGraphic(const QString& message) : Exception(message.toStdString()) {}
+};
+
+// An operation outside an image surface, such as a row that does not exist.
+class EInvalidGraphicOperation : public Exception {
+public:
+    explicit EInvalidGraphicOperation(const QString& message) : Exception(message.toStdString()) {}
+};

@@ -1,0 +1,6 @@
+#include "core/HeadlessDemo.h"
+
+THeadlessDemo::THeadlessDemo()
+{
+    CreateSurfaces();
+}
