@@ -5,7 +5,9 @@
 // inside it: FFTW's plans, KissFFT's twiddle tables and the benchmark's own
 // buffers are made before the timed loop, kept for the whole run and touched
 // once beforehand, so that neither planning nor the first touch of fresh pages
-// is counted. After its timed loop each benchmark compares its result with
+// is counted. The engine keeps its plans in a small cache of its own, which the
+// other sizes of an interleaved run evict: one untimed call before the timed
+// loop puts the plan back, as FFTW's plan is made before. After its timed loop each benchmark compares its result with
 // FFTW's and fails when they disagree, so a table never compares different
 // transforms.
 //
@@ -14,8 +16,8 @@
 //   fft2d/<contender>/<n>x<n>/threads:<t>    FFT2D, fftw_execute of a 2-D plan
 // with <contender> one of engine, fftw, kissfft. Counters: Mflop (shown per
 // second: 5 N log2 N per microsecond, N the number of points), max_rel_diff
-// (max |y - y_fftw| / max |y_fftw|) and, for 2-D, thread_count_passed (1 if
-// the contender was given the thread count, 0 if it takes none). The CPU
+// (max |y - y_fftw| / max |y_fftw|) and thread_count (the threads the
+// contender was allowed: the engine's setting, FFTW's plan). The CPU
 // time is that of the whole process, so CPU time / real time shows how many
 // cores a contender kept busy, and a value well below 1 in a single-thread
 // benchmark that its core was shared with other work.
@@ -48,6 +50,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/FFTPlan.h"
 #include "engine/FFTs.h"
 #include "toolkit/FFT_KEP.h"
 
@@ -176,8 +179,9 @@ double MaxRelativeDifference(const std::vector<Complex>& reference, Result resul
     return largest > 0.0 ? difference / largest : difference;
 }
 
-void Report(benchmark::State& state, double points, double maxRelativeDifference)
+void Report(benchmark::State& state, double points, double maxRelativeDifference, int threads)
 {
+    state.counters["thread_count"] = threads;
     state.counters["Mflop"] =
         benchmark::Counter(5.0 * points * std::log2(points) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["max_rel_diff"] = maxRelativeDifference;
@@ -196,23 +200,43 @@ void Guarded(benchmark::State& state, Body body)
     }
 }
 
+// The engine's thread count is a setting of the engine (SetFFTThreadCount,
+// all hardware threads by default). Each engine benchmark sets the count it
+// measures for its duration, outside the timed loop.
+class EngineThreads {
+public:
+    explicit EngineThreads(int threads) : previous_(FFTThreadCount()) { SetFFTThreadCount(threads); }
+    ~EngineThreads() { SetFFTThreadCount(previous_); }
+    EngineThreads(const EngineThreads&) = delete;
+    EngineThreads& operator=(const EngineThreads&) = delete;
+
+    // The count in effect (the engine caps it at the hardware threads).
+    int Count() const { return FFTThreadCount(); }
+
+private:
+    int previous_;
+};
+
 // ---------------------------------------------------------------------------
-// 1-D forward transforms, out of place
+// 1-D forward transforms, out of place, one thread
 
 void Engine1D(benchmark::State& state, std::int32_t n)
 {
     Guarded(state, [&] {
         const Input& input = GetInput(1, n);
+        const EngineThreads threads(1);
         static std::map<std::int32_t, std::vector<TComplex>> outputs;
         std::vector<TComplex>& out = outputs[n];
         out.assign(static_cast<std::size_t>(n), TComplex{0.0, 0.0});
+        ForwardFFT(input.values.data(), out.data(), n);  // the plan, untimed
         for (auto _ : state) {
             ForwardFFT(input.values.data(), out.data(), n);
             benchmark::DoNotOptimize(out.data());
             benchmark::ClobberMemory();
         }
         Report(state, n,
-               MaxRelativeDifference(input.reference, [&](std::size_t i) { return Complex(out[i].Re, out[i].Im); }));
+               MaxRelativeDifference(input.reference, [&](std::size_t i) { return Complex(out[i].Re, out[i].Im); }),
+               threads.Count());
     });
 }
 
@@ -244,7 +268,8 @@ void Fftw1DForward(benchmark::State& state, std::int32_t n)
         }
         Report(state, n,
                MaxRelativeDifference(input.reference,
-                                     [&](std::size_t i) { return Complex(f.out[i][0], f.out[i][1]); }));
+                                     [&](std::size_t i) { return Complex(f.out[i][0], f.out[i][1]); }),
+               1);
     });
 }
 
@@ -271,7 +296,7 @@ void Kiss1DForward(benchmark::State& state, std::int32_t n)
             benchmark::DoNotOptimize(k.out.data());
             benchmark::ClobberMemory();
         }
-        Report(state, n, MaxRelativeDifference(input.reference, [&](std::size_t i) { return k.out[i]; }));
+        Report(state, n, MaxRelativeDifference(input.reference, [&](std::size_t i) { return k.out[i]; }), 1);
     });
 }
 
@@ -279,32 +304,11 @@ void Kiss1DForward(benchmark::State& state, std::int32_t n)
 // 2-D forward transforms, in place (as FFT2D is). Each timed transform starts
 // from the input again: the copy back is done with the timer paused.
 
-// The engine's FFT2D with a thread count, as soon as the engine's FFT2D takes
-// one as a fourth argument; until then FFT2D runs as it is, and the result
-// (false) says that the count was not passed. This is the one place to change
-// if the engine's threaded 2-D transform comes with a different signature.
-template <typename Matrix>
-concept EngineFFT2DTakesThreads = requires(Matrix& m, std::int32_t count, std::int32_t threads) {
-    FFT2D(cForward, count, m, threads);
-};
-
-template <typename Matrix>
-bool RunEngineFFT2D(Matrix& m, std::int32_t count, std::int32_t threads)
-{
-    if constexpr (EngineFFT2DTakesThreads<Matrix>) {
-        FFT2D(cForward, count, m, threads);
-        return true;
-    } else {
-        static_cast<void>(threads);
-        FFT2D(cForward, count, m);
-        return false;
-    }
-}
-
-void Engine2D(benchmark::State& state, std::int32_t n, std::int32_t threads)
+void Engine2D(benchmark::State& state, std::int32_t n, std::int32_t threadCount)
 {
     Guarded(state, [&] {
         const Input& input = GetInput(n, n);
+        const EngineThreads threads(threadCount);
         const std::size_t rowLength = static_cast<std::size_t>(n);
         static std::map<std::int32_t, TComplex2DArray> matrices;
         TComplex2DArray& m = matrices[n];
@@ -314,12 +318,13 @@ void Engine2D(benchmark::State& state, std::int32_t n, std::int32_t threads)
                 std::copy_n(input.values.begin() + static_cast<std::ptrdiff_t>(i * rowLength), rowLength,
                             m[i].begin());
         };
-        bool passed = false;
+        restore();
+        FFT2D(cForward, n, m);  // the plan, untimed
         for (auto _ : state) {
             state.PauseTiming();
             restore();
             state.ResumeTiming();
-            passed = RunEngineFFT2D(m, n, threads);
+            FFT2D(cForward, n, m);
             benchmark::DoNotOptimize(m.data());
             benchmark::ClobberMemory();
         }
@@ -328,8 +333,8 @@ void Engine2D(benchmark::State& state, std::int32_t n, std::int32_t threads)
                                      [&](std::size_t i) {
                                          const TComplex& v = m[i / rowLength][i % rowLength];
                                          return Complex(v.Re, v.Im);
-                                     }));
-        state.counters["thread_count_passed"] = passed ? 1 : 0;
+                                     }),
+               threads.Count());
     });
 }
 
@@ -366,8 +371,8 @@ void Fftw2DForward(benchmark::State& state, std::int32_t n, std::int32_t threads
         }
         Report(state, static_cast<double>(count),
                MaxRelativeDifference(input.reference,
-                                     [&](std::size_t i) { return Complex(f.data[i][0], f.data[i][1]); }));
-        state.counters["thread_count_passed"] = 1;
+                                     [&](std::size_t i) { return Complex(f.data[i][0], f.data[i][1]); }),
+               threads);
     });
 }
 

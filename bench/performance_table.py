@@ -37,7 +37,7 @@ class Case:
     def __init__(self):
         self.times = []          # microseconds, one per repetition
         self.busy = []           # CPU time / real time, one per repetition
-        self.count_passed = True # False when the contender took no thread count
+        self.thread_counts = set()  # the threads the contender was allowed
         self.max_rel_diff = 0.0
         self.run = None          # index of the JSON file it came from
 
@@ -86,8 +86,7 @@ def load(paths):
             case.run = index
             case.times.append(b["real_time"] * TO_MICROSECONDS[b["time_unit"]])
             case.busy.append(b["cpu_time"] / b["real_time"] if b["real_time"] > 0 else 0.0)
-            if b.get("thread_count_passed", 1) == 0:
-                case.count_passed = False
+            case.thread_counts.add(int(b.get("thread_count", threads)))
             case.max_rel_diff = max(case.max_rel_diff, b.get("max_rel_diff", 0.0))
     return cases, contexts, errors
 
@@ -120,8 +119,8 @@ def row_cells(kind, size, threads, by_contender, contenders):
     medians = {c: statistics.median(by_contender[c].times) for c in contenders if c in by_contender}
     cells = [size.replace("x", " × ")]
     if kind == "fft2d":
-        engine = by_contender.get("engine")
-        cells.append(f"{threads}" + ("¹" if engine is not None and not engine.count_passed else ""))
+        other = sorted({t for case in by_contender.values() for t in case.thread_counts} - {threads})
+        cells.append(f"{threads}" + (" (" + ", ".join(map(str, other)) + " used)" if other else ""))
     cells += [fmt_time(medians[c]) if c in medians else "—" for c in contenders]
     cells += [f"{mflops(n, medians[c]):,.0f}".replace(",", " ") if c in medians else "—" for c in contenders]
     for peer in contenders[1:]:
@@ -229,9 +228,8 @@ def report(cases, contexts, args):
     out += ["", "### 2-D forward transforms (`FFT2D` and FFTW's 2-D plan)", ""]
     out += table("fft2d", cases, ["engine", "fftw"])
 
-    out += ["", "threads: the cores the run had and the thread count of FFTW's plan."]
-    if any(not by["engine"].count_passed for (k, _, _), by in cases.items() if k == "fft2d" and "engine" in by):
-        out += ["", "¹ `FFT2D` takes no thread count: it ran as it is, with the cores the run had."]
+    out += ["", "threads: the cores the run had, the engine's thread setting (`SetFFTThreadCount`) and the "
+            "thread count of FFTW's plan; a count in brackets is one a contender was held to instead."]
     worst = max(((case.max_rel_diff, k, size, c) for (k, size, _), by in cases.items()
                  for c, case in by.items() if c != "fftw"), default=None)
     if worst is not None:
