@@ -175,7 +175,9 @@ void TFFTPlan::Transform2D(TComplexArray* rows, bool inverse) const
     flags.Check(raised);
 }
 
-std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n)
+namespace {
+
+std::shared_ptr<const TFFTPlan> SharedPlan(std::int32_t n)
 {
     static std::mutex mutex;
     static std::list<std::pair<std::int32_t, std::shared_ptr<const TFFTPlan>>> recent;  // most recent first
@@ -190,6 +192,16 @@ std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n)
     recent.emplace_front(n, plan);
     if (recent.size() > kCachedPlans) recent.pop_back();
     return plan;
+}
+
+}  // namespace
+
+std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n)
+{
+    // Repeated calls for one length, the common case, skip the shared lock.
+    thread_local std::shared_ptr<const TFFTPlan> last;
+    if (!last || last->Length() != n) last = SharedPlan(n);
+    return last;
 }
 
 void SetFFTThreadCount(int threads)

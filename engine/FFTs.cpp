@@ -105,12 +105,14 @@ void ForwardFFT(const TComplex* X, TComplex* Y, std::int32_t N)
 {
     if (N < 0) throw std::invalid_argument("FFT length must not be negative");
     if (N == 0) return;
-    CachedFFTPlan(N)->Forward(X, Y);
+    const auto plan = CachedFFTPlan(N);
+    plan->Forward(X, Y);
 }
 
 void InverseFFT(const TComplex* X, TComplex* Y, std::int32_t N)
 {
     if (N < 0) throw std::invalid_argument("FFT length must not be negative");
     if (N == 0) return;
-    CachedFFTPlan(N)->Inverse(X, Y);
+    const auto plan = CachedFFTPlan(N);
+    plan->Inverse(X, Y);
 }

@@ -26,10 +26,11 @@ public:
     int Run(int count, int threads, TaskFn fn, void* context)
     {
         threads = std::min({threads, count, HardwareThreads()});
-        std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
-        if (threads <= 1 || !busy.owns_lock()) {
+        std::unique_lock<std::mutex> busy;
+        if (threads > 1) busy = std::unique_lock<std::mutex>(busy_, std::try_to_lock);
+        if (!busy.owns_lock()) {
             for (int t = 0; t < count; ++t) fn(context, t, 0);
-            return std::fetestexcept(kReportedFlags);
+            return 0;  // the caller's own flags tell
         }
         StartWorkers(threads - 1);
         {
@@ -47,7 +48,7 @@ public:
         Work(0);
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return pending_ == 0; });
-        return flags_.load() | std::fetestexcept(kReportedFlags);
+        return flags_.load();
     }
 
 private:
