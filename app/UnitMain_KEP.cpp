@@ -21,14 +21,16 @@ namespace {
 // The window as designed at 96 pixels per inch; Qt scales it at other densities.
 const QRect cWindowGeometry(290, 245, 641, 325);
 const QColor cTeal(0, 128, 128);
-// "MS Sans Serif" at 11 pixels is a Windows font; DejaVu Sans is the
-// nearest sans-serif on a Debian desktop.
-constexpr const char* cFontFamily = "DejaVu Sans";
+// "MS Sans Serif" at 11 pixels is a Windows font. DejaVu Sans Condensed
+// (Debian's fonts-dejavu-extra) comes closest in width, so the captions fit
+// beside their neighbours as designed.
+constexpr const char* cFontFamily = "DejaVu Sans Condensed";
 constexpr int cFontPixels = 11;
 
 QFont WindowFont()
 {
     QFont font(QString::fromLatin1(cFontFamily));
+    font.setStretch(QFont::Condensed);
     font.setPixelSize(cFontPixels);
     return font;
 }
@@ -45,7 +47,7 @@ Control* Place(Control* control, const QRect& geometry)
 void FitToText(QWidget* control, const QRect& designed, bool centred = false)
 {
     const int width = std::max(designed.width(), control->sizeHint().width());
-    const int left = centred ? designed.center().x() + 1 - width / 2 : designed.left();
+    const int left = centred ? designed.left() + (designed.width() - width) / 2 : designed.left();
     control->setGeometry(left, designed.top(), width, designed.height());
 }
 

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Runs the demo program in a fresh X server (Xvfb, no window manager, so the
+# window lands where it asks to be), clicks "1D FFT" and then "2D FFT" with
+# xdotool as a person would, and checks pixels of both images on a screenshot
+# after each click. With FFT_SCREENSHOT=FILE the final window is saved there.
+# Usage: window_in_x_server.sh PROGRAM VOBIX_BMP
+set -euo pipefail
+program=$1
+photo=$2
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Qt's own X libraries keep allocations to the end; leak reports would be theirs.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+x_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+
+cp "$photo" "$work/vobix.bmp"
+(cd "$work" && exec "$program") >"$work/app.log" 2>&1 &
+app_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^FFT Demo KEP$' | head -1)
+
+# The window's client area starts at the screen position it asked for.
+wx=290
+wy=245
+geometry=$(xdotool getwindowgeometry "$window")
+echo "$geometry"
+grep -q "Position: $wx,$wy" <<<"$geometry" || { echo "FAIL: window not at $wx,$wy"; exit 1; }
+grep -q "Geometry: 641x325" <<<"$geometry" || { echo "FAIL: window not 641x325"; exit 1; }
+
+# Grey level (0..255) of window pixel x,y on a screenshot; teal is "0,128,128".
+pixel() { convert "$1" -format "%[fx:int(255*u.r+0.5)],%[fx:int(255*u.g+0.5)],%[fx:int(255*u.b+0.5)]" \
+    -crop "1x1+$((wx + $2))+$((wy + $3))" +repage info:; }
+
+# Screenshots until `check` passes; the click is handled by the program's
+# own event loop, so the picture appears a little later.
+expect_screen() {
+    local name=$1; shift
+    for _ in $(seq 150); do
+        import -window root "$work/$name.png"
+        if "$@" "$work/$name.png"; then return 0; fi
+        sleep 0.2
+    done
+    echo "FAIL: $name"; "$@" "$work/$name.png" verbose; exit 1
+}
+
+# Image1 at (8,24), Image2 at (272,24), each 256 x 256.
+pulse_shown() {
+    local s=$1 verbose=${2:-}
+    local -A want=(
+        ["8 279"]="255,255,255"    # input: bottom row left of the pulse
+        ["136 24"]="255,255,255"   # input: top of the pulse, column 128
+        ["60 124"]="0,0,0"         # input: black above the bottom row
+        ["272 24"]="255,255,255"   # output: the spectrum's peak at column 0, row 0
+        ["400 40"]="0,0,0"         # output: black above the plot
+        ["4 4"]="0,128,128"        # the window's teal
+    )
+    check "$s" "$verbose" want
+}
+square_shown() {
+    local s=$1 verbose=${2:-}
+    local -A want=(
+        ["136 152"]="255,255,255"  # input: the square's centre, (128, 128)
+        ["40 40"]="0,0,0"          # input: black around it
+        ["272 24"]="255,255,255"   # output: the spectrum's peak at (0, 0)
+        ["4 300"]="0,128,128"
+    )
+    check "$s" "$verbose" want
+}
+check() {
+    local s=$1 verbose=$2
+    local -n points=$3
+    local ok=0 p got
+    for p in "${!points[@]}"; do
+        got=$(pixel "$s" $p)
+        if [ "$got" != "${points[$p]}" ]; then
+            ok=1
+            [ -n "$verbose" ] && echo "  window pixel $p is $got, expected ${points[$p]}"
+        fi
+    done
+    return $ok
+}
+
+click() { xdotool mousemove "$((wx + $1))" "$((wy + $2))" click 1; }
+
+click 584 46   # "1D FFT"
+expect_screen pulse pulse_shown
+click 561 70   # "2D FFT"
+expect_screen square square_shown
+
+if [ -n "${FFT_SCREENSHOT:-}" ]; then
+    convert "$work/square.png" -crop "641x325+$wx+$wy" +repage "$FFT_SCREENSHOT"
+    echo "saved $FFT_SCREENSHOT"
+fi
+
+# An error box carries the application's title, the executable's name.
+click 609 16   # the size edit
+xdotool key ctrl+a
+xdotool type --delay 20 "abc"
+click 561 70
+timeout 60 xdotool search --sync --onlyvisible --name '^FFT_Demo_KEP$' >/dev/null ||
+    { echo "FAIL: no error box titled FFT_Demo_KEP"; exit 1; }
+echo "PASS"
