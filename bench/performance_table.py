@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns fft_bench's JSON output into the performance table.
 
-Usage: performance_table.py [--doc FILE] [--build-dir DIR] [--setup TEXT] RESULT.json...
+Usage: performance_table.py [--doc FILE] [--build-dir DIR] [--setup TEXT] [--clock real|cpu] RESULT.json...
 
 Each JSON file is one run of fft_bench (--benchmark_out_format=json, with every
 repetition, not only the aggregates). The time of a contender is the median of
@@ -10,6 +10,10 @@ the contenders compared were measured side by side. Prints the table in
 Markdown and, with --doc, replaces the part of FILE between the result
 markers with it (FILE is created if it does not exist). Exits with 1 without
 touching FILE when a benchmark failed or a file holds no results.
+
+--clock cpu takes the process CPU time instead of the real time for the
+single-thread rows (two-thread rows keep the real time): on a machine shared
+with other work it leaves out the time the pinned core spent on others.
 """
 
 import argparse
@@ -35,7 +39,8 @@ class Case:
     """One contender at one size: its repetitions and counters."""
 
     def __init__(self):
-        self.times = []          # microseconds, one per repetition
+        self.times = []          # real time in microseconds, one per repetition
+        self.cpu_times = []      # process CPU time in microseconds, one per repetition
         self.busy = []           # CPU time / real time, one per repetition
         self.thread_counts = set()  # the threads the contender was allowed
         self.max_rel_diff = 0.0
@@ -85,6 +90,7 @@ def load(paths):
                 continue
             case.run = index
             case.times.append(b["real_time"] * TO_MICROSECONDS[b["time_unit"]])
+            case.cpu_times.append(b["cpu_time"] * TO_MICROSECONDS[b["time_unit"]])
             case.busy.append(b["cpu_time"] / b["real_time"] if b["real_time"] > 0 else 0.0)
             case.thread_counts.add(int(b.get("thread_count", threads)))
             case.max_rel_diff = max(case.max_rel_diff, b.get("max_rel_diff", 0.0))
@@ -114,9 +120,11 @@ def sort_key(item):
     return (kind, points(kind, size), size, threads)
 
 
-def row_cells(kind, size, threads, by_contender, contenders):
+def row_cells(kind, size, threads, by_contender, contenders, clock):
     n = points(kind, size)
-    medians = {c: statistics.median(by_contender[c].times) for c in contenders if c in by_contender}
+    use_cpu = clock == "cpu" and threads == 1
+    medians = {c: statistics.median(by_contender[c].cpu_times if use_cpu else by_contender[c].times)
+               for c in contenders if c in by_contender}
     cells = [size.replace("x", " × ")]
     if kind == "fft2d":
         other = sorted({t for case in by_contender.values() for t in case.thread_counts} - {threads})
@@ -138,7 +146,7 @@ def row_cells(kind, size, threads, by_contender, contenders):
     return cells
 
 
-def table(kind, cases, contenders):
+def table(kind, cases, contenders, clock):
     header = ["N"] if kind == "fft1d" else ["size", "threads"]
     header += [f"{TITLES[c]} µs" for c in contenders]
     header += [f"{TITLES[c]} Mflop/s" for c in contenders]
@@ -151,7 +159,7 @@ def table(kind, cases, contenders):
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for (k, size, threads), by_contender in sorted(cases.items(), key=sort_key):
         if k == kind:
-            lines.append("| " + " | ".join(row_cells(k, size, threads, by_contender, contenders)) + " |")
+            lines.append("| " + " | ".join(row_cells(k, size, threads, by_contender, contenders, clock)) + " |")
     return lines
 
 
@@ -217,16 +225,18 @@ def report(cases, contexts, args):
            ", ".join(t for t in tools if t) + "."]
     if args.setup:
         out += ["", args.setup]
-    out += ["", "Times are medians per transform in microseconds; Mflop/s is 5 N log2 N / time; the ratios are "
+    clock = ("real (wall-clock) time" if args.clock == "real" else
+             "process CPU time in the single-thread rows and real time in the two-thread rows")
+    out += ["", f"Times are medians of the {clock} per transform, in microseconds; Mflop/s is 5 N log2 N / time; the ratios are "
             "engine time / peer time from the same run (above 1: the engine is slower); reps is the number of "
             "repetitions behind each median. CPU/real is the process's CPU time over the real time (median): "
             "the number of cores a contender kept busy; well below 1 in a single-thread row, it means the core "
             "was shared with other work and the times of that row are inflated.", ""]
 
     out += ["### 1-D forward transforms, one thread", ""]
-    out += table("fft1d", cases, list(CONTENDERS))
+    out += table("fft1d", cases, list(CONTENDERS), args.clock)
     out += ["", "### 2-D forward transforms (`FFT2D` and FFTW's 2-D plan)", ""]
-    out += table("fft2d", cases, ["engine", "fftw"])
+    out += table("fft2d", cases, ["engine", "fftw"], args.clock)
 
     out += ["", "threads: the cores the run had, the engine's thread setting (`SetFFTThreadCount`) and the "
             "thread count of FFTW's plan; a count in brackets is one a contender was held to instead."]
@@ -261,6 +271,8 @@ def main():
     parser.add_argument("--doc", help="Markdown file to write the table into")
     parser.add_argument("--build-dir", help="the benchmark's build directory (for the compiler and build type)")
     parser.add_argument("--setup", help="a sentence on how the runs were made (pinning, repetitions)")
+    parser.add_argument("--clock", choices=("real", "cpu"), default="real",
+                        help="the time of the single-thread rows: real (default) or process CPU time")
     args = parser.parse_args()
 
     cases, contexts, errors = load(args.results)
