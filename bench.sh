@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the speed benchmark: the engine's forward transform beside
 # FFTW 3 and KissFFT. Prints the table and writes it into docs/performance.md.
-# Takes about five minutes; it is not part of ./test.sh.
+# Takes about four minutes; it is not part of ./test.sh.
 #
 # Two runs of the same binary, each with its contenders interleaved at random:
 # everything single-threaded pinned to one core, then the two-thread 2-D
