@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the demo program.
+# Installs what is missing, builds, and starts the demo window in this folder,
+# where it finds vobix.bmp. Without a display it renders the three demos into
+# out/ instead. ./run.sh ARGS runs the program here with ARGS (see --help).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
-exec build/app/FFT_Demo_KEP "$@"
+program=build/app/FFT_Demo_KEP
+
+if [ $# -gt 0 ]; then
+    exec "$program" "$@"
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display (DISPLAY and WAYLAND_DISPLAY are empty): rendering the three demos instead."
+    for demo in pulse square photo; do
+        "$program" --render "$demo" --out "out/$demo"
+        echo "  $demo: $PWD/out/$demo/input.png, output.png (and .pgm)"
+    done
+    exit 0
+fi
+exec "$program"

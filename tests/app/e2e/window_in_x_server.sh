@@ -5,10 +5,15 @@
 # after each click. With FFT_SCREENSHOT=FILE the final window is saved there.
 # Usage: window_in_x_server.sh PROGRAM VOBIX_BMP
 set -euo pipefail
-program=$1
-photo=$2
+program=$(realpath "$1")
+photo=$(realpath "$2")
 work=$(mktemp -d)
 cleanup() {
+    local status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "FAIL (status $status); program's output:"
+        cat "$work/app.log" 2>/dev/null || true
+    fi
     [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
     [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
     rm -rf "$work"
