@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <new>
 #include <list>
 #include <mutex>
 #include <utility>
@@ -11,6 +13,10 @@
 #include "engine/PlanExecutor.h"
 #include "engine/RoundedTrig.h"
 #include "engine/ThreadPool.h"
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 using namespace plan_exec;
 
@@ -73,19 +79,41 @@ std::vector<std::int32_t> DigitReversal(std::int32_t n, const TFactorTables& t)
     return perm;
 }
 
+// Scratch of doubles that only grows. Large buffers ask for huge pages: the
+// passes sweep them with long strides, and 4 KiB pages would thrash the TLB.
+class ScratchBuffer {
+public:
+    ~ScratchBuffer() { std::free(data_); }
+    double* Reserve(std::size_t count)
+    {
+        if (count <= capacity_) return data_;
+        constexpr std::size_t kHugePage = std::size_t(2) << 20;
+        const std::size_t bytes = (count * sizeof(double) + kHugePage - 1) / kHugePage * kHugePage;
+        auto* fresh = static_cast<double*>(std::aligned_alloc(kHugePage, bytes));
+        if (!fresh) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        madvise(fresh, bytes, MADV_HUGEPAGE);
+#endif
+        std::free(data_);
+        data_ = fresh;
+        capacity_ = bytes / sizeof(double);
+        return data_;
+    }
+
+private:
+    double* data_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
 struct Workspace1D {
-    std::vector<double> re, im;
+    ScratchBuffer re, im;
     std::vector<double> lane[kMaxWorkers];
     std::vector<TComplex*> rows;
 };
 
 Workspace Prepare(Workspace1D& w, std::size_t whole, std::size_t laneDoubles, int threads)
 {
-    if (w.re.size() < whole) {
-        w.re.resize(whole);
-        w.im.resize(whole);
-    }
-    Workspace view{w.re.data(), w.im.data(), {}};
+    Workspace view{w.re.Reserve(whole), w.im.Reserve(whole), {}};
     for (int t = 0; t < threads; ++t) {
         if (w.lane[t].size() < laneDoubles) w.lane[t].resize(laneDoubles);
         view.lane[t] = w.lane[t].data();
@@ -167,7 +195,8 @@ void TFFTPlan::Transform2D(TComplexArray* rows, bool inverse) const
     Workspace1D& w = ThreadWorkspace();
     w.rows.resize(static_cast<std::size_t>(n_));
     for (std::int32_t i = 0; i < n_; ++i) w.rows[i] = rows[i].data();
-    const Workspace ws = Prepare(w, 0, 2 * kLanes * static_cast<std::size_t>(n_), threads);
+    const std::size_t blocks = (static_cast<std::size_t>(n_) + kLanes - 1) / kLanes;
+    const Workspace ws = Prepare(w, blocks * kLanes * n_, 2 * kLanes * static_cast<std::size_t>(n_), threads);
     const int passes = static_cast<int>(views_.size());
     const PlanView view{n_, passes, views_.data(), permutation_.data(), passes, threads};
     FloatFlagGuard flags;

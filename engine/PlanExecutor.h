@@ -28,8 +28,9 @@ struct PlanView {
     int threads;
 };
 
-// Scratch that the caller owns: split parts of the whole array (1-D only),
-// and one lane buffer of 2 * kLanes * (run length) doubles per worker.
+// Scratch that the caller owns: split parts of the whole array (1-D), or of
+// the whole matrix in blocks of kLanes columns (2-D), and one lane buffer of
+// 2 * kLanes * (run length) doubles per worker.
 struct Workspace {
     double* re;
     double* im;

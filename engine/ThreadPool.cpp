@@ -9,6 +9,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace plan_exec {
 
 namespace {
@@ -122,7 +126,14 @@ int ParallelFor(int count, int threads, TaskFn fn, void* context)
 
 int HardwareThreads()
 {
-    static const int n = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The cores this process may run on (taskset, cgroups), not all the machine's.
+    static const int n = [] {
+#ifdef __linux__
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+        return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    }();
     return n;
 }
 
