@@ -20,8 +20,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Qt's own X libraries keep allocations to the end; leak reports would be theirs.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
