@@ -43,9 +43,7 @@ void FillTwiddles(TPlanPass& p)
     RoundedCosSin(TwoPiOver(p.sofar * p.radix), c, s);
     const TComplex step = MakeComplex(c, -s);
     TComplex current = MakeComplex(1.0, 0.0);
-    const std::size_t size = static_cast<std::size_t>(p.radix) * p.sofar;
-    p.twiddleRe.assign(size, 0.0);
-    p.twiddleIm.assign(size, 0.0);
+    p.twiddles.assign(TwiddleIndex(0, p.sofar - 1 + kLanes, p.radix), 0.0);
     TComplex list[cMaxPrimeFactor];
     for (std::int32_t d = 0; d < p.sofar; ++d) {
         list[0] = MakeComplex(1.0, 0.0);
@@ -53,8 +51,8 @@ void FillTwiddles(TPlanPass& p)
         for (std::int32_t k = 2; k < p.radix; ++k) list[k] = complex_ops::Mul(current, list[k - 1]);
         current = complex_ops::Mul(step, current);
         for (std::int32_t k = 0; k < p.radix; ++k) {
-            p.twiddleRe[static_cast<std::size_t>(k) * p.sofar + d] = list[k].Re;
-            p.twiddleIm[static_cast<std::size_t>(k) * p.sofar + d] = list[k].Im;
+            p.twiddles[TwiddleIndex(k, d, p.radix)] = list[k].Re;
+            p.twiddles[TwiddleIndex(k, d, p.radix) + kLanes] = list[k].Im;
         }
     }
 }
@@ -106,14 +104,18 @@ private:
 };
 
 struct Workspace1D {
-    ScratchBuffer re, im;
+    ScratchBuffer parts;  // real parts, then imaginary parts
     std::vector<double> lane[kMaxWorkers];
     std::vector<TComplex*> rows;
 };
 
 Workspace Prepare(Workspace1D& w, std::size_t whole, std::size_t laneDoubles, int threads)
 {
-    Workspace view{w.re.Reserve(whole), w.im.Reserve(whole), {}};
+    // The imaginary parts start a few cache lines off the real parts' page
+    // alignment, so that element j of both does not compete for one cache set.
+    constexpr std::size_t kSkew = 9 * 8;
+    double* base = w.parts.Reserve(2 * whole + kSkew);
+    Workspace view{base, base + whole + kSkew, {}};
     for (int t = 0; t < threads; ++t) {
         if (w.lane[t].size() < laneDoubles) w.lane[t].resize(laneDoubles);
         view.lane[t] = w.lane[t].data();
@@ -161,8 +163,13 @@ TFFTPlan::TFFTPlan(std::int32_t n) : n_(n)
         passes_.push_back(std::move(p));
     }
     permutation_ = DigitReversal(n, t);
+    if (lanePasses_ > 0) {
+        const std::int32_t run = passes_[lanePasses_ - 1].sofar * passes_[lanePasses_ - 1].radix;
+        runByStart_.resize(static_cast<std::size_t>(n / run));
+        for (std::int32_t q = 0; q < n / run; ++q) runByStart_[permutation_[static_cast<std::size_t>(q) * run]] = q;
+    }
     for (const auto& p : passes_)
-        views_.push_back({p.radix, p.sofar, p.remain, p.twiddleRe.data(), p.twiddleIm.data(), p.roots.data()});
+        views_.push_back({p.radix, p.sofar, p.remain, p.twiddles.data(), p.roots.data()});
 }
 
 void TFFTPlan::Forward(const TComplex* X, TComplex* Y) const
@@ -182,7 +189,8 @@ void TFFTPlan::Execute(const TComplex* X, TComplex* Y, bool inverse) const
                                 ? static_cast<std::size_t>(passes_[lanePasses_ - 1].sofar) * passes_[lanePasses_ - 1].radix
                                 : 0;
     const Workspace ws = Prepare(ThreadWorkspace(), static_cast<std::size_t>(n_), 2 * kLanes * run, threads);
-    const PlanView view{n_, static_cast<int>(views_.size()), views_.data(), permutation_.data(), lanePasses_, threads};
+    const PlanView view{n_,          static_cast<int>(views_.size()), views_.data(), permutation_.data(),
+                        runByStart_.data(), lanePasses_,                     threads};
     FloatFlagGuard flags;
     const int raised = ChosenExecutors().one(view, X, Y, inverse, ws);
     flags.Check(raised);
@@ -198,7 +206,7 @@ void TFFTPlan::Transform2D(TComplexArray* rows, bool inverse) const
     const std::size_t blocks = (static_cast<std::size_t>(n_) + kLanes - 1) / kLanes;
     const Workspace ws = Prepare(w, blocks * kLanes * n_, 2 * kLanes * static_cast<std::size_t>(n_), threads);
     const int passes = static_cast<int>(views_.size());
-    const PlanView view{n_, passes, views_.data(), permutation_.data(), passes, threads};
+    const PlanView view{n_, passes, views_.data(), permutation_.data(), nullptr, passes, threads};
     FloatFlagGuard flags;
     const int raised = ChosenExecutors().two(view, w.rows.data(), inverse, ws);
     flags.Check(raised);

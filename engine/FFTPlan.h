@@ -17,8 +17,8 @@ struct TPlanPass {
     std::int32_t radix = 0;
     std::int32_t sofar = 0;   // product of the earlier radices
     std::int32_t remain = 0;  // product of the later radices
-    // Twiddle k of data number d at [k * sofar + d], split into parts.
-    std::vector<double> twiddleRe, twiddleIm;
+    // Twiddle lists of every data number, laid out by plan_exec::TwiddleIndex.
+    std::vector<double> twiddles;
     // Roots of unity for the generic odd butterfly (empty for dedicated radices).
     std::vector<TComplex> roots;
 };
@@ -51,6 +51,7 @@ private:
     std::int32_t n_;
     std::vector<TPlanPass> passes_;
     std::vector<std::int32_t> permutation_;  // output j of the reordering reads input permutation_[j]
+    std::vector<std::int32_t> runByStart_;   // lane run q reads from X[permutation_[q * run] + ...]
     int lanePasses_ = 0;
     std::vector<plan_exec::PassView> views_;
 };

@@ -3,6 +3,7 @@
 // PlanExecutor.inc; both give identical bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Complex.h"
@@ -14,8 +15,7 @@ constexpr int kMaxWorkers = 8;  // upper bound on threads of one call
 
 struct PassView {
     std::int32_t radix, sofar, remain;
-    const double* twiddleRe;
-    const double* twiddleIm;
+    const double* twiddles;  // at TwiddleIndex
     const TComplex* roots;
 };
 
@@ -24,9 +24,18 @@ struct PlanView {
     int passCount;
     const PassView* passes;
     const std::int32_t* permutation;
+    const std::int32_t* runByStart;  // the lane run whose reading starts at X[i]
     int lanePasses;
     int threads;
 };
+
+// Twiddle k of data number d: the real part at this index, the imaginary
+// part kLanes further. The twiddles of kLanes neighbouring data numbers lie
+// side by side, and those of one group of them together.
+inline std::size_t TwiddleIndex(int k, int d, int radix)
+{
+    return (static_cast<std::size_t>(d / kLanes) * radix + k) * 2 * kLanes + d % kLanes;
+}
 
 // Scratch that the caller owns: split parts of the whole array (1-D), or of
 // the whole matrix in blocks of kLanes columns (2-D), and one lane buffer of
