@@ -51,19 +51,12 @@ void FitToText(QWidget* control, const QRect& designed, bool centred = false)
     control->setGeometry(left, designed.top(), width, designed.height());
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& caption, const QRect& designed)
+template <class Control>
+Control* MakeFitted(QWidget* parent, const QString& caption, const QRect& designed)
 {
-    auto* label = new QLabel(caption, parent);
-    FitToText(label, designed);
-    return label;
-}
-
-template <class Option>
-Option* MakeOption(QWidget* parent, const QString& caption, const QRect& designed)
-{
-    auto* option = new Option(caption, parent);
-    FitToText(option, designed);
-    return option;
+    auto* control = new Control(caption, parent);
+    FitToText(control, designed);
+    return control;
 }
 
 const QRect cDemoModeGeometry(235, 8, 67, 13);
@@ -94,12 +87,12 @@ void TForm1::CreateControls()
     // In the designed creation order, which is also the stacking order.
     Image1 = Place(new TImageView(Image1Bitmap, this), QRect(8, 24, 257, 257));
     Image2 = Place(new TImageView(Image2Bitmap, this), QRect(272, 24, 257, 257));
-    Label1 = MakeLabel(this, QStringLiteral("Input Signal"), QRect(112, 8, 56, 13));
-    Label2 = MakeLabel(this, QStringLiteral("Output Signal"), QRect(368, 8, 64, 13));
-    Label3 = MakeLabel(this, QStringLiteral("Show Output:"), QRect(544, 192, 65, 13));
-    Label4 = MakeLabel(this, QStringLiteral("Quadrants:"), QRect(544, 96, 52, 13));
-    Label5 = MakeLabel(this, QStringLiteral("Restore with:"), QRect(544, 144, 62, 13));
-    Label6 = MakeLabel(this, QStringLiteral("Pulse size:"), QRect(544, 8, 50, 13));
+    Label1 = MakeFitted<QLabel>(this, QStringLiteral("Input Signal"), QRect(112, 8, 56, 13));
+    Label2 = MakeFitted<QLabel>(this, QStringLiteral("Output Signal"), QRect(368, 8, 64, 13));
+    Label3 = MakeFitted<QLabel>(this, QStringLiteral("Show Output:"), QRect(544, 192, 65, 13));
+    Label4 = MakeFitted<QLabel>(this, QStringLiteral("Quadrants:"), QRect(544, 96, 52, 13));
+    Label5 = MakeFitted<QLabel>(this, QStringLiteral("Restore with:"), QRect(544, 144, 62, 13));
+    Label6 = MakeFitted<QLabel>(this, QStringLiteral("Pulse size:"), QRect(544, 8, 50, 13));
 
     LDemoMode = new QLabel(this);
     QFont bold = WindowFont();
@@ -113,13 +106,13 @@ void TForm1::CreateControls()
 
     But2DFFT = Place(new QPushButton(QStringLiteral("2D FFT"), this), QRect(540, 60, 43, 21));
     But1DFFT = Place(new QPushButton(QStringLiteral("1D FFT"), this), QRect(540, 36, 89, 21));
-    CBReorder = MakeOption<QCheckBox>(this, QStringLiteral("Reorder"), QRect(544, 112, 59, 17));
-    CBInvFFT = MakeOption<QCheckBox>(this, QStringLiteral("InvFFT"), QRect(544, 160, 59, 17));
+    CBReorder = MakeFitted<QCheckBox>(this, QStringLiteral("Reorder"), QRect(544, 112, 59, 17));
+    CBInvFFT = MakeFitted<QCheckBox>(this, QStringLiteral("InvFFT"), QRect(544, 160, 59, 17));
     // Siblings, so Qt keeps exactly one of them selected.
-    RBModule = MakeOption<QRadioButton>(this, QStringLiteral("Module"), QRect(544, 208, 58, 17));
-    RBPhase = MakeOption<QRadioButton>(this, QStringLiteral("Phase"), QRect(544, 224, 58, 17));
-    RBReal = MakeOption<QRadioButton>(this, QStringLiteral("Real"), QRect(544, 240, 58, 17));
-    RBImag = MakeOption<QRadioButton>(this, QStringLiteral("Imag"), QRect(544, 256, 58, 17));
+    RBModule = MakeFitted<QRadioButton>(this, QStringLiteral("Module"), QRect(544, 208, 58, 17));
+    RBPhase = MakeFitted<QRadioButton>(this, QStringLiteral("Phase"), QRect(544, 224, 58, 17));
+    RBReal = MakeFitted<QRadioButton>(this, QStringLiteral("Real"), QRect(544, 240, 58, 17));
+    RBImag = MakeFitted<QRadioButton>(this, QStringLiteral("Imag"), QRect(544, 256, 58, 17));
     RBModule->setChecked(true);
     ESize = Place(new QLineEdit(QStringLiteral("8"), this), QRect(596, 6, 26, 21));
     BVobix = Place(new QPushButton(QStringLiteral("Vobix"), this), QRect(586, 60, 43, 21));
@@ -149,17 +142,18 @@ void TForm1::ConnectHandlers()
 
 void TForm1::Dispatch(void (TForm1::*handler)(QObject*), QObject* sender)
 {
+    QString message;
+    bool failed = false;
     try {
         (this->*handler)(sender);
     } catch (const std::exception& error) {
-        // Both images may have changed before the failure.
-        Image1->update();
-        Image2->update();
-        ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(QString::fromStdString(error.what())));
-        return;
+        message = QString::fromStdString(error.what());
+        failed = true;
     }
+    // The surfaces may have changed, also in a run that failed half-way.
     Image1->update();
     Image2->update();
+    if (failed) ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
 }
 
 void TForm1::But1DFFTClick(QObject*)
