@@ -28,7 +28,7 @@ constexpr std::int64_t kThreaded2D = 1 << 14;     // elements of a matrix
 constexpr std::size_t kCachedPlans = 8;
 
 std::atomic<int> gThreads{0};  // 0: all hardware threads
-std::atomic<bool> gPortable{false};
+std::atomic<TVectorPath> gPath{TVectorPath::Best};
 
 bool IsDedicatedRadix(std::int32_t r)
 {
@@ -134,13 +134,31 @@ struct Executors {
     Execute2DFn two;
 };
 
-Executors ChosenExecutors()
+bool Supported(TVectorPath path)
 {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2 && !gPortable.load()) return {avx2::Execute1D, avx2::Execute2D};
+    static const bool hasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    if (path == TVectorPath::Avx2) return hasAvx2;
+    if (path == TVectorPath::Avx512) return hasAvx512;
+#else
+    if (path == TVectorPath::Avx2 || path == TVectorPath::Avx512) return false;
 #endif
-    return {portable::Execute1D, portable::Execute2D};
+    return true;
+}
+
+Executors ChosenExecutors()
+{
+    TVectorPath path = gPath.load();
+    if (path == TVectorPath::Best)
+        path = Supported(TVectorPath::Avx512) ? TVectorPath::Avx512
+               : Supported(TVectorPath::Avx2) ? TVectorPath::Avx2
+                                              : TVectorPath::Portable;
+    switch (path) {
+    case TVectorPath::Avx512: return {avx512::Execute1D, avx512::Execute2D};
+    case TVectorPath::Avx2: return {avx2::Execute1D, avx2::Execute2D};
+    default: return {portable::Execute1D, portable::Execute2D};
+    }
 }
 
 }  // namespace
@@ -252,7 +270,9 @@ int FFTThreadCount()
     return t > 0 ? t : HardwareThreads();
 }
 
-void SetFFTVectorPath(TVectorPath path)
+bool SetFFTVectorPath(TVectorPath path)
 {
-    gPortable.store(path == TVectorPath::Portable);
+    if (!Supported(path)) return false;
+    gPath.store(path);
+    return true;
 }

@@ -63,7 +63,8 @@ std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n);
 void SetFFTThreadCount(int threads);
 int FFTThreadCount();
 
-// The vector instruction path: the best the processor has, or the portable
-// one. Both give identical results.
-enum class TVectorPath { Best, Portable };
-void SetFFTVectorPath(TVectorPath path);
+// The vector instruction path: the best the processor has, or a given one.
+// All give identical results. Returns false, changing nothing, when the
+// processor lacks the instructions of the path.
+enum class TVectorPath { Best, Portable, Avx2, Avx512 };
+bool SetFFTVectorPath(TVectorPath path);

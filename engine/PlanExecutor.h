@@ -1,6 +1,6 @@
 // Internal interface between a plan and the code that executes it. The
-// executor is compiled once per instruction set (portable and AVX2) from
-// PlanExecutor.inc; both give identical bits.
+// executor is compiled once per instruction set (portable, AVX2, AVX-512)
+// from PlanExecutor.inc; all give identical bits.
 #pragma once
 
 #include <cstddef>
@@ -59,5 +59,10 @@ namespace avx2 {
 int Execute1D(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, const Workspace&);
 int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
 }  // namespace avx2
+
+namespace avx512 {
+int Execute1D(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, const Workspace&);
+int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
+}  // namespace avx512
 
 }  // namespace plan_exec

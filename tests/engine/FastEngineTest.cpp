@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/FFTPlan.h"
@@ -17,8 +18,27 @@ struct Setting {
     TVectorPath path;
     int threads;
 };
-const Setting kSettings[] = {{TVectorPath::Best, 1}, {TVectorPath::Best, 2}, {TVectorPath::Portable, 1},
-                             {TVectorPath::Portable, 2}};
+
+// Every vector path this processor can run, at one and two threads.
+std::vector<Setting> AllSettings()
+{
+    std::vector<Setting> settings;
+    for (TVectorPath path : {TVectorPath::Portable, TVectorPath::Avx2, TVectorPath::Avx512}) {
+        if (!SetFFTVectorPath(path)) continue;
+        for (int threads : {1, 2}) settings.push_back({path, threads});
+    }
+    SetFFTVectorPath(TVectorPath::Best);
+    return settings;
+}
+const std::vector<Setting> kSettings = AllSettings();
+
+std::vector<Setting> OneThread()
+{
+    std::vector<Setting> settings;
+    for (const auto& s : kSettings)
+        if (s.threads == 1) settings.push_back(s);
+    return settings;
+}
 
 class FastEngine : public ::testing::Test {
 protected:
@@ -35,23 +55,31 @@ protected:
     }
 
     // Forward and inverse, separate and in place, against the reference.
-    static void ExpectSameBits(std::int32_t n, const Setting& s)
+    static void ExpectSameBits(std::int32_t n, const std::vector<Setting>& settings)
     {
         const TComplexArray x = RandomPoints(n, static_cast<std::uint64_t>(n) * 31 + 7);
         TComplexArray refForward(n), refInverse(n);
         LiteralForwardFFT(x.data(), refForward.data(), n);
         LiteralInverseFFT(x.data(), refInverse.data(), n);
-        Use(s);
-        TComplexArray separate(n), inPlace = x;
-        ForwardFFT(x.data(), separate.data(), n);
-        ForwardFFT(inPlace.data(), inPlace.data(), n);
-        ASSERT_TRUE(BitwiseEqual(separate, refForward)) << "forward N = " << n;
-        ASSERT_TRUE(BitwiseEqual(inPlace, refForward)) << "forward in place N = " << n;
-        inPlace = x;
-        InverseFFT(x.data(), separate.data(), n);
-        InverseFFT(inPlace.data(), inPlace.data(), n);
-        ASSERT_TRUE(BitwiseEqual(separate, refInverse)) << "inverse N = " << n;
-        ASSERT_TRUE(BitwiseEqual(inPlace, refInverse)) << "inverse in place N = " << n;
+        for (const auto& s : settings) {
+            Use(s);
+            TComplexArray separate(n), inPlace = x;
+            ForwardFFT(x.data(), separate.data(), n);
+            ForwardFFT(inPlace.data(), inPlace.data(), n);
+            ASSERT_TRUE(BitwiseEqual(separate, refForward)) << "forward N = " << n << Describe(s);
+            ASSERT_TRUE(BitwiseEqual(inPlace, refForward)) << "forward in place N = " << n << Describe(s);
+            inPlace = x;
+            InverseFFT(x.data(), separate.data(), n);
+            InverseFFT(inPlace.data(), inPlace.data(), n);
+            ASSERT_TRUE(BitwiseEqual(separate, refInverse)) << "inverse N = " << n << Describe(s);
+            ASSERT_TRUE(BitwiseEqual(inPlace, refInverse)) << "inverse in place N = " << n << Describe(s);
+        }
+    }
+
+    static std::string Describe(const Setting& s)
+    {
+        const char* names[] = {"best", "portable", "AVX2", "AVX-512"};
+        return std::string(" path ") + names[static_cast<int>(s.path)] + ", threads " + std::to_string(s.threads);
     }
 };
 
@@ -61,14 +89,14 @@ TEST_F(FastEngine, EveryLengthUpTo4096)
         std::int32_t factors[cMaxFactorCount];
         SplitIntoFactors(n, factors);
         if (factors[0] > cMaxPrimeFactor) continue;  // the first factor is the largest prime
-        for (const auto& s : {kSettings[0], kSettings[2]}) ExpectSameBits(n, s);
+        ExpectSameBits(n, OneThread());  // lengths this short never use a second thread
     }
 }
 
 TEST_F(FastEngine, LargeLengthsOnEveryPathAndThreadCount)
 {
     for (std::int32_t n : {8192, 65536, 3 * 5 * 7 * 11 * 13 * 2, 1 << 20, 1021 * 1021}) {
-        for (const auto& s : kSettings) ExpectSameBits(n, s);
+        ExpectSameBits(n, kSettings);
     }
 }
 
@@ -101,8 +129,8 @@ TEST_F(FastEngine, TwoDimensionsMatchRowsThenColumns)
                 TComplex2DArray m = original;
                 FFT2D(static_cast<std::int8_t>(direction), n, m);
                 for (std::int32_t i = 0; i < n; ++i)
-                    ASSERT_TRUE(BitwiseEqual(m[i], ref[i])) << "size " << n << " direction " << direction << " row " << i
-                                                            << " threads " << s.threads;
+                    ASSERT_TRUE(BitwiseEqual(m[i], ref[i]))
+                        << "size " << n << " direction " << direction << " row " << i << Describe(s);
             }
         }
     }
@@ -129,12 +157,12 @@ TEST_F(FastEngine, ErrorsFromOtherThreadsAreReported)
         TComplexArray x(n);
         x[n - 1] = {std::numeric_limits<double>::max(), 0};
         x[n / 2 - 1] = {std::numeric_limits<double>::max(), 0};
-        EXPECT_THROW(ForwardFFT(x.data(), x.data(), n), EOverflow) << s.threads;
+        EXPECT_THROW(ForwardFFT(x.data(), x.data(), n), EOverflow) << Describe(s);
 
         TComplex2DArray m(256, TComplexArray(256));
         m[255][255] = {std::numeric_limits<double>::max(), 0};
         m[255][127] = {std::numeric_limits<double>::max(), 0};
-        EXPECT_THROW(FFT2D(cForward, 256, m), EOverflow) << s.threads;
+        EXPECT_THROW(FFT2D(cForward, 256, m), EOverflow) << Describe(s);
     }
 }
 

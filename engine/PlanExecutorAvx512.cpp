@@ -1,0 +1,29 @@
+// The plan executor for AVX-512 processors: still four lanes per vector, but
+// with the 32 vector registers of AVX-512VL a radix-8 butterfly no longer spills.
+// Chosen at run time when the processor has it.
+#include "engine/FFTs.h"
+#include "engine/PlanExecutor.h"
+#include "engine/ThreadPool.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl")
+// AVX-512F brings fused multiply-add, and GCC's straight-line vectoriser then
+// fuses the scalar complex products into vfmaddsub even under
+// -ffp-contract=off; that would change the results, so it stays off here.
+#pragma GCC optimize("no-tree-slp-vectorize")
+#define EXEC_NS avx512
+#include "engine/PlanExecutor.inc"
+#pragma GCC pop_options
+#else
+namespace plan_exec::avx512 {
+int Execute1D(const PlanView& plan, const TComplex* X, TComplex* Y, bool inverse, const Workspace& ws)
+{
+    return portable::Execute1D(plan, X, Y, inverse, ws);
+}
+int Execute2D(const PlanView& plan, TComplex* const* rows, bool inverse, const Workspace& ws)
+{
+    return portable::Execute2D(plan, rows, inverse, ws);
+}
+}  // namespace plan_exec::avx2
+#endif
