@@ -11,22 +11,22 @@ void Put(QByteArray& b, std::uint32_t value, int bytes)
 
 }  // namespace
 
-QByteArray BmpBytes(const TBmpSpec& spec)
+QByteArray BmpBytes(const TBmpContent& bmp)
 {
     QByteArray pixels;
-    if (spec.compression != 0) {
-        pixels = spec.compressedData;
+    if (bmp.compression != 0) {
+        pixels = bmp.compressedData;
     } else {
-        const int stride = (spec.width * spec.bitCount + 31) / 32 * 4;
+        const int stride = (bmp.width * bmp.bitCount + 31) / 32 * 4;
         // Bottom-up files store the bottom row first.
-        for (std::size_t i = 0; i < spec.rows.size(); ++i) {
-            QByteArray row = spec.rows[spec.topDown ? i : spec.rows.size() - 1 - i];
+        for (std::size_t i = 0; i < bmp.rows.size(); ++i) {
+            QByteArray row = bmp.rows[bmp.topDown ? i : bmp.rows.size() - 1 - i];
             row.resize(stride, '\0');
             pixels += row;
         }
     }
     QByteArray palette;
-    for (QRgb c : spec.palette) {
+    for (QRgb c : bmp.palette) {
         palette.append(static_cast<char>(qBlue(c)));
         palette.append(static_cast<char>(qGreen(c)));
         palette.append(static_cast<char>(qRed(c)));
@@ -38,15 +38,15 @@ QByteArray BmpBytes(const TBmpSpec& spec)
     Put(b, 0, 4);
     Put(b, offset, 4);
     Put(b, 40, 4);
-    Put(b, static_cast<std::uint32_t>(spec.width), 4);
-    Put(b, static_cast<std::uint32_t>(spec.topDown ? -spec.height : spec.height), 4);
+    Put(b, static_cast<std::uint32_t>(bmp.width), 4);
+    Put(b, static_cast<std::uint32_t>(bmp.topDown ? -bmp.height : bmp.height), 4);
     Put(b, 1, 2);
-    Put(b, spec.bitCount, 2);
-    Put(b, spec.compression, 4);
-    Put(b, spec.compressedSizeField >= 0 ? spec.compressedSizeField : pixels.size(), 4);
+    Put(b, bmp.bitCount, 2);
+    Put(b, bmp.compression, 4);
+    Put(b, bmp.compressedSizeField >= 0 ? bmp.compressedSizeField : pixels.size(), 4);
     Put(b, 2835, 4);
     Put(b, 2835, 4);
-    Put(b, spec.palette.size(), 4);
+    Put(b, bmp.palette.size(), 4);
     Put(b, 0, 4);
     return b + palette + pixels;
 }
@@ -70,14 +70,14 @@ QList<QRgb> GreyPalette()
     return palette;
 }
 
-TBmpSpec GreyPatternSpec()
+TBmpContent GreyPatternContent()
 {
-    TBmpSpec spec;
-    spec.palette = GreyPalette();
+    TBmpContent bmp;
+    bmp.palette = GreyPalette();
     for (int r = 0; r < 256; ++r) {
         QByteArray row(256, '\0');
         for (int c = 0; c < 256; ++c) row[c] = static_cast<char>(Pattern(r, c));
-        spec.rows.push_back(row);
+        bmp.rows.push_back(row);
     }
-    return spec;
+    return bmp;
 }

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-struct TBmpSpec {
+struct TBmpContent {
     std::int32_t width = 256;
     std::int32_t height = 256;  // stored negated when topDown
     bool topDown = false;
@@ -21,12 +21,12 @@ struct TBmpSpec {
     std::int64_t compressedSizeField = -1;  // header's size of the pixel data; -1: the real size
 };
 
-QByteArray BmpBytes(const TBmpSpec& spec);
+QByteArray BmpBytes(const TBmpContent& bmp);
 
 // Writes the bytes to a file; returns its path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
 
 // An 8-bit grey 256 x 256 file whose pixel (row r, column c) is Pattern(r, c).
 std::uint8_t Pattern(int row, int column);
-TBmpSpec GreyPatternSpec();
+TBmpContent GreyPatternContent();
 QList<QRgb> GreyPalette();

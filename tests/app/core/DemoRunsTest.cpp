@@ -267,7 +267,7 @@ protected:
 
 TEST_F(PhotographRuns, ReadsVobixFromTheCurrentFolderAsItsBytes)
 {
-    WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternSpec()));
+    WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternContent()));
     THeadlessDemo demo;
     TByte2DArray image;
     demo.LoadTestImage(image);
@@ -286,10 +286,10 @@ TEST_F(PhotographRuns, ReadsVobixFromTheCurrentFolderAsItsBytes)
 
 TEST_F(PhotographRuns, EveryRunReadsTheFileAnew)
 {
-    WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternSpec()));
+    WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternContent()));
     THeadlessDemo demo;
     demo.RunPhotographDemo();
-    TBmpSpec flat;
+    TBmpContent flat;
     flat.palette = GreyPalette();
     for (int r = 0; r < 256; ++r) flat.rows.push_back(QByteArray(256, r < 128 ? '\x10' : '\x20'));
     WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(flat));
@@ -318,12 +318,12 @@ TEST_F(PhotographRuns, AMissingFileLeavesModeAndCaptionAndBothImages)
 // nearest to black.
 TEST_F(PhotographRuns, LaterDemosDrawIntoThePhotographsPalette)
 {
-    TBmpSpec spec;
-    spec.palette = QList<QRgb>(256, qRgb(0, 0, 255));
-    spec.palette[40] = qRgb(5, 5, 5);
-    spec.palette[255] = qRgb(255, 0, 0);
-    for (int r = 0; r < 256; ++r) spec.rows.push_back(QByteArray(256, '\x03'));
-    WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(spec));
+    TBmpContent bmp;
+    bmp.palette = QList<QRgb>(256, qRgb(0, 0, 255));
+    bmp.palette[40] = qRgb(5, 5, 5);
+    bmp.palette[255] = qRgb(255, 0, 0);
+    for (int r = 0; r < 256; ++r) bmp.rows.push_back(QByteArray(256, '\x03'));
+    WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(bmp));
     THeadlessDemo demo;
     demo.RunPhotographDemo();
     EXPECT_EQ(demo.Image1Bitmap.Picture().pixel(0, 0), qRgb(0, 0, 255));
@@ -337,7 +337,7 @@ TEST_F(PhotographRuns, LaterDemosDrawIntoThePhotographsPalette)
 // the previous output stays.
 TEST_F(PhotographRuns, AConversionFailureKeepsThePreviousOutput)
 {
-    TBmpSpec one;
+    TBmpContent one;
     one.palette = GreyPalette();
     for (int r = 0; r < 256; ++r) one.rows.push_back(QByteArray(256, '\0'));
     one.rows[0][0] = 1;  // a single impulse: its spectrum has modulus 1 everywhere

@@ -33,9 +33,9 @@ protected:
 TEST_F(PhotographFile, EightBitPixelsAreTakenAsStoredTopRowFirst)
 {
     for (bool topDown : {false, true}) {
-        TBmpSpec spec = GreyPatternSpec();
-        spec.topDown = topDown;
-        const QImage image = LoadPhotograph(Write(BmpBytes(spec)));
+        TBmpContent bmp = GreyPatternContent();
+        bmp.topDown = topDown;
+        const QImage image = LoadPhotograph(Write(BmpBytes(bmp)));
         ASSERT_EQ(image.format(), QImage::Format_Indexed8);
         ASSERT_EQ(image.size(), QSize(256, 256));
         int wrong = 0;
@@ -48,10 +48,10 @@ TEST_F(PhotographFile, EightBitPixelsAreTakenAsStoredTopRowFirst)
 
 TEST_F(PhotographFile, EightBitValuesStayIndexesIntoTheFilesOwnPalettePaddedWithBlack)
 {
-    TBmpSpec spec;
-    for (int i = 0; i < 16; ++i) spec.palette.append(qRgb(200, 10 * i, 0));
-    for (int r = 0; r < 256; ++r) spec.rows.push_back(QByteArray(256, static_cast<char>(r % 2 ? 200 : 5)));
-    const QImage image = LoadPhotograph(Write(BmpBytes(spec)));
+    TBmpContent bmp;
+    for (int i = 0; i < 16; ++i) bmp.palette.append(qRgb(200, 10 * i, 0));
+    for (int r = 0; r < 256; ++r) bmp.rows.push_back(QByteArray(256, static_cast<char>(r % 2 ? 200 : 5)));
+    const QImage image = LoadPhotograph(Write(BmpBytes(bmp)));
     EXPECT_EQ(image.constScanLine(0)[0], 5);
     EXPECT_EQ(image.constScanLine(1)[0], 200);
     ASSERT_EQ(image.colorCount(), 256);
@@ -61,16 +61,16 @@ TEST_F(PhotographFile, EightBitValuesStayIndexesIntoTheFilesOwnPalettePaddedWith
 
 TEST_F(PhotographFile, RunLengthEncodedEightBitFilesAreDecoded)
 {
-    TBmpSpec spec;
-    spec.compression = 1;
-    spec.palette = GreyPalette();
+    TBmpContent bmp;
+    bmp.compression = 1;
+    bmp.palette = GreyPalette();
     for (int r = 0; r < 256; ++r) {  // bottom row first: value = row from the bottom
-        spec.compressedData += QByteArray::fromRawData("\x80", 1) + QByteArray(1, static_cast<char>(r));
-        spec.compressedData += QByteArray::fromRawData("\x80", 1) + QByteArray(1, static_cast<char>(r));
-        spec.compressedData += QByteArray("\0\0", 2);
+        bmp.compressedData += QByteArray::fromRawData("\x80", 1) + QByteArray(1, static_cast<char>(r));
+        bmp.compressedData += QByteArray::fromRawData("\x80", 1) + QByteArray(1, static_cast<char>(r));
+        bmp.compressedData += QByteArray("\0\0", 2);
     }
-    spec.compressedData += QByteArray("\0\1", 2);
-    const QImage image = LoadPhotograph(Write(BmpBytes(spec)));
+    bmp.compressedData += QByteArray("\0\1", 2);
+    const QImage image = LoadPhotograph(Write(BmpBytes(bmp)));
     EXPECT_EQ(image.constScanLine(0)[100], 255);
     EXPECT_EQ(image.constScanLine(255)[200], 0);
     EXPECT_EQ(image.constScanLine(55)[255], 200);
@@ -98,11 +98,11 @@ TEST_F(PhotographFile, OtherBitDepthsBecomeGreyByColour)
         {"32-bit", 32, {}, QByteArray("\x32\x64\xc8\x00\x1e\x14\x0a\x00", 8), light, dark},
     };
     for (const Case& c : cases) {
-        TBmpSpec spec;
-        spec.bitCount = c.bitCount;
-        spec.palette = c.palette;
-        for (int r = 0; r < 256; ++r) spec.rows.push_back(c.row);
-        const QImage image = LoadPhotograph(Write(BmpBytes(spec)));
+        TBmpContent bmp;
+        bmp.bitCount = c.bitCount;
+        bmp.palette = c.palette;
+        for (int r = 0; r < 256; ++r) bmp.rows.push_back(c.row);
+        const QImage image = LoadPhotograph(Write(BmpBytes(bmp)));
         ASSERT_EQ(image.format(), QImage::Format_Indexed8) << c.name;
         EXPECT_EQ(image.colorTable(), GreyPalette()) << c.name;
         EXPECT_EQ(image.constScanLine(17)[0], qGray(c.left)) << c.name;
@@ -118,12 +118,12 @@ TEST_F(PhotographFile, FilesOfAnotherSizeAreRefusedNamingBothSizes)
     };
     // The last would need gigabytes if it were decoded: the header alone refuses it.
     for (const Case& c : {Case{300, 200, false}, Case{256, 255, false}, Case{255, 256, true}, Case{100000, 100000, false}}) {
-        TBmpSpec spec;
-        spec.width = c.width;
-        spec.height = c.height;
-        spec.topDown = c.topDown;
-        spec.palette = GreyPalette();
-        const QString path = Write(BmpBytes(spec));
+        TBmpContent bmp;
+        bmp.width = c.width;
+        bmp.height = c.height;
+        bmp.topDown = c.topDown;
+        bmp.palette = GreyPalette();
+        const QString path = Write(BmpBytes(bmp));
         EXPECT_EQ(Refusal(path), QStringLiteral("Photograph \"%1\" is %2 x %3 pixels; the demo needs 256 x 256")
                                      .arg(path)
                                      .arg(c.width)
@@ -134,15 +134,15 @@ TEST_F(PhotographFile, FilesOfAnotherSizeAreRefusedNamingBothSizes)
 
 TEST_F(PhotographFile, BrokenFilesAreNotValidBitmaps)
 {
-    const QByteArray whole = BmpBytes(GreyPatternSpec());
-    TBmpSpec rle;
+    const QByteArray whole = BmpBytes(GreyPatternContent());
+    TBmpContent rle;
     rle.compression = 1;
     rle.palette = GreyPalette();
     rle.compressedData = QByteArray("\x80\x07\x80\x07\0\0", 6);
     rle.compressedSizeField = 5000;  // promises more than the file holds
-    TBmpSpec seven = GreyPatternSpec();
+    TBmpContent seven = GreyPatternContent();
     seven.bitCount = 7;
-    TBmpSpec jpeg = GreyPatternSpec();
+    TBmpContent jpeg = GreyPatternContent();
     jpeg.compression = 4;
     jpeg.compressedData = QByteArray(100, 'x');
     QByteArray junkInside = whole;

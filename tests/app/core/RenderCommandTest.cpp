@@ -46,7 +46,7 @@ QByteArray Pgm(const TGreySurface& s)
 
 TEST_F(RenderCommand, WritesBothSurfacesAsTheDemoLeavesThem)
 {
-    WriteFile(dir.filePath(QStringLiteral("vobix.bmp")), BmpBytes(GreyPatternSpec()));
+    WriteFile(dir.filePath(QStringLiteral("vobix.bmp")), BmpBytes(GreyPatternContent()));
     struct Case {
         QStringList arguments;
         void (TDemoCore::*run)();

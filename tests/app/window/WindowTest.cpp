@@ -149,7 +149,7 @@ TEST_F(Window, ButtonsRunTheirDemos)
     EXPECT_EQ(Pixel(form.Image1Bitmap, 128, 128), 255);
     EXPECT_EQ(Pixel(form.Image2Bitmap, 0, 0), 255);
 
-    WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternSpec()));
+    WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternContent()));
     Click(form.BVobix);
     EXPECT_EQ(form.FDemoMode, 3);
     EXPECT_EQ(form.LDemoMode->text(), "2D FFT Demo Vobix");
@@ -233,7 +233,7 @@ TEST_F(Window, AMissingPhotographIsReportedAgainAtEveryOptionChange)
     for (const ShownError& e : errors) EXPECT_EQ(e.text, expected);
     EXPECT_EQ(form.FDemoMode, 3);
 
-    WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternSpec()));
+    WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternContent()));
     Click(form.CBInvFFT);
     EXPECT_EQ(errors.size(), 3u);
     EXPECT_EQ(Pixel(form.Image1Bitmap, 9, 200), Pattern(200, 9));
