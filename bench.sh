@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
-# Builds and runs the speed benchmark: the engine's forward transform beside
-# FFTW 3 and KissFFT. Prints the table and writes it into docs/performance.md.
-# Takes about four minutes; it is not part of ./test.sh.
+# Builds and runs the speed benchmarks: the engine's forward transform beside
+# FFTW 3 and KissFFT, and whole demo runs in the window. Prints the tables and
+# writes them into docs/performance.md. Takes about five minutes; it is not
+# part of ./test.sh.
 #
-# Two runs of the same binary, each with its contenders interleaved at random:
+# Two runs of fft_bench, each with its contenders interleaved at random:
 # everything single-threaded pinned to one core, then the two-thread 2-D
-# transforms on two cores. Settings (environment):
-#   BENCH_REPETITIONS        repetitions per benchmark (default 10)
+# transforms on two cores. Then demo_run_bench pinned to one core, the engine
+# at its default thread count (the usable cores: one). Settings (environment):
+#   BENCH_REPETITIONS        repetitions per benchmark, also per demo run (default 10)
 #   BENCH_LARGE_REPETITIONS  the same for a million points or more (default 3)
-#   BENCH_MIN_TIME           minimum seconds per repetition (default 0.1)
+#   BENCH_MIN_TIME           minimum seconds per repetition, also of demo runs (default 0.1)
 #   BENCH_LARGE_MIN_TIME     the same for a million points or more (default 0.2)
-#   BENCH_CLOCK              real (default) or cpu: the time of the single-thread rows;
-#                            cpu leaves out time the pinned core gave to other work
+#   BENCH_CLOCK              real (default) or cpu: the time of the single-thread rows
+#                            and demo runs; cpu leaves out time the pinned core gave to
+#                            other work
 #   BENCH_DOC                the file to write the table into (default docs/performance.md)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
-ensure_packages "${BENCH_PACKAGES[@]}"
+# The demo-run benchmark builds the window: Qt and the window's fonts too.
+ensure_packages "${BENCH_PACKAGES[@]}" qt6-base-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core fonts-dejavu-extra
 
 repetitions=${BENCH_REPETITIONS:-10}
 large_repetitions=${BENCH_LARGE_REPETITIONS:-3}
@@ -28,9 +32,9 @@ build=build-bench
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 
 echo "== Build ($build)"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFFT_BUILD_BENCH=ON -DFFT_BUILD_APP=OFF \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFFT_BUILD_BENCH=ON -DFFT_BUILD_APP=ON \
     -DFFT_BUILD_TESTS=OFF -DFFT_WERROR=ON >/dev/null
-cmake --build "$build" -j"$jobs" --target fft_bench
+cmake --build "$build" -j"$jobs" --target fft_bench demo_run_bench
 
 # The cores this process may use; the single-thread run takes the last one,
 # the two-thread run the last two.
@@ -54,12 +58,17 @@ run() {  # run CPUS FILTER JSON
 # Everything that is not a two-thread 2-D transform, then those.
 single_filter="^(fft1d/.*|fft2d/.*/threads:1/.*)$"
 double_filter="^fft2d/.*/threads:2/.*$"
-# Which engine was measured: the commit, and whether the tree differs from it.
-engine_version="commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown)"
-if ! git diff --quiet HEAD -- engine toolkit 2>/dev/null ||
-    [ -n "$(git ls-files --others --exclude-standard -- engine toolkit 2>/dev/null)" ]; then
-    engine_version+=" with uncommitted changes in engine/ or toolkit/"
-fi
+# What was measured: the commit, and whether the folders differ from it.
+version() {  # version FOLDER...
+    local v
+    v="commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown)"
+    if ! git diff --quiet HEAD -- "$@" 2>/dev/null ||
+        [ -n "$(git ls-files --others --exclude-standard -- "$@" 2>/dev/null)" ]; then
+        v+=" with uncommitted changes in $(printf '%s/, ' "$@" | sed 's/, $//')"
+    fi
+    echo "$v"
+}
+engine_version=$(version engine toolkit)
 
 results=()
 setup="Engine and toolkit: $engine_version. Single thread: pinned to CPU $one"
@@ -77,6 +86,24 @@ fi
 setup+=". In each run the contenders were interleaved at random, $repetitions repetitions of at least"
 setup+=" $min_time s each ($large_repetitions of at least $large_min_time s for a million points or more)."
 
-echo "== Table"
+# Whole demo runs in the window, on Qt's offscreen platform unless QT_QPA_PLATFORM
+# names another; the engine keeps its default thread count.
+echo "== Demo runs, CPU $one"
+demo_json="$build/bench-demo-runs.json"
+taskset -c "$one" "$build/bench/demo_run_bench" \
+    --demo_dir="$PWD" \
+    --benchmark_enable_random_interleaving=true \
+    --benchmark_repetitions="$repetitions" \
+    --benchmark_min_time="$min_time" \
+    --benchmark_display_aggregates_only=true \
+    --benchmark_out="$demo_json" --benchmark_out_format=json | { grep -E "_median|^[^d]" || true; }
+demo_setup="Engine, toolkit and window: $(version engine toolkit app). Pinned to CPU $one, the window on Qt's"
+demo_setup+=" ${QT_QPA_PLATFORM:-offscreen} platform; the 3 demos × 16 option combinations were interleaved at"
+demo_setup+=" random, $repetitions repetitions of at least $min_time s each."
+
+echo "== Tables"
 python3 bench/performance_table.py --doc "$doc" --build-dir "$build" --setup "$setup" --clock "$clock" \
     "${results[@]}"
+echo
+python3 bench/demo_run_table.py --doc "$doc" --build-dir "$build" --setup "$demo_setup" --clock "$clock" \
+    "$demo_json"

@@ -249,18 +249,19 @@ def report(cases, contexts, args):
     return out
 
 
-def write_doc(path, block):
+def write_doc(path, block, begin=BEGIN, end_marker=END):
+    """Replaces the part of path between the markers by block (which holds them)."""
     text = "\n".join(block) + "\n"
     try:
         with open(path, encoding="utf-8") as f:
             old = f.read()
     except FileNotFoundError:
-        old = "# Performance\n\n" + BEGIN + "\n" + END + "\n"
-    start, end = old.find(BEGIN), old.find(END)
+        old = "# Performance\n\n" + begin + "\n" + end_marker + "\n"
+    start, end = old.find(begin), old.find(end_marker)
     if start < 0 or end < start:
         new = old.rstrip("\n") + "\n\n" + text
     else:
-        new = old[:start] + text.rstrip("\n") + old[end + len(END):]
+        new = old[:start] + text.rstrip("\n") + old[end + len(end_marker):]
     with open(path, "w", encoding="utf-8") as f:
         f.write(new)
 
