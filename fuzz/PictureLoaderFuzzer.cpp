@@ -1,0 +1,93 @@
+// libFuzzer entry for the picture loaders: the bytes become a file, which
+// each loader reads, the test photograph's (LoadPhotograph, "vobix.bmp") and
+// the user's pictures' (LoadPicture: File > Open, --photo). The loader may refuse the file with one of the demo's errors (the
+// message the window would show); anything else is a finding: a crash, a
+// sanitizer report, an allocation above -malloc_limit_mb, an exception of any
+// other kind, or a picture that breaks the loader's promises.
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/DemoErrors.h"
+#include "core/GreyPalette.h"
+#include "core/PhotographFile.h"
+#if __has_include("core/PictureFile.h")
+#include "core/PictureFile.h"
+#define FFT_FUZZ_PICTURE_FILE 1
+#endif
+
+namespace {
+
+QString gInputPath;
+
+[[noreturn]] void Finding(const char* what)
+{
+    std::fprintf(stderr, "picture_loader_fuzzer: %s\n", what);
+    std::abort();
+}
+
+// What LoadPhotograph promises of a picture it returns.
+void CheckPhotograph(const QImage& picture)
+{
+    if (picture.isNull()) Finding("the loader returned an empty picture");
+    if (picture.size() != QSize(cPhotographSide, cPhotographSide)) Finding("the picture is not 256 x 256");
+    if (picture.format() != QImage::Format_Indexed8) Finding("the picture is not 8-bit indexed");
+    if (picture.colorCount() != cPaletteSize) Finding("the palette has not 256 entries");
+}
+
+#ifdef FFT_FUZZ_PICTURE_FILE
+// What LoadPicture promises of a picture it returns.
+void CheckPicture(const QImage& picture)
+{
+    if (picture.isNull()) Finding("the loader returned an empty picture");
+    if (picture.format() != QImage::Format_Grayscale8) Finding("the picture is not 8-bit grey");
+    if (std::min(picture.width(), picture.height()) > cMaxPictureSide ||
+        qint64{picture.width()} * picture.height() > cMaxPicturePixels)
+        Finding("the picture is larger than the loader allows");
+}
+#endif
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // Qt's image reading wants an application object (plugins, allocation limit).
+    static QCoreApplication* application = new QCoreApplication(*argc, *argv);
+    static QTemporaryDir* folder = new QTemporaryDir();
+    (void)application;
+    if (!folder->isValid()) Finding("no temporary folder");
+    gInputPath = folder->filePath(QStringLiteral("picture"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    {
+        QFile file(gInputPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Finding("cannot write the input file");
+        if (file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+            Finding("cannot write the input file");
+    }
+    try {
+        CheckPhotograph(LoadPhotograph(gInputPath));
+    } catch (const EInvalidGraphic&) {
+        // A clear refusal: "Bitmap image is not valid", or the size found.
+    } catch (const EFileError&) {
+        Finding("the loader could not open a file that exists");
+    }
+#ifdef FFT_FUZZ_PICTURE_FILE
+    try {
+        CheckPicture(LoadPicture(gInputPath));
+    } catch (const EInvalidGraphic&) {
+        // A clear refusal naming the reason or the size found.
+    } catch (const EFileError&) {
+        Finding("the loader could not open a file that exists");
+    }
+#endif
+    return 0;
+}
