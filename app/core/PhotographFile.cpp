@@ -5,13 +5,11 @@
 #include <QImageReader>
 
 #include "core/BmpHeader.h"
+#include "core/DecodeLimit.h"
 #include "core/DemoErrors.h"
 #include "core/GreyPalette.h"
 
 namespace {
-
-// Far above what a 256 x 256 picture decodes to, far below harm.
-constexpr int cDecodeLimitMiB = 16;
 
 EInvalidGraphic NotValid()
 {
@@ -61,7 +59,7 @@ QImage LoadPhotograph(const QString& fileName)
                                   .arg(cPhotographSide));
     if (file.size() < header->RequiredFileSize()) throw NotValid();
 
-    QImageReader::setAllocationLimit(cDecodeLimitMiB);
+    UsePictureDecodeLimit();
     QImageReader reader(&file, "bmp");
     // Run-length data may skip pixels; they read as 0, not as whatever the
     // fresh memory held (Qt decodes into an image of matching size and format).
