@@ -5,6 +5,7 @@
 #include "core/DemoErrors.h"
 #include "core/IntegerText.h"
 #include "core/PhotographFile.h"
+#include "core/SpectrumRun.h"
 
 namespace {
 
@@ -31,26 +32,33 @@ void TDemoCore::CreateSurfaces()
     }
 }
 
+TRunSettings TDemoCore::CurrentSettings() const
+{
+    return {ReorderChecked(), InvFFTChecked(), SelectedOutputKind(), LogScaleChecked()};
+}
+
+void TDemoCore::StartRun()
+{
+    ++FRunCount;
+    LastRun = {};
+}
+
 void TDemoCore::RunPulseDemo()
 {
+    StartRun();
     FDemoMode = cPulseDemo;
     SetDemoCaption(QStringLiteral("1D FFT Demo"));
     TByteDynArray signal;
     MakePulse1D(signal);
-    const auto length = static_cast<std::int32_t>(signal.size());
-
-    TComplexArray spectrum(signal.size());
-    for (std::size_t i = 0; i < signal.size(); ++i) spectrum[i] = MakeComplex(signal[i], 0.0);
-    FFT1D(cForward, length, spectrum);
-    if (ReorderChecked()) Reorder1D(spectrum);
-    if (InvFFTChecked()) FFT1D(cInverse, length, spectrum);
-    const TOutputKind kind = SelectedOutputKind();
-    ComplexToBytes1D(spectrum, signal, kind);
+    TRunRecord record;
+    TransformBytes1D(signal, CurrentSettings(), record);
     ShowOutput1D(signal);
+    LastRun = std::move(record);
 }
 
 void TDemoCore::RunSquareDemo()
 {
+    StartRun();
     TByte2DArray image;
     MakePulse2D(image);
     TransformAndShow2D(image);
@@ -58,6 +66,12 @@ void TDemoCore::RunSquareDemo()
 
 void TDemoCore::RunPhotographDemo()
 {
+    if (!OpenedPicture.isEmpty()) {
+        ++FRunCount;  // the record stays until the picture's own is shown
+        RunOpenedPicture();
+        return;
+    }
+    StartRun();
     TByte2DArray image;
     LoadTestImage(image);
     TransformAndShow2D(image);
@@ -65,17 +79,24 @@ void TDemoCore::RunPhotographDemo()
 
 void TDemoCore::TransformAndShow2D(TByte2DArray& image)
 {
-    // The N x N matrix from the first N bytes of each of the image's N rows.
-    const auto n = static_cast<std::int32_t>(image.size());
-    TComplex2DArray matrix(image.size(), TComplexArray(image.size()));
-    for (std::size_t i = 0; i < image.size(); ++i)
-        for (std::size_t j = 0; j < image.size(); ++j) matrix[i][j] = MakeComplex(image[i][j], 0.0);
-    FFT2D(cForward, n, matrix);
-    if (ReorderChecked()) Reorder2D(matrix);
-    if (InvFFTChecked()) FFT2D(cInverse, n, matrix);
-    const TOutputKind kind = SelectedOutputKind();
-    ComplexToBytes2D(matrix, image, kind);
+    TRunRecord record;
+    TransformBytes2D(image, CurrentSettings(), record);
     ShowOutput2D(image);
+    LastRun = std::move(record);
+}
+
+void TDemoCore::RunOpenedPicture()
+{
+    FDemoMode = cPhotographDemo;
+    SetDemoCaption(QStringLiteral("2D FFT Demo Picture"));
+    ShowPictureRun(RunPicture(OpenedPicture, CurrentSettings()));
+}
+
+void TDemoCore::ShowPictureRun(TPictureRun&& run)
+{
+    Image1Bitmap.Assign(run.input.Picture());
+    Image2Bitmap.Assign(run.output.Picture());
+    LastRun = std::move(run.record);
 }
 
 void TDemoCore::MakePulse1D(TByteDynArray& signal)

@@ -11,6 +11,8 @@
 #include <cstdint>
 
 #include "core/GreySurface.h"
+#include "core/PictureRun.h"
+#include "core/RunRecord.h"
 #include "toolkit/FFT_KEP.h"
 
 // The area of an image control, one pixel wider and higher than its surface.
@@ -30,6 +32,13 @@ public:
     TGreySurface Image2Bitmap;
     // Read afresh by every photograph run, relative to the current directory.
     QString PhotographFile = QStringLiteral("vobix.bmp");
+    // A picture of the user's; when set, the photograph demo runs on it
+    // (any size and format) instead of PhotographFile.
+    QString OpenedPicture;
+    // What the last finished run computed, for the readout.
+    TRunRecord LastRun;
+    // Counts the runs started, so that a late result can tell it was replaced.
+    std::uint64_t FRunCount = 0;
 
     // Start-up: no demo yet, both surfaces white 256 x 256 with the grey palette.
     void CreateSurfaces();
@@ -50,15 +59,25 @@ public:
     // Output display on Image2.
     void ShowOutput1D(const TByteDynArray& signal);
     void ShowOutput2D(const TByte2DArray& image);
+    // Shows a finished picture run on both surfaces and keeps its record.
+    void ShowPictureRun(TPictureRun&& run);
 
     virtual TOutputKind SelectedOutputKind() const = 0;
+    // The options as the next run reads them.
+    TRunSettings CurrentSettings() const;
 
 protected:
     virtual QString SizeText() const = 0;
     virtual bool ReorderChecked() const = 0;
     virtual bool InvFFTChecked() const = 0;
     virtual void SetDemoCaption(const QString& caption) = 0;
+    virtual bool LogScaleChecked() const = 0;
+    // The photograph demo on OpenedPicture. Runs it to its end; the window
+    // runs it on another thread instead.
+    virtual void RunOpenedPicture();
 
 private:
+    // Every run starts here: a new run number, no finished record yet.
+    void StartRun();
     void TransformAndShow2D(TByte2DArray& image);
 };

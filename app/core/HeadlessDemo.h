@@ -11,6 +11,7 @@ struct TDemoOptions {
     bool reorder = false;
     bool invFFT = false;
     TOutputKind kind = okModule;
+    bool logScale = false;
 };
 
 class THeadlessDemo : public TDemoCore {
@@ -29,4 +30,5 @@ protected:
     bool ReorderChecked() const override { return Options.reorder; }
     bool InvFFTChecked() const override { return Options.invFFT; }
     void SetDemoCaption(const QString& caption) override { Caption = caption; }
+    bool LogScaleChecked() const override { return Options.logScale; }
 };

@@ -1,0 +1,59 @@
+#include "core/PictureRun.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "core/EngineLengths.h"
+#include "core/NearestScale.h"
+#include "core/PictureFile.h"
+#include "core/SpectrumRun.h"
+
+namespace {
+
+constexpr int cShownSide = 256;
+
+TGreySurface GreySurface256()
+{
+    TColorTable palette;
+    FillGrayPalette(palette);
+    return TGreySurface(cShownSide, cShownSide, palette);
+}
+
+}  // namespace
+
+TByte2DArray CentredSquare(const QImage& grey)
+{
+    const int side = LargestAcceptedLength(std::min(grey.width(), grey.height()));
+    const int left = (grey.width() - side) / 2;
+    const int top = (grey.height() - side) / 2;
+    TByte2DArray square(static_cast<std::size_t>(side));
+    for (int r = 0; r < side; ++r) {
+        const uchar* row = grey.constScanLine(top + r) + left;
+        square[r].assign(row, row + side);
+    }
+    return square;
+}
+
+TPictureRun RunPicture(const QString& fileName, const TRunSettings& settings)
+{
+    const QImage grey = LoadPicture(fileName);
+    TPictureRun run;
+    run.pictureSize = grey.size();
+    TByte2DArray image = CentredSquare(grey);
+    run.side = static_cast<int>(image.size());
+    run.input = GreySurface256();
+    ShowScaled(image, run.input);
+    TransformBytes2D(image, settings, run.record);
+    run.output = GreySurface256();
+    ShowScaled(image, run.output);
+    return run;
+}
+
+QString PictureRunSummary(const QString& fileName, const TPictureRun& run)
+{
+    return QStringLiteral("%1: %2 x %3 pixels, the centred %4 x %4 transformed")
+        .arg(QFileInfo(fileName).fileName())
+        .arg(run.pictureSize.width())
+        .arg(run.pictureSize.height())
+        .arg(run.side);
+}

@@ -1,0 +1,28 @@
+// The photograph demo on a picture of the user's: read it, transform its
+// largest centred square that the engine accepts, show both scaled.
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include "core/GreySurface.h"
+#include "core/RunRecord.h"
+
+struct TPictureRun {
+    QSize pictureSize;   // as read from the file
+    int side = 0;        // of the centred square that was transformed
+    TGreySurface input;  // 256 x 256 grey, the square scaled
+    TGreySurface output;
+    TRunRecord record;
+};
+
+// The largest centred square of the grey picture whose side the engine
+// accepts, as N rows of N bytes.
+TByte2DArray CentredSquare(const QImage& grey);
+
+// Runs the whole demo on the file. Uses nothing but its arguments, so it may
+// run on any thread. Raises what LoadPicture and the transform raise.
+TPictureRun RunPicture(const QString& fileName, const TRunSettings& settings);
+
+// "<file name>: W x H pixels, the centred N x N transformed"
+QString PictureRunSummary(const QString& fileName, const TPictureRun& run);

@@ -1,0 +1,14 @@
+// Saving what an image shows.
+#pragma once
+
+#include <QString>
+
+#include "core/GreySurface.h"
+
+// Writes the surface as shown, in the format its name's suffix names (PNG
+// when there is none). Raises EFileError "Cannot create file "<full path>".
+// <reason>" when the format is unknown or the file cannot be written.
+void SaveSurface(const TGreySurface& surface, const QString& fileName);
+
+// The save dialog's filter: PNG first, then every other format Qt writes.
+QString SavedPictureFilter();

@@ -1,0 +1,23 @@
+// What the last finished demo run computed: the readout reads it.
+#pragma once
+
+#include "toolkit/FFT_KEP.h"
+
+struct TRunRecord {
+    int dimensions = 0;  // 0 when no run has finished since the last one started, else 1 or 2
+    bool reordered = false;
+    bool inverse = false;
+    // The transformed bytes and the complex result before the display
+    // conversion: N rows of N values (2-D) or one row of L values (1-D).
+    TByte2DArray input;
+    TComplex2DArray result;
+};
+
+// The options a run reads, taken once at its start (a picture run reads
+// them on the GUI thread and transforms on another).
+struct TRunSettings {
+    bool reorder = false;
+    bool invFFT = false;
+    TOutputKind kind = okModule;
+    bool logScale = false;  // only with okModule: log(1 + |X|) instead of |X|
+};
