@@ -1,5 +1,6 @@
-// Program module FFT_Demo_KEP: opens the demo window, or renders a demo into
-// files when started with arguments (see --help).
+// Program module FFT_Demo_KEP: opens the demo window (on a picture when
+// started with one file name), or renders a demo into files when started
+// with options (see --help).
 #include <QApplication>
 #include <memory>
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char* argv[])
 {
+    const QString picture = PictureArgument(argc, argv);
     if (HasCommandLine(argc, argv)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationVersion(QStringLiteral(FFT_DEMO_VERSION));
@@ -15,8 +17,10 @@ int main(int argc, char* argv[])
     }
     // The application's title, shown on error boxes, is the executable's name.
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(FFT_DEMO_VERSION));
     const auto window = std::make_unique<TForm1>();
     Form1 = window.get();
     Form1->show();
+    if (!picture.isEmpty()) Form1->OpenPicture(picture);
     return QApplication::exec();
 }

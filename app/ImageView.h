@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "core/GreySurface.h"
 
@@ -10,8 +11,14 @@ class TImageView : public QWidget {
 public:
     TImageView(const TGreySurface& surface, QWidget* parent);
 
+    // Told where the mouse is over the control, and when it leaves.
+    std::function<void(QPoint)> OnHover;
+    std::function<void()> OnLeave;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     const TGreySurface& FSurface;

@@ -33,17 +33,24 @@ int UsageError(const QString& text)
 
 }  // namespace
 
-bool HasCommandLine(int argc, char*[])
+QString PictureArgument(int argc, char* argv[])
 {
-    return argc > 1;
+    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') return {};
+    return QString::fromLocal8Bit(argv[1]);
+}
+
+bool HasCommandLine(int argc, char* argv[])
+{
+    return argc > 1 && PictureArgument(argc, argv).isEmpty();
 }
 
 int RunRenderCommand()
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "FFT demonstration. Without arguments it opens its window. With --render it runs one demo\n"
-        "as the window would and writes DIR/input.pgm, DIR/output.pgm (the image bytes) and\n"
+        "FFT demonstration. Without arguments it opens its window; `FFT_Demo_KEP FILE` opens it on\n"
+        "that picture. With --render it runs one demo as the window would and writes\n"
+        "DIR/input.pgm, DIR/output.pgm (the image bytes) and\n"
         "DIR/input.png, DIR/output.png (the images as shown). Exit code 1 when the demo fails,\n"
         "with the window's error message on stderr; 2 for bad arguments."));
     parser.addHelpOption();
@@ -57,12 +64,15 @@ int RunRenderCommand()
     const QCommandLineOption show(QStringLiteral("show"),
                                   QStringLiteral("Output shown: module, phase, real or imag (default module)."),
                                   QStringLiteral("KIND"), QStringLiteral("module"));
-    const QCommandLineOption photo(QStringLiteral("photo"),
-                                   QStringLiteral("Photograph file (default vobix.bmp in the current folder)."),
-                                   QStringLiteral("FILE"), QStringLiteral("vobix.bmp"));
+    const QCommandLineOption photo(
+        QStringLiteral("photo"),
+        QStringLiteral("A picture of any size and format for the photo demo, as File > Open takes it\n"
+                       "(default: vobix.bmp in the current folder, which must be a 256 x 256 BMP)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Show the modulus as log(1 + |X|)."));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the files."),
                                  QStringLiteral("DIR"));
-    parser.addOptions({render, size, reorder, invFFT, show, photo, out});
+    parser.addOptions({render, size, reorder, invFFT, show, log, photo, out});
     parser.process(*QCoreApplication::instance());  // --help, --version and unknown options end here
 
     if (!parser.positionalArguments().isEmpty())
@@ -79,7 +89,8 @@ int RunRenderCommand()
     demo.Options.reorder = parser.isSet(reorder);
     demo.Options.invFFT = parser.isSet(invFFT);
     demo.Options.kind = cShows.value(parser.value(show));
-    demo.PhotographFile = parser.value(photo);
+    demo.Options.logScale = parser.isSet(log);
+    if (parser.isSet(photo)) demo.OpenedPicture = parser.value(photo);
     try {
         RenderDemo(cDemos.value(parser.value(render)), demo, parser.value(out));
     } catch (const std::exception& error) {

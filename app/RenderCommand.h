@@ -1,7 +1,13 @@
 // The program's command line: --render and its options, --help, --version.
 #pragma once
 
-// True when the program was started with arguments; then it runs
+#include <QString>
+
+// The picture to open when the program was started with one argument that
+// is not an option (`FFT_Demo_KEP FILE`); empty otherwise.
+QString PictureArgument(int argc, char* argv[]);
+
+// True when the program was started with other arguments; then it runs
 // RunRenderCommand instead of opening the window.
 bool HasCommandLine(int argc, char* argv[]);
 

@@ -1,12 +1,17 @@
 #include "UnitMain_KEP.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <iterator>
@@ -18,7 +23,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The window as designed at 96 pixels per inch; Qt scales it at other densities.
+// The window as designed at 96 pixels per inch; Qt scales it at other
+// densities. The menu bar and the status line add to its height.
 const QRect cWindowGeometry(290, 245, 641, 325);
 const QColor cTeal(0, 128, 128);
 // "MS Sans Serif" at 11 pixels is a Windows font. DejaVu Sans Condensed
@@ -66,35 +72,59 @@ const QRect cDemoModeGeometry(235, 8, 67, 13);
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("FFT Demo KEP"));
-    setGeometry(cWindowGeometry);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, cTeal);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/fft_demo_kep.svg")));
     setFont(WindowFont());
+    setAcceptDrops(true);
+
+    ClientArea = new QWidget(this);
+    ClientArea->setFixedSize(cWindowGeometry.size());
+    QPalette colours = ClientArea->palette();
+    colours.setColor(QPalette::Window, cTeal);
+    ClientArea->setPalette(colours);
+    ClientArea->setAutoFillBackground(true);
 
     CreateControls();
+    CreateMenu();
+    CreateStatusLine();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu);
+    layout->addWidget(ClientArea);
+    layout->addWidget(StatusLine);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->activate();
+    setGeometry(QRect(cWindowGeometry.topLeft(), size()));
+
     ConnectHandlers();
     FormCreate(this);
+    PictureThreads.setMaxThreadCount(1);
 
     ShowErrorBox = [this](const QString& title, const QString& text) {
         QMessageBox::critical(this, title, text);
     };
 }
 
+TForm1::~TForm1()
+{
+    // Picture runs use nothing of the window; wait for them before it goes.
+    PictureThreads.waitForDone();
+}
+
 void TForm1::CreateControls()
 {
+    QWidget* const area = ClientArea;
     // In the designed creation order, which is also the stacking order.
-    Image1 = Place(new TImageView(Image1Bitmap, this), QRect(8, 24, 257, 257));
-    Image2 = Place(new TImageView(Image2Bitmap, this), QRect(272, 24, 257, 257));
-    Label1 = MakeFitted<QLabel>(this, QStringLiteral("Input Signal"), QRect(112, 8, 56, 13));
-    Label2 = MakeFitted<QLabel>(this, QStringLiteral("Output Signal"), QRect(368, 8, 64, 13));
-    Label3 = MakeFitted<QLabel>(this, QStringLiteral("Show Output:"), QRect(544, 192, 65, 13));
-    Label4 = MakeFitted<QLabel>(this, QStringLiteral("Quadrants:"), QRect(544, 96, 52, 13));
-    Label5 = MakeFitted<QLabel>(this, QStringLiteral("Restore with:"), QRect(544, 144, 62, 13));
-    Label6 = MakeFitted<QLabel>(this, QStringLiteral("Pulse size:"), QRect(544, 8, 50, 13));
+    Image1 = Place(new TImageView(Image1Bitmap, area), QRect(8, 24, 257, 257));
+    Image2 = Place(new TImageView(Image2Bitmap, area), QRect(272, 24, 257, 257));
+    Label1 = MakeFitted<QLabel>(area, QStringLiteral("Input Signal"), QRect(112, 8, 56, 13));
+    Label2 = MakeFitted<QLabel>(area, QStringLiteral("Output Signal"), QRect(368, 8, 64, 13));
+    Label3 = MakeFitted<QLabel>(area, QStringLiteral("Show Output:"), QRect(544, 192, 65, 13));
+    Label4 = MakeFitted<QLabel>(area, QStringLiteral("Quadrants:"), QRect(544, 96, 52, 13));
+    Label5 = MakeFitted<QLabel>(area, QStringLiteral("Restore with:"), QRect(544, 144, 62, 13));
+    Label6 = MakeFitted<QLabel>(area, QStringLiteral("Pulse size:"), QRect(544, 8, 50, 13));
 
-    LDemoMode = new QLabel(this);
+    LDemoMode = new QLabel(area);
     QFont bold = WindowFont();
     bold.setBold(true);
     LDemoMode->setFont(bold);
@@ -104,18 +134,18 @@ void TForm1::CreateControls()
     LDemoMode->setPalette(white);
     SetDemoCaption(QStringLiteral("Demo mode"));
 
-    But2DFFT = Place(new QPushButton(QStringLiteral("2D FFT"), this), QRect(540, 60, 43, 21));
-    But1DFFT = Place(new QPushButton(QStringLiteral("1D FFT"), this), QRect(540, 36, 89, 21));
-    CBReorder = MakeFitted<QCheckBox>(this, QStringLiteral("Reorder"), QRect(544, 112, 59, 17));
-    CBInvFFT = MakeFitted<QCheckBox>(this, QStringLiteral("InvFFT"), QRect(544, 160, 59, 17));
+    But2DFFT = Place(new QPushButton(QStringLiteral("2D FFT"), area), QRect(540, 60, 43, 21));
+    But1DFFT = Place(new QPushButton(QStringLiteral("1D FFT"), area), QRect(540, 36, 89, 21));
+    CBReorder = MakeFitted<QCheckBox>(area, QStringLiteral("Reorder"), QRect(544, 112, 59, 17));
+    CBInvFFT = MakeFitted<QCheckBox>(area, QStringLiteral("InvFFT"), QRect(544, 160, 59, 17));
     // Siblings, so Qt keeps exactly one of them selected.
-    RBModule = MakeFitted<QRadioButton>(this, QStringLiteral("Module"), QRect(544, 208, 58, 17));
-    RBPhase = MakeFitted<QRadioButton>(this, QStringLiteral("Phase"), QRect(544, 224, 58, 17));
-    RBReal = MakeFitted<QRadioButton>(this, QStringLiteral("Real"), QRect(544, 240, 58, 17));
-    RBImag = MakeFitted<QRadioButton>(this, QStringLiteral("Imag"), QRect(544, 256, 58, 17));
+    RBModule = MakeFitted<QRadioButton>(area, QStringLiteral("Module"), QRect(544, 208, 58, 17));
+    RBPhase = MakeFitted<QRadioButton>(area, QStringLiteral("Phase"), QRect(544, 224, 58, 17));
+    RBReal = MakeFitted<QRadioButton>(area, QStringLiteral("Real"), QRect(544, 240, 58, 17));
+    RBImag = MakeFitted<QRadioButton>(area, QStringLiteral("Imag"), QRect(544, 256, 58, 17));
     RBModule->setChecked(true);
-    ESize = Place(new QLineEdit(QStringLiteral("8"), this), QRect(596, 6, 26, 21));
-    BVobix = Place(new QPushButton(QStringLiteral("Vobix"), this), QRect(586, 60, 43, 21));
+    ESize = Place(new QLineEdit(QStringLiteral("8"), area), QRect(596, 6, 26, 21));
+    BVobix = Place(new QPushButton(QStringLiteral("Vobix"), area), QRect(586, 60, 43, 21));
 
     for (QWidget* image : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2)})
         image->setFocusPolicy(Qt::NoFocus);
@@ -138,21 +168,43 @@ void TForm1::ConnectHandlers()
         connect(button, &QRadioButton::toggled, this, [this, button](bool selected) {
             if (selected) Dispatch(&TForm1::ExecDemo, button);
         });
+    const std::pair<QAction*, void (TForm1::*)(QObject*)> actions[] = {
+        {ActOpenPicture, &TForm1::OpenPictureClick}, {ActSaveInput, &TForm1::SaveInputClick},
+        {ActSaveOutput, &TForm1::SaveOutputClick},   {ActLogScale, &TForm1::LogScaleClick},
+        {ActAbout, &TForm1::AboutClick}};
+    for (const auto& [action, handler] : actions)
+        connect(action, &QAction::triggered, this, [this, action, handler] { Dispatch(handler, action); });
+    connect(ActQuit, &QAction::triggered, this, &QWidget::close);
+    ConnectReadout(Image1);
+    ConnectReadout(Image2);
 }
 
 void TForm1::Dispatch(void (TForm1::*handler)(QObject*), QObject* sender)
 {
+    Dispatch([this, handler, sender] { (this->*handler)(sender); });
+}
+
+void TForm1::Dispatch(const std::function<void()>& handler)
+{
+    const std::uint64_t runsBefore = FRunCount;
     QString message;
     bool failed = false;
     try {
-        (this->*handler)(sender);
+        handler();
     } catch (const std::exception& error) {
         message = QString::fromStdString(error.what());
         failed = true;
     }
+    FLatestRun->store(FRunCount);
+    if (FRunCount != runsBefore) {
+        // A run replaced the picture run in progress, or what it showed.
+        if (FPendingRun != FRunCount) FPendingRun = 0;
+        if (FPendingRun == 0) FPictureSummary.clear();
+    }
     // The surfaces may have changed, also in a run that failed half-way.
     Image1->update();
     Image2->update();
+    ShowStatus();
     if (failed) ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
 }
 
@@ -205,6 +257,11 @@ bool TForm1::ReorderChecked() const
 bool TForm1::InvFFTChecked() const
 {
     return CBInvFFT->isChecked();
+}
+
+bool TForm1::LogScaleChecked() const
+{
+    return ActLogScale->isChecked();
 }
 
 void TForm1::SetDemoCaption(const QString& caption)

@@ -3,23 +3,37 @@
 // A thin Qt layer over TDemoCore: it builds the controls as designed, reads
 // them for the runs, and shows any error that leaves a handler in a message
 // box, as an application object would, so the window stays usable.
+//
+// Above the designed controls a menu bar (File, View, Help), below them a
+// status line with the readout. A run on a picture of the user's works on
+// a thread of its own (PictureThreads); the window answers meanwhile.
 #pragma once
 
+#include <QThreadPool>
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "core/DemoCore.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QStatusBar;
 class TImageView;
+struct TPictureOutcome;
 
 class TForm1 : public QWidget, public TDemoCore {
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     QPushButton* But1DFFT;
     QPushButton* But2DFFT;
@@ -41,28 +55,78 @@ public:
     QLineEdit* ESize;
     QLabel* LDemoMode;
 
+    // Around the designed controls: they sit in ClientArea, as designed.
+    QMenuBar* MainMenu;
+    QWidget* ClientArea;
+    QStatusBar* StatusLine;
+    QLabel* LStatus;      // the readout, or what the last picture run did
+    QProgressBar* PBusy;  // shown while a picture run takes longer than 0.2 s
+    QAction* ActOpenPicture;
+    QAction* ActSaveInput;
+    QAction* ActSaveOutput;
+    QAction* ActQuit;
+    QAction* ActLogScale;
+    QAction* ActAbout;
+
     // Handlers. They let exceptions through; the connections catch them.
     void But1DFFTClick(QObject* Sender);
     void But2DFFTClick(QObject* Sender);
     void ExecDemo(QObject* Sender);
     void FormCreate(QObject* Sender);
+    void OpenPictureClick(QObject* Sender);
+    void SaveInputClick(QObject* Sender);
+    void SaveOutputClick(QObject* Sender);
+    void LogScaleClick(QObject* Sender);
+    void AboutClick(QObject* Sender);
+
+    // Runs the photograph demo on the file from now on (File > Open, a
+    // dropped file, the command line).
+    void OpenPicture(const QString& fileName);
 
     TOutputKind SelectedOutputKind() const override;
 
+    // True while a picture run works whose result will be shown.
+    bool PictureRunPending() const { return FPendingRun != 0; }
+
     // Shows an error's message; a modal message box unless a test replaces it.
     std::function<void(const QString& title, const QString& text)> ShowErrorBox;
+    // The file dialogs; empty when cancelled. Tests replace them.
+    std::function<QString()> AskPictureToOpen;
+    std::function<QString(const QString& title)> AskFileToSave;
+
+    // Picture runs work here, one at a time.
+    QThreadPool PictureThreads;
 
 protected:
     QString SizeText() const override;
     bool ReorderChecked() const override;
     bool InvFFTChecked() const override;
     void SetDemoCaption(const QString& caption) override;
+    bool LogScaleChecked() const override;
+    void RunOpenedPicture() override;
+
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
+    void CreateMenu();
+    void CreateStatusLine();
     void ConnectHandlers();
+    void ConnectReadout(TImageView* image);
     // Runs a handler as the application's message loop would.
+    void Dispatch(const std::function<void()>& handler);
     void Dispatch(void (TForm1::*handler)(QObject*), QObject* sender);
+    void FinishPictureRun(std::uint64_t run, const QString& fileName, const std::shared_ptr<TPictureOutcome>& outcome);
+    void ShowStatus();
+
+    std::uint64_t FPendingRun = 0;  // the picture run in progress, 0 when none
+    // The newest run number, read by waiting picture runs so that a replaced
+    // one does not start at all.
+    std::shared_ptr<std::atomic<std::uint64_t>> FLatestRun = std::make_shared<std::atomic<std::uint64_t>>(0);
+    QString FPictureSummary;  // what the shown picture run transformed
+    TImageView* FHoverImage = nullptr;
+    QPoint FHoverPoint;
 };
 
 // The window, created by the program module.

@@ -33,13 +33,15 @@ cp "$photo" "$work/vobix.bmp"
 app_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^FFT Demo KEP$' | head -1)
 
-# The window's client area starts at the screen position it asked for.
+# The window starts at the screen position it asked for; the designed
+# 641 x 325 area lies between the menu bar and the status line.
 wx=290
 wy=245
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
 grep -q "Position: $wx,$wy" <<<"$geometry" || { echo "FAIL: window not at $wx,$wy"; exit 1; }
-grep -q "Geometry: 641x325" <<<"$geometry" || { echo "FAIL: window not 641x325"; exit 1; }
+height=$(sed -n 's/.*Geometry: 641x\([0-9]*\).*/\1/p' <<<"$geometry")
+[ -n "$height" ] && [ "$height" -gt 325 ] || { echo "FAIL: window not 641 wide and taller than 325"; exit 1; }
 
 # Grey level (0..255) of window pixel x,y on a screenshot; teal is "0,128,128".
 pixel() { convert "$1" -format "%[fx:int(255*u.r+0.5)],%[fx:int(255*u.g+0.5)],%[fx:int(255*u.b+0.5)]" \
@@ -56,6 +58,23 @@ expect_screen() {
     done
     echo "FAIL: $name"; "$@" "$work/$name.png" verbose; exit 1
 }
+
+# The designed area's top: the first teal row in the window's left column.
+teal_top() {
+    local y
+    for y in $(seq 0 60); do
+        [ "$(pixel "$1" 4 "$y")" = "0,128,128" ] && { echo "$y"; return 0; }
+    done
+    return 1
+}
+menu_height=""
+for _ in $(seq 50); do
+    import -window root "$work/start.png"
+    menu_height=$(teal_top "$work/start.png") && break
+    sleep 0.2
+done
+[ -n "$menu_height" ] || { echo "FAIL: no teal area below the menu bar"; exit 1; }
+wy=$((wy + menu_height))
 
 # Image1 at (8,24), Image2 at (272,24), each 256 x 256.
 pulse_shown() {
@@ -102,7 +121,7 @@ click 561 70   # "2D FFT"
 expect_screen square square_shown
 
 if [ -n "${FFT_SCREENSHOT:-}" ]; then
-    convert "$work/square.png" -crop "641x325+$wx+$wy" +repage "$FFT_SCREENSHOT"
+    convert "$work/square.png" -crop "641x$height+$wx+$((wy - menu_height))" +repage "$FFT_SCREENSHOT"
     echo "saved $FFT_SCREENSHOT"
 fi
 

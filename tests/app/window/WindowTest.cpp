@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,8 +55,12 @@ protected:
 TEST_F(Window, LooksAsDesigned)
 {
     EXPECT_EQ(form.windowTitle(), "FFT Demo KEP");
-    EXPECT_EQ(form.geometry(), QRect(290, 245, 641, 325));
-    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0, 128, 128));
+    // The designed 641 x 325 lies below the menu bar and above the status line.
+    EXPECT_EQ(form.geometry().topLeft(), QPoint(290, 245));
+    EXPECT_EQ(form.ClientArea->geometry(), QRect(0, form.MainMenu->height(), 641, 325));
+    EXPECT_EQ(form.geometry().size(), QSize(641, form.MainMenu->height() + 325 + form.StatusLine->height()));
+    EXPECT_EQ(form.StatusLine->geometry().top(), form.ClientArea->geometry().bottom() + 1);
+    EXPECT_EQ(form.ClientArea->palette().color(QPalette::Window), QColor(0, 128, 128));
     EXPECT_EQ(form.font().pixelSize(), 11);
 
     struct Control {
@@ -83,6 +89,7 @@ TEST_F(Window, LooksAsDesigned)
         {form.BVobix, "Vobix", {586, 60, 43, 21}},
     };
     for (const Control& c : controls) {
+        EXPECT_EQ(c.widget->parentWidget(), form.ClientArea);
         const QRect g = c.widget->geometry();
         const QString name = c.caption.isEmpty() ? QStringLiteral("image") : c.caption;
         EXPECT_EQ(g.topLeft(), c.designed.topLeft()) << name.toStdString();
@@ -115,7 +122,7 @@ TEST_F(Window, StartsWithNoDemoWhiteImagesAndDefaultOptions)
         EXPECT_EQ(CountOf(*s, 255), 256 * 256);
     }
     // The images show their surfaces, white on the teal window.
-    const QImage shot = form.grab().toImage();
+    const QImage shot = form.ClientArea->grab().toImage();
     EXPECT_EQ(shot.pixelColor(8 + 100, 24 + 100), QColor(Qt::white));
     EXPECT_EQ(shot.pixelColor(272 + 255, 24 + 255), QColor(Qt::white));
     EXPECT_EQ(shot.pixelColor(8 + 256, 24 + 100), QColor(0, 128, 128)) << "the control's last column is not painted";
@@ -214,7 +221,7 @@ TEST_F(Window, ErrorsAreShownTitledWithTheApplicationAndTheWindowStaysUsable)
     EXPECT_EQ(form.LDemoMode->text(), "1D FFT Demo");
     EXPECT_EQ(CountOf(form.Image1Bitmap, 0), 256 * 256) << "the pulse cleared its input before the size check";
     EXPECT_EQ(CountOf(form.Image2Bitmap, 255), 256 * 256);
-    EXPECT_EQ(form.grab().toImage().pixelColor(8 + 100, 24 + 100), QColor(Qt::black)) << "the cleared input is shown";
+    EXPECT_EQ(form.ClientArea->grab().toImage().pixelColor(8 + 100, 24 + 100), QColor(Qt::black)) << "the cleared input is shown";
 
     TypeSize(QStringLiteral("2"));
     Click(form.But1DFFT);
@@ -258,7 +265,7 @@ TEST_F(Window, ReorderMovesTheSquaresPeakToTheCentre)
     EXPECT_NE(Output(), plain);
     EXPECT_EQ(Pixel(form.Image2Bitmap, 128, 128), 255);
     EXPECT_LT(Pixel(form.Image2Bitmap, 0, 0), 255);
-    const QImage shot = form.grab().toImage();
+    const QImage shot = form.ClientArea->grab().toImage();
     EXPECT_EQ(shot.pixelColor(272 + 128, 24 + 128), QColor(Qt::white)) << "the new output is shown";
 }
 
