@@ -23,7 +23,8 @@ struct Range {
     std::uint8_t Scale(double v) const
     {
         if (!(max > min)) return 0;
-        return static_cast<std::uint8_t>(std::clamp((v - min) * 255.0 / (max - min), 0.0, 255.0));
+        // Divided first, so that the largest value gives exactly 255.
+        return static_cast<std::uint8_t>(std::clamp((v - min) / (max - min) * 255.0, 0.0, 255.0));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "BmpFiles.h"
+#include "PictureFiles.h"
 #include "core/HeadlessDemo.h"
 
 namespace {
@@ -73,6 +74,60 @@ TEST_F(RenderCommand, WritesBothSurfacesAsTheDemoLeavesThem)
                   expected.Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
         EXPECT_EQ(QImage(dir.filePath(QStringLiteral("out/input.png"))).convertToFormat(QImage::Format_RGB32),
                   expected.Image1Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+// --photo FILE runs the photo demo on any picture, as the window's File > Open.
+TEST_F(RenderCommand, PhotoTakesAnyPictureAndLogScalesTheModulus)
+{
+    const QImage picture = ColourPicture(300, 200, [](int x, int y) { return qRgb(x & 0xFF, y, (x * y) & 0xFF); });
+    SavePicture(picture, dir.filePath("mine.png"));
+    struct Case {
+        QStringList arguments;
+        void (TDemoCore::*run)();
+        TDemoOptions options;
+        QString picture;
+    };
+    const Case cases[] = {
+        {{"--render", "photo", "--photo", "mine.png"}, &TDemoCore::RunPhotographDemo, {}, "mine.png"},
+        {{"--render", "photo", "--photo", "mine.png", "--log", "--reorder"},
+         &TDemoCore::RunPhotographDemo,
+         {"8", true, false, okModule, true},
+         "mine.png"},
+        {{"--render", "square", "--log"}, &TDemoCore::RunSquareDemo, {"8", false, false, okModule, true}, ""},
+        {{"--render", "pulse", "--log", "--reorder"}, &TDemoCore::RunPulseDemo, {"8", true, false, okModule, true}, ""},
+    };
+    for (const Case& c : cases) {
+        const Result result = Run(c.arguments + QStringList{"--out", "out"});
+        ASSERT_EQ(result.exitCode, 0) << c.arguments.join(' ').toStdString() << ": " << result.errors.toStdString();
+        THeadlessDemo expected;
+        expected.Options = c.options;
+        if (!c.picture.isEmpty()) expected.OpenedPicture = dir.filePath(c.picture);
+        (expected.*c.run)();
+        EXPECT_EQ(Read(QStringLiteral("out/input.pgm")), Pgm(expected.Image1Bitmap)) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(Read(QStringLiteral("out/output.pgm")), Pgm(expected.Image2Bitmap)) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST_F(RenderCommand, ABadPictureIsRefusedWithAClearMessage)
+{
+    WriteFile(dir.filePath("text.png"), QByteArray("not a picture"));
+    WriteFile(dir.filePath("short.bmp"), BmpBytes(GreyPatternContent()).left(3000));
+    TBmpContent huge = GreyPatternContent();
+    huge.width = huge.height = 100000;
+    WriteFile(dir.filePath("huge.bmp"), BmpBytes(huge));
+    const std::pair<QString, QString> cases[] = {
+        {"text.png", "cannot be read: not a picture in a format this program reads."},
+        {"short.bmp", "cannot be read: the file is cut short."},
+        {"huge.bmp", "is 100000 x 100000 pixels, too large"},
+    };
+    for (const auto& [file, message] : cases) {
+        const Result result = Run({"--render", "photo", "--photo", file, "--out", "out"});
+        EXPECT_EQ(result.exitCode, 1) << file.toStdString();
+        EXPECT_TRUE(result.errors.startsWith(QStringLiteral("Picture \"%1\" ").arg(dir.filePath(file))))
+            << result.errors.toStdString();
+        EXPECT_TRUE(result.errors.contains(message)) << result.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out"))));
     }
 }
 

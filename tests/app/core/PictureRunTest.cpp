@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "BmpFiles.h"
+#include "PictureFiles.h"
+#include "SurfaceProbe.h"
+#include "core/EngineLengths.h"
+#include "core/HeadlessDemo.h"
+#include "core/PictureRun.h"
+
+namespace {
+
+TEST(EngineLengths, TheLargestAcceptedLengthStepsDownPastLargePrimeFactors)
+{
+    const std::pair<int, int> cases[] = {
+        {1, 1},       {2, 2},       {256, 256},  {1021, 1021},  // 1021 is the largest prime allowed
+        {1031, 1030},                                            // 1031 is prime; 1030 = 2 * 5 * 103
+        {1033, 1032},                                            // 1033 is prime
+        {2062, 2061},                                            // 2 * 1031; 2061 = 3 * 3 * 229
+        {2042, 2042},                                            // 2 * 1021
+        {4096, 4096}, {1031 * 3, 1031 * 3 - 1}};                 // 3092 = 2 * 2 * 773
+    for (const auto& [side, expected] : cases) EXPECT_EQ(LargestAcceptedLength(side), expected) << side;
+    for (int n : {1031, 2062, 1033 * 2, 1031 * 1031}) EXPECT_FALSE(EngineAcceptsLength(n)) << n;
+    for (int n : {1, 1021 * 1021, 1020, 1021 * 4}) EXPECT_TRUE(EngineAcceptsLength(n)) << n;
+}
+
+TEST(CentredSquare, IsTheMiddleOfTheLongerSideCutToAnAcceptedLength)
+{
+    struct Case {
+        int width, height, side, left, top;
+    };
+    for (const Case& c : {Case{7, 5, 5, 1, 0}, Case{5, 8, 5, 0, 1}, Case{1031, 1200, 1030, 0, 85}}) {
+        QImage grey(c.width, c.height, QImage::Format_Grayscale8);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) grey.scanLine(y)[x] = static_cast<uchar>(x * 3 + y * 5);
+        const TByte2DArray square = CentredSquare(grey);
+        ASSERT_EQ(square.size(), static_cast<std::size_t>(c.side)) << c.width << " x " << c.height;
+        int wrong = 0;
+        for (int r = 0; r < c.side; ++r) {
+            ASSERT_EQ(square[r].size(), static_cast<std::size_t>(c.side));
+            for (int k = 0; k < c.side; ++k) wrong += square[r][k] != static_cast<uchar>((c.left + k) * 3 + (c.top + r) * 5);
+        }
+        EXPECT_EQ(wrong, 0) << c.width << " x " << c.height;
+    }
+}
+
+class PictureRuns : public testing::Test {
+protected:
+    QTemporaryDir dir;
+};
+
+// A 256 x 256 grey picture runs exactly as the test photograph does.
+TEST_F(PictureRuns, A256GreyPictureGivesThePhotographDemosSurfaces)
+{
+    const QImage picture = ColourPicture(256, 256, [](int x, int y) {
+        const int v = Pattern(y, x);
+        return qRgb(v, v, v);
+    });
+    const QString file = SavePicture(picture, dir.filePath("pattern.png"));
+    const TDemoOptions options[] = {{}, {"8", true, false, okPhase}, {"8", true, true, okReal}};
+    for (const TDemoOptions& o : options) {
+        THeadlessDemo photograph;
+        photograph.Options = o;
+        photograph.PhotographFile = WriteFile(dir.filePath("vobix.bmp"), BmpBytes(GreyPatternContent()));
+        photograph.RunPhotographDemo();
+
+        const TPictureRun run = RunPicture(file, {o.reorder, o.invFFT, o.kind, false});
+        EXPECT_EQ(run.pictureSize, QSize(256, 256));
+        EXPECT_EQ(run.side, 256);
+        EXPECT_EQ(run.input.Picture(), photograph.Image1Bitmap.Picture().convertToFormat(QImage::Format_Indexed8));
+        EXPECT_EQ(run.output.Picture(), photograph.Image2Bitmap.Picture()) << o.kind;
+    }
+}
+
+TEST_F(PictureRuns, SmallAndLargeSquaresAreShownNearestNeighbourIn256)
+{
+    for (int side : {8, 300}) {
+        const QImage picture = ColourPicture(side + 4, side, [](int x, int y) { return qRgb(x, y, (x * y) & 0xFF); });
+        const TPictureRun run = RunPicture(SavePicture(picture, dir.filePath("p.png")), {});
+        ASSERT_EQ(run.side, side);
+        ASSERT_EQ(run.input.Width(), 256);
+        int wrong = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                wrong += Pixel(run.input, x, y) != GreyAt(picture, 2 + x * side / 256, y * side / 256);
+        EXPECT_EQ(wrong, 0) << side;
+        EXPECT_EQ(run.record.dimensions, 2);
+        EXPECT_EQ(run.record.result.size(), static_cast<std::size_t>(side));
+        EXPECT_EQ(run.record.input[side - 1][side - 1], GreyAt(picture, side + 1, side - 1));
+    }
+}
+
+TEST_F(PictureRuns, AFlatPictureHasOnlyItsMeanAtFrequencyZero)
+{
+    const QImage flat = ColourPicture(300, 400, [](int, int) { return qRgb(100, 100, 100); });
+    const TPictureRun run = RunPicture(SavePicture(flat, dir.filePath("flat.bmp")), {});
+    EXPECT_EQ(run.side, 300);
+    EXPECT_EQ(run.record.result[0][0].Re, 100.0 * 300 * 300);
+    EXPECT_EQ(Pixel(run.output, 0, 0), 255);
+    EXPECT_EQ(CountOf(run.output, 0), 256 * 256 - 1);
+    EXPECT_EQ(PictureRunSummary(dir.filePath("flat.bmp"), run), "flat.bmp: 300 x 400 pixels, the centred 300 x 300 transformed");
+}
+
+TEST_F(PictureRuns, TheHeadlessDemoRunsAnOpenedPictureInsteadOfTheTestPhotograph)
+{
+    const QImage picture = ColourPicture(40, 30, [](int x, int y) { return qRgb(x * 5, y * 7, 3); });
+    THeadlessDemo demo;
+    demo.OpenedPicture = SavePicture(picture, dir.filePath("mine.png"));
+    demo.PhotographFile = dir.filePath("no-such-vobix.bmp");
+    demo.RunPhotographDemo();
+    EXPECT_EQ(demo.FDemoMode, cPhotographDemo);
+    EXPECT_EQ(demo.Caption, "2D FFT Demo Picture");
+    EXPECT_EQ(demo.LastRun.result.size(), 30u);
+    EXPECT_EQ(Pixel(demo.Image1Bitmap, 255, 255), GreyAt(picture, 5 + 29, 29));
+}
+
+}  // namespace
