@@ -41,7 +41,7 @@ QString AboutText()
                "picture of yours and its spectrum.</p>"
                "<p>Copyright &copy; 2026 the FFT Demo KEP authors.<br>"
                "Released under the MIT licence (see the file LICENSE).</p>")
-        .arg(QCoreApplication::applicationVersion());
+        .arg(QStringLiteral(FFT_DEMO_VERSION));
 }
 
 }  // namespace
