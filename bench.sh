@@ -98,7 +98,7 @@ taskset -c "$one" "$build/bench/demo_run_bench" \
     --benchmark_display_aggregates_only=true \
     --benchmark_out="$demo_json" --benchmark_out_format=json | { grep -E "_median|^[^d]" || true; }
 demo_setup="Engine, toolkit and window: $(version engine toolkit app). Pinned to CPU $one, the window on Qt's"
-demo_setup+=" ${QT_QPA_PLATFORM:-offscreen} platform; the 3 demos × 16 option combinations were interleaved at"
+demo_setup+=" ${QT_QPA_PLATFORM:-offscreen} platform; the 3 demos × 20 option combinations were interleaved at"
 demo_setup+=" random, $repetitions repetitions of at least $min_time s each."
 
 echo "== Tables"

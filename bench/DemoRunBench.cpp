@@ -14,7 +14,8 @@
 // like the others, up to the error and the repaint, without the error box.
 //
 // Benchmark names (read by bench/demo_run_table.py):
-//   demo/<pulse|square|photo>/reorder:<0|1>/invfft:<0|1>/<module|phase|real|imag>
+//   demo/<pulse|square|photo>/reorder:<0|1>/invfft:<0|1>/<module|logmodule|phase|real|imag>
+// (logmodule: the modulus with View > Log scale)
 // Counters: engine_threads (the engine's thread setting, left at its
 // default), error_runs (fraction of runs that ended in an error; the label
 // holds the message) and paints (paint events of the image controls per run).
@@ -24,6 +25,7 @@
 //                    the source tree this program was built from)
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -70,26 +72,29 @@ const Demo cDemos[] = {
     {"photo", &TForm1::But2DFFTClick, &TForm1::BVobix},
 };
 
+// The output shown; View > Log scale changes the modulus only.
 struct Kind {
     const char* name;
     QRadioButton* TForm1::*button;
+    bool logScale;
 };
 
 const Kind cKinds[] = {
-    {"module", &TForm1::RBModule},
-    {"phase", &TForm1::RBPhase},
-    {"real", &TForm1::RBReal},
-    {"imag", &TForm1::RBImag},
+    {"module", &TForm1::RBModule, false}, {"logmodule", &TForm1::RBModule, true},
+    {"phase", &TForm1::RBPhase, false},   {"real", &TForm1::RBReal, false},
+    {"imag", &TForm1::RBImag, false},
 };
 
 void SetOptions(TForm1& form, bool reorder, bool invFFT, const Kind& kind)
 {
     const QSignalBlocker blockers[] = {QSignalBlocker(form.CBReorder), QSignalBlocker(form.CBInvFFT),
                                        QSignalBlocker(form.RBModule),  QSignalBlocker(form.RBPhase),
-                                       QSignalBlocker(form.RBReal),    QSignalBlocker(form.RBImag)};
+                                       QSignalBlocker(form.RBReal),    QSignalBlocker(form.RBImag),
+                                       QSignalBlocker(form.ActLogScale)};
     form.CBReorder->setChecked(reorder);
     form.CBInvFFT->setChecked(invFFT);
     (form.*kind.button)->setChecked(true);
+    form.ActLogScale->setChecked(kind.logScale);
 }
 
 // One run: the handler, then both image controls repainted (also after an

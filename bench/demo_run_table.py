@@ -5,7 +5,7 @@ Usage: demo_run_table.py [--doc FILE] [--build-dir DIR] [--setup TEXT] [--clock 
 
 RESULT.json is one run of demo_run_bench (--benchmark_out_format=json, with
 every repetition). The time of an option combination is the median of its
-repetitions; per demo the tables give the median over its 16 combinations and
+repetitions; per demo the tables give the median over its combinations and
 the slowest one, against the 5 ms target. Prints the tables in Markdown and,
 with --doc, replaces the part of FILE between the demo-run markers with them
 (appended when FILE has no such markers). Exits with 1 without touching FILE
@@ -32,7 +32,9 @@ TARGET_MS = 5.0
 DEMOS = ("pulse", "square", "photo")
 TITLES = {"pulse": "pulse (1-D, 256 points)", "square": "square (256 × 256)",
           "photo": "photograph (256 × 256)"}
-KINDS = ("module", "phase", "real", "imag")
+KINDS = ("module", "logmodule", "phase", "real", "imag")
+KIND_TITLES = {"module": "Module", "logmodule": "Module, log scale", "phase": "Phase", "real": "Real",
+               "imag": "Imag"}
 
 
 class Combo:
@@ -80,7 +82,7 @@ def load(path, clock):
 
 def options(key):
     reorder, invfft, kind = key
-    return f"Reorder {'on' if reorder else 'off'}, InvFFT {'on' if invfft else 'off'}, {kind.capitalize()}"
+    return f"Reorder {'on' if reorder else 'off'}, InvFFT {'on' if invfft else 'off'}, {KIND_TITLES[kind]}"
 
 
 def fmt_ms(ms):
@@ -112,8 +114,8 @@ def report(combos, context, args):
             "option combination does. CPU/real under 1 means the core was shared with other work and the "
             "times are inflated.", ""]
 
-    out += ["| demo | median of 16 combinations, ms | slowest, ms | slowest combination | "
-            f"under {TARGET_MS:g} ms | lowest CPU/real | reps |", "|---|---|---|---|---|---|---|"]
+    out += ["| demo | combinations | median, ms | slowest, ms | slowest combination | "
+            f"under {TARGET_MS:g} ms | lowest CPU/real | reps |", "|---|---|---|---|---|---|---|---|"]
     for demo in DEMOS:
         mine = {key: t for (d, key), t in medians.items() if d == demo}
         if not mine:
@@ -121,7 +123,8 @@ def report(combos, context, args):
         slowest = max(mine, key=mine.get)
         busy = min(statistics.median(combos[(demo, key)].busy) for key in mine)
         reps = sorted({len(combos[(demo, key)].times) for key in mine})
-        out.append(f"| {TITLES[demo]} | {fmt_ms(statistics.median(mine.values()))} | {fmt_ms(mine[slowest])} | "
+        out.append(f"| {TITLES[demo]} | {len(mine)} | {fmt_ms(statistics.median(mine.values()))} | "
+                   f"{fmt_ms(mine[slowest])} | "
                    f"{options(slowest)} | {'met' if mine[slowest] < TARGET_MS else 'missed'} | {busy:.2f} | "
                    + "/".join(map(str, reps)) + " |")
 
@@ -132,7 +135,7 @@ def report(combos, context, args):
             for kind in KINDS:
                 key = (reorder, invfft, kind)
                 cells = [fmt_ms(medians[(d, key)]) if (d, key) in medians else "—" for d in DEMOS]
-                out.append(f"| {'on' if reorder else 'off'} | {'on' if invfft else 'off'} | {kind.capitalize()} | "
+                out.append(f"| {'on' if reorder else 'off'} | {'on' if invfft else 'off'} | {KIND_TITLES[kind]} | "
                            + " | ".join(cells) + " |")
 
     failing = [(d, key, c) for (d, key), c in sorted(combos.items()) if c.error_runs > 0]
