@@ -28,7 +28,7 @@ check_layout() {
 
     # The paths in the entry are the installed ones, without any staging root.
     local -A want=(
-        [Exec]="$prefix/$bindir/FFT_Demo_KEP"
+        [Exec]="$prefix/$bindir/FFT_Demo_KEP %f"
         [TryExec]="$prefix/$bindir/FFT_Demo_KEP"
         [Path]="$prefix/$datadir/fft-demo-kep"
         [Icon]="fft_demo_kep"
@@ -50,6 +50,7 @@ check_layout "" "$prefix"
 # Started as the desktop entry starts it, the program finds the photograph.
 path=$(sed -n 's/^Path=//p' "$prefix/$datadir/applications/FFT_Demo_KEP.desktop")
 exec=$(sed -n 's/^Exec=//p' "$prefix/$datadir/applications/FFT_Demo_KEP.desktop")
+exec=${exec% %f}   # without the file name of "Open with"
 (cd "$path" && QT_QPA_PLATFORM=offscreen "$exec" --render photo --out "$work/out") ||
     fail "the installed program cannot run the photograph demo in $path"
 # The input surface holds the photograph's 256 x 256 grey levels.
