@@ -60,13 +60,16 @@ single_filter="^(fft1d/.*|fft2d/.*/threads:1/.*)$"
 double_filter="^fft2d/.*/threads:2/.*$"
 # What was measured: the commit, and whether the folders differ from it.
 version() {  # version FOLDER...
-    local v
-    v="commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown)"
-    if ! git diff --quiet HEAD -- "$@" 2>/dev/null ||
-        [ -n "$(git ls-files --others --exclude-standard -- "$@" 2>/dev/null)" ]; then
-        v+=" with uncommitted changes in $(printf '%s/, ' "$@" | sed 's/, $//')"
-    fi
-    echo "$v"
+    local changed=() f
+    for f in "$@"; do
+        if ! git diff --quiet HEAD -- "$f" 2>/dev/null ||
+            [ -n "$(git ls-files --others --exclude-standard -- "$f" 2>/dev/null)" ]; then
+            changed+=("$f/")
+        fi
+    done
+    echo -n "commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown)"
+    [ ${#changed[@]} -eq 0 ] || echo -n " with uncommitted changes in ${changed[*]}"
+    echo
 }
 engine_version=$(version engine toolkit)
 
