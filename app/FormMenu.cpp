@@ -51,6 +51,7 @@ void TForm1::CreateMenu()
     MainMenu = new QMenuBar(this);
     QMenu* file = MainMenu->addMenu(QStringLiteral("&File"));
     ActOpenPicture = AddAction(file, QStringLiteral("&Open picture…"), QKeySequence::Open);
+    ActTestPhotograph = AddAction(file, QStringLiteral("&Test photograph (vobix.bmp)"));
     ActSaveInput = AddAction(file, QStringLiteral("Save &input…"));
     ActSaveOutput = AddAction(file, QStringLiteral("&Save output…"), QKeySequence::Save);
     file->addSeparator();
@@ -95,6 +96,12 @@ void TForm1::OpenPictureClick(QObject*)
     const QString fileName = AskPictureToOpen();
     if (fileName.isEmpty()) return;
     OpenedPicture = QFileInfo(fileName).absoluteFilePath();
+    But2DFFTClick(BVobix);
+}
+
+void TForm1::TestPhotographClick(QObject*)
+{
+    OpenedPicture.clear();
     But2DFFTClick(BVobix);
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -169,7 +170,8 @@ void TForm1::ConnectHandlers()
             if (selected) Dispatch(&TForm1::ExecDemo, button);
         });
     const std::pair<QAction*, void (TForm1::*)(QObject*)> actions[] = {
-        {ActOpenPicture, &TForm1::OpenPictureClick}, {ActSaveInput, &TForm1::SaveInputClick},
+        {ActOpenPicture, &TForm1::OpenPictureClick}, {ActTestPhotograph, &TForm1::TestPhotographClick},
+        {ActSaveInput, &TForm1::SaveInputClick},
         {ActSaveOutput, &TForm1::SaveOutputClick},   {ActLogScale, &TForm1::LogScaleClick},
         {ActAbout, &TForm1::AboutClick}};
     for (const auto& [action, handler] : actions)
@@ -196,10 +198,11 @@ void TForm1::Dispatch(const std::function<void()>& handler)
         failed = true;
     }
     FLatestRun->store(FRunCount);
-    if (FRunCount != runsBefore) {
-        // A run replaced the picture run in progress, or what it showed.
-        if (FPendingRun != FRunCount) FPendingRun = 0;
-        if (FPendingRun == 0) FPictureSummary.clear();
+    if (FRunCount != runsBefore && FPendingRun != FRunCount) {
+        // A run on this thread replaced the picture run in progress, or what it showed.
+        FPendingRun = 0;
+        PBusy->hide();
+        FPictureSummary.clear();
     }
     // The surfaces may have changed, also in a run that failed half-way.
     Image1->update();

@@ -62,6 +62,7 @@ public:
     QLabel* LStatus;      // the readout, or what the last picture run did
     QProgressBar* PBusy;  // shown while a picture run takes longer than 0.2 s
     QAction* ActOpenPicture;
+    QAction* ActTestPhotograph;
     QAction* ActSaveInput;
     QAction* ActSaveOutput;
     QAction* ActQuit;
@@ -74,6 +75,7 @@ public:
     void ExecDemo(QObject* Sender);
     void FormCreate(QObject* Sender);
     void OpenPictureClick(QObject* Sender);
+    void TestPhotographClick(QObject* Sender);
     void SaveInputClick(QObject* Sender);
     void SaveOutputClick(QObject* Sender);
     void LogScaleClick(QObject* Sender);

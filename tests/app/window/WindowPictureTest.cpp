@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
@@ -105,6 +106,18 @@ TEST_F(WindowPicture, OpenRunsThePhotographDemoOnThePictureAndOptionsReadItAgain
     Click(form.BVobix);  // the photograph demo's button runs the picture too
     Finish();
     EXPECT_EQ(form.LastRun.result.size(), 64u);
+    EXPECT_TRUE(errors.empty());
+
+    // Back to the test photograph, which runs as before.
+    const QString oldDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternContent()));
+    form.ActTestPhotograph->trigger();
+    QDir::setCurrent(oldDir);
+    EXPECT_FALSE(form.PictureRunPending());
+    EXPECT_EQ(form.LDemoMode->text(), "2D FFT Demo Vobix");
+    EXPECT_EQ(Pixel(form.Image1Bitmap, 17, 5), Pattern(5, 17));
+    EXPECT_EQ(Status(), "");
     EXPECT_TRUE(errors.empty());
 
     toOpen.clear();  // a cancelled dialog changes nothing
@@ -278,8 +291,10 @@ TEST_F(WindowPicture, ANewerRunReplacesAnUnfinishedOne)
 {
     Hold();
     OpenWithKeys(Picture("first.png", 300, 300));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form.PBusy->isVisible(); }, 60000));
     Click(form.But2DFFT);  // the square, at once
     EXPECT_FALSE(form.PictureRunPending());
+    EXPECT_FALSE(form.PBusy->isVisible());
     Release();
     Finish();
     QCoreApplication::processEvents();
