@@ -52,7 +52,11 @@ protected:
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
-    void TearDown() override { Release(); }
+    void TearDown() override
+    {
+        Release();
+        form.PictureThreads.waitForDone();  // the held task uses `gate`, which goes first
+    }
 
     // Keeps the picture thread busy, so that a picture run waits until Release.
     void Hold()
