@@ -2,8 +2,10 @@
 # Takes the README's screenshots of the real window: runs the program in a
 # fresh X server (Xvfb, no window manager), clicks "1D FFT", "2D FFT" and
 # "Vobix" with xdotool as a person would, and saves the window after each
-# demo as docs/screenshot-pulse.png, -square.png and -vobix.png. Run by hand
-# after a change to the window; the tests never rewrite these files.
+# demo as docs/screenshot-pulse.png, -square.png and -vobix.png; then opens a
+# colour picture of 480 x 360 pixels, turns on View > Log scale and Reorder,
+# and saves docs/screenshot-picture-log.png. Run by hand after a change to the
+# window; the tests never rewrite these files.
 # Usage: docs/take-screenshots.sh [PROGRAM]   (default build/app/FFT_Demo_KEP)
 set -euo pipefail
 docs="$(cd "$(dirname "$0")" && pwd)"
@@ -26,32 +28,39 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
 cp "$docs/../vobix.bmp" "$work/vobix.bmp"
-(cd "$work" && exec "$program") >"$work/app.log" 2>&1 &
-app_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^FFT Demo KEP$' | head -1)
-sleep 1
-read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$window" |
-    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
-echo "window at $wx,$wy, $ww x $wh"
+# A colour picture that is not square: a disc, a tilted bar and a band.
+convert -size 480x360 xc:'#1b2a49' -fill '#f2c14e' -draw "circle 180,170 180,215" \
+    -fill '#e4572e' -draw "rotate 20 rectangle 300,20 350,170" \
+    -fill '#76b041' -draw "rectangle 200,270 380,300" "$work/picture.png"
+
+# Starts the program in the work folder with ARGS and finds its window.
+start() {
+    [ -n "${app_pid:-}" ] && { kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; }
+    (cd "$work" && exec "$program" "$@") >>"$work/app.log" 2>&1 &
+    app_pid=$!
+    sleep 1
+    window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^FFT Demo KEP$' | head -1)
+    read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$window" |
+        awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
+    echo "window at $wx,$wy, $ww x $wh"
+    xdotool mousemove "$((wx + ww + 20))" "$((wy + 20))"
+    grab "$work/last.png"
+    # The controls sit on the teal form, below the menu bar: the form starts
+    # at the first teal row of the window's left edge.
+    convert "$work/last.png" -crop "1x$wh+4+0" +repage "$work/edge.txt"
+    top=$(awk -F'[,:]' '/#008080/{print $2; exit}' "$work/edge.txt")
+    top=${top:-0}
+    echo "form starts $top pixels below the window's top"
+}
 
 grab() { import -window root -crop "${ww}x${wh}+$wx+$wy" +repage "$1"; }
-
-# The controls sit on the teal form, below a menu bar if there is one: the
-# form starts at the first teal row of the window's left edge.
-grab "$work/start.png"
-top=$(convert "$work/start.png" -crop "1x$wh+4+0" +repage txt:- |
-    awk -F'[:,() ]+' '/^0,/{ if ($4 == 0 && $5 == 128 && $6 == 128) { print $2; exit } }')
-top=${top:-0}
-echo "form starts $top pixels below the window's top"
-
 differ() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != "0" ]; }
 
-# Clicks at form position x,y, then waits until the window shows something
-# new and holds still, and saves it as NAME.
-show() {
-    local name=$1 x=$2 y=$3 before=$work/last.png
-    xdotool mousemove "$((wx + x))" "$((wy + top + y))" click 1
-    xdotool mousemove "$((wx + ww + 20))" "$((wy + 20))"   # no hover highlight
+# Waits until the window shows something new and holds still; saves it as
+# docs/screenshot-NAME.png unless NAME is -.
+settle() {
+    local name=$1 before=$work/last.png
+    xdotool mousemove "$((wx + ww + 20))" "$((wy + 20))"   # no hover highlight, no readout
     for _ in $(seq 150); do
         sleep 0.3
         grab "$work/a.png"
@@ -59,16 +68,48 @@ show() {
         grab "$work/b.png"
         if differ "$before" "$work/b.png" && ! differ "$work/a.png" "$work/b.png"; then
             cp "$work/b.png" "$before"
-            convert "$work/b.png" -strip -define png:compression-level=9 "$docs/screenshot-$name.png"
-            echo "saved docs/screenshot-$name.png"
+            if [ "$name" != - ]; then
+                convert "$work/b.png" -strip -define png:compression-level=9 "$docs/screenshot-$name.png"
+                echo "saved docs/screenshot-$name.png"
+            fi
             return 0
         fi
     done
-    echo "no new picture after the click for $name"
+    echo "the window did not change for $name"
     exit 1
 }
 
-cp "$work/start.png" "$work/last.png"
-show pulse 584 46    # "1D FFT"
-show square 561 70   # "2D FFT"
-show vobix 607 70    # "Vobix"
+# Waits until the input image shows the picture (its centre no longer the
+# empty image's white) and the window holds still.
+settle_on_picture() {
+    for _ in $(seq 150); do
+        sleep 0.3
+        grab "$work/a.png"
+        sleep 0.3
+        grab "$work/b.png"
+        if ! differ "$work/a.png" "$work/b.png" &&
+            [ "$(convert "$work/b.png" -format "%[hex:u.p{136,$((top + 152))}]" info:)" != FFFFFF ]; then
+            cp "$work/b.png" "$work/last.png"
+            return 0
+        fi
+    done
+    echo "the picture did not appear"
+    exit 1
+}
+
+# Clicks at form position x,y.
+click() { xdotool mousemove "$((wx + $1))" "$((wy + top + $2))" click 1; }
+
+start
+click 584 46; settle pulse     # "1D FFT"
+click 561 70; settle square    # "2D FFT"
+click 607 70; settle vobix     # "Vobix"
+
+# The user's picture, with View > Log scale and Reorder.
+start picture.png
+settle_on_picture
+xdotool windowfocus --sync "$window"
+xdotool key alt+v
+sleep 0.5
+xdotool key l; settle -        # View > Log scale
+click 551 120; settle picture-log   # "Reorder"
