@@ -16,10 +16,7 @@
 #include "core/DemoErrors.h"
 #include "core/GreyPalette.h"
 #include "core/PhotographFile.h"
-#if __has_include("core/PictureFile.h")
 #include "core/PictureFile.h"
-#define FFT_FUZZ_PICTURE_FILE 1
-#endif
 
 namespace {
 
@@ -40,7 +37,6 @@ void CheckPhotograph(const QImage& picture)
     if (picture.colorCount() != cPaletteSize) Finding("the palette has not 256 entries");
 }
 
-#ifdef FFT_FUZZ_PICTURE_FILE
 // What LoadPicture promises of a picture it returns.
 void CheckPicture(const QImage& picture)
 {
@@ -50,7 +46,6 @@ void CheckPicture(const QImage& picture)
         qint64{picture.width()} * picture.height() > cMaxPicturePixels)
         Finding("the picture is larger than the loader allows");
 }
-#endif
 
 }  // namespace
 
@@ -80,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EFileError&) {
         Finding("the loader could not open a file that exists");
     }
-#ifdef FFT_FUZZ_PICTURE_FILE
     try {
         CheckPicture(LoadPicture(gInputPath));
     } catch (const EInvalidGraphic&) {
@@ -88,6 +82,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EFileError&) {
         Finding("the loader could not open a file that exists");
     }
-#endif
     return 0;
 }
