@@ -42,6 +42,6 @@ if(FFT_BUILD_TESTS)
   add_test(NAME install_layout
     COMMAND ${PROJECT_SOURCE_DIR}/tests/install/install_layout.sh
       ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR}
-      ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR})
+      ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR} ${PROJECT_VERSION})
   set_tests_properties(install_layout PROPERTIES TIMEOUT 300)
 endif()

@@ -4,9 +4,9 @@
 # the desktop entry is valid and points at the installed program and photograph,
 # and that the installed program, started where the entry starts it, runs the
 # photograph demo.
-# Usage: install_layout.sh CMAKE BUILD_DIR SOURCE_DIR BINDIR DATADIR
+# Usage: install_layout.sh CMAKE BUILD_DIR SOURCE_DIR BINDIR DATADIR VERSION
 set -euo pipefail
-cmake=$1 build=$2 source=$3 bindir=$4 datadir=$5
+cmake=$1 build=$2 source=$3 bindir=$4 datadir=$5 version=$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -53,6 +53,9 @@ exec=$(sed -n 's/^Exec=//p' "$prefix/$datadir/applications/FFT_Demo_KEP.desktop"
 exec=${exec% %f}   # without the file name of "Open with"
 (cd "$path" && QT_QPA_PLATFORM=offscreen "$exec" --render photo --out "$work/out") ||
     fail "the installed program cannot run the photograph demo in $path"
+# It is this build's program.
+got=$(QT_QPA_PLATFORM=offscreen "$exec" --version)
+[ "$got" = "FFT_Demo_KEP $version" ] || fail "the installed program says '$got', expected version $version"
 # The input surface holds the photograph's 256 x 256 grey levels.
 head -c 2 "$work/out/input.pgm" | grep -q P5 || fail "no input.pgm"
 [ "$(stat -c %s "$work/out/output.pgm")" -gt 65536 ] || fail "output.pgm too small"
