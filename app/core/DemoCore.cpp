@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "core/DemoErrors.h"
 #include "core/IntegerText.h"
 #include "core/PhotographFile.h"
@@ -16,10 +20,27 @@ Exception PulseSizeOutOfRange()
     return Exception("Pulse size is out of range [2,255]");
 }
 
+// Every 2-D run allocates and frees a few megabytes of arrays. By default
+// glibc hands freed memory back to the system at once, and the next run then
+// pays for faulting in fresh pages, which costs more than its transforms.
+// Keeping up to 256 MiB of freed memory for reuse avoids that.
+void KeepFreedMemoryForTheNextRun()
+{
+#ifdef __GLIBC__
+    static const bool done = [] {
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_TOP_PAD, 64 << 20);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
 }  // namespace
 
 void TDemoCore::CreateSurfaces()
 {
+    KeepFreedMemoryForTheNextRun();
     FDemoMode = cNoDemo;
     TColorTable palette;
     FillGrayPalette(palette);

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
 double LogModulus(const TComplex& z)
 {
-    return std::log1p(std::hypot(z.Re, z.Im));
+    // sqrt of the sum of squares is several times faster than hypot; hypot
+    // only where the squares leave the double range.
+    const double squares = z.Re * z.Re + z.Im * z.Im;
+    const double modulus = std::isfinite(squares) && squares >= 0x1p-1000 ? std::sqrt(squares) : std::hypot(z.Re, z.Im);
+    return std::log1p(modulus);
 }
 
 struct Range {
@@ -28,10 +33,18 @@ struct Range {
     }
 };
 
-void Convert(const TComplexArray& A, Range range, TByteDynArray& Bytes)
+// Each element's log modulus, computed once for the range and the bytes.
+std::vector<double> LogModuli(const TComplexArray& A, Range& range)
 {
-    if (Bytes.size() < A.size()) Bytes.resize(A.size());
-    for (std::size_t i = 0; i < A.size(); ++i) Bytes[i] = range.Scale(LogModulus(A[i]));
+    std::vector<double> values(A.size());
+    for (std::size_t i = 0; i < A.size(); ++i) range.Widen(values[i] = LogModulus(A[i]));
+    return values;
+}
+
+void Convert(const std::vector<double>& values, const Range& range, TByteDynArray& Bytes)
+{
+    if (Bytes.size() < values.size()) Bytes.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) Bytes[i] = range.Scale(values[i]);
 }
 
 }  // namespace
@@ -39,15 +52,16 @@ void Convert(const TComplexArray& A, Range range, TByteDynArray& Bytes)
 void LogModulusToBytes1D(const TComplexArray& A, TByteDynArray& Bytes)
 {
     Range range;
-    for (const TComplex& z : A) range.Widen(LogModulus(z));
-    Convert(A, range, Bytes);
+    const std::vector<double> values = LogModuli(A, range);
+    Convert(values, range, Bytes);
 }
 
 void LogModulusToBytes2D(const TComplex2DArray& M, TByte2DArray& Bytes)
 {
     Range range;
-    for (const TComplexArray& row : M)
-        for (const TComplex& z : row) range.Widen(LogModulus(z));
+    std::vector<std::vector<double>> values;
+    values.reserve(M.size());
+    for (const TComplexArray& row : M) values.push_back(LogModuli(row, range));
     if (Bytes.size() < M.size()) Bytes.resize(M.size());
-    for (std::size_t r = 0; r < M.size(); ++r) Convert(M[r], range, Bytes[r]);
+    for (std::size_t r = 0; r < M.size(); ++r) Convert(values[r], range, Bytes[r]);
 }
