@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::int32_t kMaxLaneRun = 4096;        // a run of lane passes stays in the L2 cache
 constexpr std::int64_t kThreaded1D = 1 << 15;     // below this, a second thread costs more than it saves
-constexpr std::int64_t kThreaded2D = 1 << 14;     // elements of a matrix
+constexpr std::int64_t kThreaded2D = 1 << 18;     // elements of a matrix: 256 x 256 is faster on one core here
 constexpr std::size_t kCachedPlans = 8;
 
 std::atomic<int> gThreads{0};  // 0: all hardware threads

@@ -159,10 +159,10 @@ TEST_F(FastEngine, ErrorsFromOtherThreadsAreReported)
         x[n / 2 - 1] = {std::numeric_limits<double>::max(), 0};
         EXPECT_THROW(ForwardFFT(x.data(), x.data(), n), EOverflow) << Describe(s);
 
-        TComplex2DArray m(256, TComplexArray(256));
-        m[255][255] = {std::numeric_limits<double>::max(), 0};
-        m[255][127] = {std::numeric_limits<double>::max(), 0};
-        EXPECT_THROW(FFT2D(cForward, 256, m), EOverflow) << Describe(s);
+        TComplex2DArray m(512, TComplexArray(512));  // large enough for two threads
+        m[511][511] = {std::numeric_limits<double>::max(), 0};
+        m[511][255] = {std::numeric_limits<double>::max(), 0};
+        EXPECT_THROW(FFT2D(cForward, 512, m), EOverflow) << Describe(s);
     }
 }
 
