@@ -23,7 +23,8 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from performance_table import TO_MICROSECONDS, build_type, compiler, cpu_model, package_version, write_doc  # noqa: E402
+from performance_table import (TO_MICROSECONDS, build_type, compiler, cpu_model, measured_runs,  # noqa: E402
+                               package_version, write_doc)
 
 BEGIN = "<!-- demo runs: begin (written by ./bench.sh; replaced on every run) -->"
 END = "<!-- demo runs: end -->"
@@ -60,15 +61,7 @@ def load(path, clock):
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
     combos, errors = {}, []
-    for b in data.get("benchmarks", []):
-        if b.get("run_type") != "iteration":
-            continue
-        key = parse_name(b.get("run_name", b.get("name", "")))
-        if key is None:
-            continue
-        if b.get("error_occurred"):
-            errors.append(f"{b['name']}: {b.get('error_message', 'failed')}")
-            continue
+    for b, key in measured_runs(data, parse_name, errors):
         combo = combos.setdefault(key, Combo())
         time = b["cpu_time"] if clock == "cpu" else b["real_time"]
         combo.times.append(time * TO_MICROSECONDS[b["time_unit"]] / 1e3)

@@ -66,6 +66,21 @@ def points(kind, size):
     return int(rows) * int(columns)
 
 
+def measured_runs(data, parse, errors):
+    """Yields (benchmark, key) for every repetition of Google Benchmark's JSON
+    output whose name parse() understands; failed ones go to errors."""
+    for b in data.get("benchmarks", []):
+        if b.get("run_type") != "iteration":
+            continue
+        key = parse(b.get("run_name", b.get("name", "")))
+        if key is None:
+            continue
+        if b.get("error_occurred"):
+            errors.append(f"{b['name']}: {b.get('error_message', 'failed')}")
+            continue
+        yield b, key
+
+
 def load(paths):
     cases = {}       # (kind, size, threads) -> {contender: Case}
     contexts = []
@@ -74,15 +89,7 @@ def load(paths):
         with open(path, encoding="utf-8") as f:
             data = json.load(f)
         contexts.append(data.get("context", {}))
-        for b in data.get("benchmarks", []):
-            if b.get("run_type") != "iteration":
-                continue
-            key = parse_name(b.get("run_name", b.get("name", "")))
-            if key is None:
-                continue
-            if b.get("error_occurred"):
-                errors.append(f"{b['name']}: {b.get('error_message', 'failed')}")
-                continue
+        for b, key in measured_runs(data, parse_name, errors):
             kind, contender, size, threads = key
             case = cases.setdefault((kind, size, threads), {}).setdefault(contender, Case())
             if case.run is not None and case.run != index:
