@@ -20,12 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-x_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+source "$docs/../tests/app/e2e/start-xvfb.sh"
 
 cp "$docs/../vobix.bmp" "$work/vobix.bmp"
 # A colour picture that is not square: a disc, a tilted bar and a band.
