@@ -155,8 +155,10 @@ Executors ChosenExecutors()
                : Supported(TVectorPath::Avx2) ? TVectorPath::Avx2
                                               : TVectorPath::Portable;
     switch (path) {
+#if defined(__x86_64__) || defined(__i386__)  // the other executors exist only there
     case TVectorPath::Avx512: return {avx512::Execute1D, avx512::Execute2D};
     case TVectorPath::Avx2: return {avx2::Execute1D, avx2::Execute2D};
+#endif
     default: return {portable::Execute1D, portable::Execute2D};
     }
 }

@@ -15,15 +15,4 @@
 #define EXEC_NS avx512
 #include "engine/PlanExecutor.inc"
 #pragma GCC pop_options
-#else
-namespace plan_exec::avx512 {
-int Execute1D(const PlanView& plan, const TComplex* X, TComplex* Y, bool inverse, const Workspace& ws)
-{
-    return portable::Execute1D(plan, X, Y, inverse, ws);
-}
-int Execute2D(const PlanView& plan, TComplex* const* rows, bool inverse, const Workspace& ws)
-{
-    return portable::Execute2D(plan, rows, inverse, ws);
-}
-}  // namespace plan_exec::avx2
 #endif
