@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
     if (HasCommandLine(argc, argv)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationVersion(QStringLiteral(FFT_DEMO_VERSION));
-        return RunRenderCommand();
+        return RunRenderCommand(argc, argv);
     }
     // The application's title, shown on error boxes, is the executable's name.
     QApplication app(argc, argv);

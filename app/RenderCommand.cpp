@@ -3,11 +3,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <cstdio>
 #include <exception>
 
 #include "core/ErrorText.h"
+#include "core/FileNameArgument.h"
 #include "core/RenderFiles.h"
 
 namespace {
@@ -31,12 +33,42 @@ int UsageError(const QString& text)
     return 2;
 }
 
+// The bytes given for the option, as `--name VALUE` or `--name=VALUE`; the
+// last one counts, as with QCommandLineParser.
+QByteArray RawValue(int argc, char* argv[], const QByteArray& name)
+{
+    QByteArray value;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == name && i + 1 < argc)
+            value = argv[++i];
+        else if (argument.startsWith(name + '='))
+            value = argument.mid(name.size() + 1);
+    }
+    return value;
+}
+
+// The option's value as a name that opens the file Qt might not spell.
+QString FileValue(int argc, char* argv[], const QByteArray& name, bool folder)
+{
+    return FileNameFromArgument(RawValue(argc, argv, name), folder);
+}
+
+// The results' names that are the picture itself.
+QString OverwrittenPicture(const QString& picture, const QString& folder)
+{
+    const QString target = QFileInfo(picture).canonicalFilePath();
+    for (const QString& name : RenderedFileNames())
+        if (!target.isEmpty() && QFileInfo(QDir(folder).filePath(name)).canonicalFilePath() == target) return name;
+    return {};
+}
+
 }  // namespace
 
 QString PictureArgument(int argc, char* argv[])
 {
     if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') return {};
-    return QString::fromLocal8Bit(argv[1]);
+    return FileNameFromArgument(QByteArray(argv[1]));
 }
 
 bool HasCommandLine(int argc, char* argv[])
@@ -44,17 +76,17 @@ bool HasCommandLine(int argc, char* argv[])
     return argc > 1 && PictureArgument(argc, argv).isEmpty();
 }
 
-int RunRenderCommand()
+int RunRenderCommand(int argc, char* argv[])
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "FFT demonstration. Without arguments it opens its window; `FFT_Demo_KEP FILE` opens it on\n"
         "that picture. With --render it runs one demo as the window would and writes\n"
         "DIR/input.pgm, DIR/output.pgm (the image bytes) and\n"
-        "DIR/input.png, DIR/output.png (the images as shown). Exit code 1 when the demo fails,\n"
-        "with the window's error message on stderr; 2 for bad arguments."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+        "DIR/input.png, DIR/output.png (the images as shown). Exit code 1 when the demo fails\n"
+        "or a file cannot be written, with the window's error message on stderr; 2 for bad arguments."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption render(QStringLiteral("render"), QStringLiteral("The demo: pulse, square or photo."),
                                     QStringLiteral("DEMO"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Pulse size text (default 8)."),
@@ -67,35 +99,53 @@ int RunRenderCommand()
     const QCommandLineOption photo(
         QStringLiteral("photo"),
         QStringLiteral("A picture of any size and format for the photo demo, as File > Open takes it\n"
-                       "(default: vobix.bmp in the current folder, which must be a 256 x 256 BMP)."),
+                       "(default: vobix.bmp in the current folder, which must be a 256 x 256 BMP).\n"
+                       "It may not be one of the files written."),
         QStringLiteral("FILE"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Show the modulus as log(1 + |X|)."));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the files."),
                                  QStringLiteral("DIR"));
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, out});
-    parser.process(*QCoreApplication::instance());  // --help, --version and unknown options end here
+    if (!parser.parse(QCoreApplication::arguments())) return UsageError(parser.errorText());
+    if (parser.isSet(help)) parser.showHelp(0);
+    if (parser.isSet(version)) parser.showVersion();
 
+    if (parser.positionalArguments().size() == 2 && !parser.isSet(render))
+        return UsageError(QStringLiteral("one picture at a time: \"%1\" is one too many")
+                              .arg(parser.positionalArguments().last()));
     if (!parser.positionalArguments().isEmpty())
-        return UsageError(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
+        return UsageError(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
     if (!parser.isSet(render)) return UsageError(QStringLiteral("--render is missing"));
     if (!cDemos.contains(parser.value(render)))
         return UsageError(QStringLiteral("unknown demo \"%1\"").arg(parser.value(render)));
     if (!cShows.contains(parser.value(show)))
         return UsageError(QStringLiteral("unknown output kind \"%1\"").arg(parser.value(show)));
     if (!parser.isSet(out)) return UsageError(QStringLiteral("--out is missing"));
+    if (parser.value(out).isEmpty()) return UsageError(QStringLiteral("--out needs a folder name"));
+    if (parser.isSet(photo) && parser.value(photo).isEmpty())
+        return UsageError(QStringLiteral("--photo needs a file name"));
 
+    const QString folder = FileValue(argc, argv, "--out", true);
     THeadlessDemo demo;
     demo.Options.sizeText = parser.value(size);
     demo.Options.reorder = parser.isSet(reorder);
     demo.Options.invFFT = parser.isSet(invFFT);
     demo.Options.kind = cShows.value(parser.value(show));
     demo.Options.logScale = parser.isSet(log);
-    if (parser.isSet(photo)) demo.OpenedPicture = parser.value(photo);
+    if (parser.isSet(photo)) {
+        demo.OpenedPicture = FileValue(argc, argv, "--photo", false);
+        if (const QString name = OverwrittenPicture(demo.OpenedPicture, folder); !name.isEmpty())
+            return UsageError(QStringLiteral("the picture \"%1\" would be overwritten by the result %2: choose "
+                                             "another folder for --out")
+                                  .arg(WithArgumentNames(QFileInfo(demo.OpenedPicture).absoluteFilePath()), name));
+    }
     try {
-        RenderDemo(cDemos.value(parser.value(render)), demo, parser.value(out));
+        RenderDemo(cDemos.value(parser.value(render)), demo, folder);
     } catch (const std::exception& error) {
-        PrintLine(MessageForErrorBox(QString::fromStdString(error.what())));
+        PrintLine(WithArgumentNames(MessageForErrorBox(QString::fromStdString(error.what()))));
         return 1;
     }
+    if (!demo.PictureNote.isEmpty())
+        PrintLine(QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), demo.PictureNote));
     return 0;
 }

@@ -11,7 +11,8 @@ QString PictureArgument(int argc, char* argv[]);
 // RunRenderCommand instead of opening the window.
 bool HasCommandLine(int argc, char* argv[]);
 
-// Parses the arguments of the running QCoreApplication and renders the
-// demo into files. Returns the exit code: 0 done, 1 the demo failed (its
-// message on stderr, as the window would show it), 2 bad arguments.
-int RunRenderCommand();
+// Parses the arguments (those the running QCoreApplication was given, as
+// argc and argv) and renders the demo into files. Returns the exit code:
+// 0 done, 1 the demo failed or its files could not be written (the message
+// on stderr, as the window would show it), 2 bad arguments.
+int RunRenderCommand(int argc, char* argv[]);

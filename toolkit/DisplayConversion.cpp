@@ -66,18 +66,58 @@ void ComplexToBytes1D(TComplexArray& A, TByteDynArray& Bytes, TOutputKind kind)
     for (std::size_t i = 0; i < n; ++i) Bytes[i] = range.Scale(A[i].Re);
 }
 
-void ComplexToBytes2D(TComplex2DArray& M, TByte2DArray& Bytes, TOutputKind kind)
+namespace {
+
+void CheckSquare(const TComplex2DArray& M)
 {
     const std::size_t n = M.size();
     for (const auto& row : M)
         if (row.size() < n) throw std::invalid_argument("ComplexToBytes2D needs a square matrix");
+}
+
+void SizeBytes(std::size_t n, TByte2DArray& Bytes)
+{
     if (Bytes.size() < n) Bytes.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         if (Bytes[i].size() < n) Bytes[i].resize(n);
+}
+
+}  // namespace
+
+void ComplexToBytes2D(TComplex2DArray& M, TByte2DArray& Bytes, TOutputKind kind)
+{
+    const std::size_t n = M.size();
+    CheckSquare(M);
+    SizeBytes(n, Bytes);
 
     Range range;
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) range.Measure(M[i][j], kind);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) Bytes[i][j] = range.Scale(M[i][j].Re);
+}
+
+TDisplayRange DisplayRange2D(const TComplex2DArray& M, TOutputKind kind)
+{
+    const std::size_t n = M.size();
+    CheckSquare(M);
+    Range range;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            TComplex z = M[i][j];
+            range.Measure(z, kind);
+        }
+    return {range.min, range.max};
+}
+
+void ScaleToBytes2D(const TComplex2DArray& M, const TDisplayRange& measured, TByte2DArray& Bytes, TOutputKind kind)
+{
+    const std::size_t n = M.size();
+    CheckSquare(M);
+    SizeBytes(n, Bytes);
+    Range range;
+    range.min = measured.min;
+    range.max = measured.max;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) Bytes[i][j] = range.Scale(Quantity(M[i][j], kind));
 }

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <QIODevice>
+#include <QString>
 #include <cstdint>
 #include <optional>
 
 struct TBmpHeader {
+    std::uint32_t infoSize = 0;    // of the header after the file header: tells its kind
     std::int64_t pixelOffset = 0;  // where the pixel data starts in the file
     std::int64_t width = 0;
     std::int64_t height = 0;  // always positive; the file may store it negated (top-down)
@@ -26,3 +28,8 @@ struct TBmpHeader {
 // nothing when it is not a Windows or OS/2 bitmap header with a bit depth and
 // compression that Qt decodes.
 std::optional<TBmpHeader> ReadBmpHeader(QIODevice& device);
+
+// For a file that starts as a BMP file but is a kind Qt does not decode
+// (another header size, bit depth or compression), that kind in words, as
+// "BMP files with 2 bits per pixel are not supported"; nothing otherwise.
+std::optional<QString> UnsupportedBmpKind(QIODevice& device);

@@ -4,8 +4,9 @@
 
 namespace {
 
-// An 8192 x 8192 picture at 32 bits per pixel: the largest the demo takes.
-constexpr int cDecodeLimitMiB = 256;
+// The most pixels the demo takes (8192 x 8192) at 8 bytes per pixel, what
+// Qt decodes a picture of 16 bits per channel into.
+constexpr int cDecodeLimitMiB = 512;
 
 }  // namespace
 

@@ -117,6 +117,7 @@ void TDemoCore::ShowPictureRun(TPictureRun&& run)
 {
     Image1Bitmap.Assign(run.input.Picture());
     Image2Bitmap.Assign(run.output.Picture());
+    PictureNote = FlatOutputNote(run);
     LastRun = std::move(run.record);
 }
 

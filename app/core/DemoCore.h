@@ -35,6 +35,9 @@ public:
     // A picture of the user's; when set, the photograph demo runs on it
     // (any size and format) instead of PhotographFile.
     QString OpenedPicture;
+    // What the shown picture run has to say besides its images (a flat
+    // output), or empty.
+    QString PictureNote;
     // What the last finished run computed, for the readout.
     TRunRecord LastRun;
     // Counts the runs started, so that a late result can tell it was replaced.

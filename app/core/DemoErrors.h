@@ -1,6 +1,7 @@
 // The demo window's own errors. what() is the message shown to the user.
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 
 #include "engine/MathErrors.h"
@@ -16,6 +17,13 @@ class EFileError : public Exception {
 public:
     explicit EFileError(const QString& message) : Exception(message.toStdString()) {}
 };
+
+// "Cannot create file "<full path>". <reason>"
+inline EFileError CannotCreateFile(const QString& fileName, const QString& reason)
+{
+    return EFileError(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(QFileInfo(fileName).absoluteFilePath(), reason));
+}
 
 // A file that is not a bitmap the demo can show.
 class EInvalidGraphic : public Exception {

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "core/BmpHeader.h"
+#include "core/CutShort.h"
 #include "core/DecodeLimit.h"
 #include "core/DemoErrors.h"
 
@@ -32,16 +33,55 @@ void CheckSize(const QString& path, QSize size)
                               .arg(cMaxPicturePixels));
 }
 
+// Vector drawings have no size of their own to check before they are
+// drawn, and drawing one (a compressed SVG may inflate a thousandfold) has
+// no bound in time or memory: the demo transforms raster pictures only.
+bool IsVectorFormat(const QByteArray& format)
+{
+    return format == "svg" || format == "svgz" || format == "pdf";
+}
+
+// Decodes into an image filled with zeros beforehand: some readers leave
+// pixels unset (run-length BMPs that skip pixels, PNGs with transparency
+// keys), which would otherwise show whatever the memory held. A reader
+// decodes into the given image when its size and format match, and
+// allocates a new one otherwise; then the read is repeated with what it
+// allocated, now known.
+QImage DecodeZeroFilled(QFile& file, const QByteArray& format, QSize size, QImage::Format pixels,
+                        const QString& path)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!file.seek(0)) throw Unreadable(path, file.errorString());
+        QImageReader reader(&file, format);
+        QImage decoded;
+        if (size.isValid() && pixels != QImage::Format_Invalid) {
+            decoded = QImage(size, pixels);
+            if (decoded.isNull()) throw Unreadable(path, QStringLiteral("not enough memory"));
+            decoded.fill(0);
+        }
+        const uchar* const zeroed = decoded.constBits();
+        if (!reader.read(&decoded) || decoded.isNull()) throw Unreadable(path, reader.errorString());
+        if (zeroed != nullptr && decoded.constBits() == zeroed) return decoded;
+        CheckSize(path, decoded.size());
+        size = decoded.size();
+        pixels = decoded.format();
+    }
+    throw Unreadable(path, QStringLiteral("the picture's reader does not decode into memory it is given"));
+}
+
 QImage GreyByLuminance(const QImage& decoded)
 {
-    // Both hold one QRgb per pixel; anything else is converted (a copy).
-    const bool rgb = decoded.format() == QImage::Format_RGB32 || decoded.format() == QImage::Format_ARGB32;
-    const QImage colours = rgb ? decoded : decoded.convertToFormat(QImage::Format_ARGB32);
-    QImage grey(colours.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < colours.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+    // Row by row, so that a picture of 8 bytes per pixel is never converted
+    // whole into a second copy.
+    QImage grey(decoded.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < decoded.height(); ++y) {
+        QImage row(decoded.constScanLine(y), decoded.width(), 1, decoded.bytesPerLine(), decoded.format());
+        row.setColorTable(decoded.colorTable());
+        if (row.format() != QImage::Format_RGB32 && row.format() != QImage::Format_ARGB32)
+            row = row.convertToFormat(QImage::Format_ARGB32);
+        const auto* in = reinterpret_cast<const QRgb*>(row.constScanLine(0));
         uchar* out = grey.scanLine(y);
-        for (int x = 0; x < colours.width(); ++x) out[x] = static_cast<uchar>(qGray(in[x]));
+        for (int x = 0; x < decoded.width(); ++x) out[x] = static_cast<uchar>(qGray(in[x]));
     }
     return grey;
 }
@@ -50,7 +90,10 @@ QImage GreyByLuminance(const QImage& decoded)
 
 QImage LoadPicture(const QString& fileName)
 {
-    const QString path = QFileInfo(fileName).absoluteFilePath();
+    const QFileInfo info(fileName);
+    const QString path = info.absoluteFilePath();
+    // Opening a pipe or a device could block for ever or read without end.
+    if (info.exists() && !info.isFile()) throw Unreadable(path, QStringLiteral("it is not a regular file"));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
@@ -60,15 +103,26 @@ QImage LoadPicture(const QString& fileName)
         CheckSize(path, QSize(static_cast<int>(std::min<std::int64_t>(header->width, INT_MAX)),
                               static_cast<int>(std::min<std::int64_t>(header->height, INT_MAX))));
         if (file.size() < header->RequiredFileSize()) throw Unreadable(path, QStringLiteral("the file is cut short"));
+    } else if (const auto kind = UnsupportedBmpKind(file)) {
+        throw Unreadable(path, *kind);
     }
     UsePictureDecodeLimit();
     QImageReader reader(&file);
     if (!reader.canRead()) throw Unreadable(path, QStringLiteral("not a picture in a format this program reads"));
+    const QByteArray format = reader.format();
+    if (IsVectorFormat(format))
+        throw Unreadable(path, QStringLiteral("it is a vector drawing (%1); the demo transforms pictures made of "
+                                              "pixels, such as PNG, JPEG, GIF, BMP or PGM")
+                                   .arg(QString::fromLatin1(format).toUpper()));
     const QSize size = reader.size();
     if (size.isValid()) CheckSize(path, size);
+    if (const uchar* bytes = file.map(0, file.size()); bytes != nullptr || file.size() == 0) {
+        const bool cut = IsCutShort(format, bytes, file.size());
+        file.unmap(const_cast<uchar*>(bytes));
+        if (cut) throw Unreadable(path, QStringLiteral("the file is cut short"));
+    }
 
-    QImage decoded;
-    if (!reader.read(&decoded) || decoded.isNull()) throw Unreadable(path, reader.errorString());
+    const QImage decoded = DecodeZeroFilled(file, format, size, reader.imageFormat(), path);
     CheckSize(path, decoded.size());
     return GreyByLuminance(decoded);
 }
@@ -77,6 +131,6 @@ QString PictureFileFilter()
 {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+        if (!IsVectorFormat(format)) patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(u' '));
 }

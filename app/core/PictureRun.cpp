@@ -36,14 +36,17 @@ TByte2DArray CentredSquare(const QImage& grey)
 
 TPictureRun RunPicture(const QString& fileName, const TRunSettings& settings)
 {
-    const QImage grey = LoadPicture(fileName);
     TPictureRun run;
-    run.pictureSize = grey.size();
-    TByte2DArray image = CentredSquare(grey);
+    TByte2DArray image;
+    {
+        const QImage grey = LoadPicture(fileName);
+        run.pictureSize = grey.size();
+        image = CentredSquare(grey);
+    }
     run.side = static_cast<int>(image.size());
     run.input = GreySurface256();
     ShowScaled(image, run.input);
-    TransformBytes2D(image, settings, run.record);
+    TransformBytes2D(image, settings, run.record, &run.flatValue);
     run.output = GreySurface256();
     ShowScaled(image, run.output);
     return run;
@@ -51,9 +54,17 @@ TPictureRun RunPicture(const QString& fileName, const TRunSettings& settings)
 
 QString PictureRunSummary(const QString& fileName, const TPictureRun& run)
 {
-    return QStringLiteral("%1: %2 x %3 pixels, the centred %4 x %4 transformed")
-        .arg(QFileInfo(fileName).fileName())
-        .arg(run.pictureSize.width())
-        .arg(run.pictureSize.height())
-        .arg(run.side);
+    const QString summary = QStringLiteral("%1: %2 x %3 pixels, the centred %4 x %4 transformed")
+                                .arg(QFileInfo(fileName).fileName())
+                                .arg(run.pictureSize.width())
+                                .arg(run.pictureSize.height())
+                                .arg(run.side);
+    const QString note = FlatOutputNote(run);
+    return note.isEmpty() ? summary : summary + QStringLiteral("; ") + note;
+}
+
+QString FlatOutputNote(const TPictureRun& run)
+{
+    if (!run.flatValue) return {};
+    return QStringLiteral("every value shown is %1, so the output is flat grey").arg(*run.flatValue, 0, 'g', 6);
 }

@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <optional>
 
 #include "core/GreySurface.h"
 #include "core/RunRecord.h"
@@ -14,6 +15,8 @@ struct TPictureRun {
     TGreySurface input;  // 256 x 256 grey, the square scaled
     TGreySurface output;
     TRunRecord record;
+    // Set when every value shown is the same: the output is flat grey.
+    std::optional<double> flatValue;
 };
 
 // The largest centred square of the grey picture whose side the engine
@@ -24,5 +27,9 @@ TByte2DArray CentredSquare(const QImage& grey);
 // run on any thread. Raises what LoadPicture and the transform raise.
 TPictureRun RunPicture(const QString& fileName, const TRunSettings& settings);
 
-// "<file name>: W x H pixels, the centred N x N transformed"
+// "<file name>: W x H pixels, the centred N x N transformed", and when the
+// output is flat, that every value shown is the same, with the value.
 QString PictureRunSummary(const QString& fileName, const TPictureRun& run);
+
+// "every value shown is <value>, ...", or empty when the output is not flat.
+QString FlatOutputNote(const TPictureRun& run);

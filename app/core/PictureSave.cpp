@@ -2,17 +2,24 @@
 
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QSaveFile>
 #include <QStringList>
 
 #include "core/DemoErrors.h"
 
 void SaveSurface(const TGreySurface& surface, const QString& fileName)
 {
-    QImageWriter writer(fileName);
-    if (QFileInfo(fileName).suffix().isEmpty()) writer.setFormat("png");
-    if (!writer.write(surface.Picture()))
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
-                             .arg(QFileInfo(fileName).absoluteFilePath(), writer.errorString()));
+    QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (format.isEmpty()) format = "png";
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        throw CannotCreateFile(fileName, QStringLiteral("No picture format is named \"%1\"").arg(QString::fromLatin1(format)));
+    // Written beside the file and put in its place only when complete: a
+    // failed write (a full disk) leaves the file that was there.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) throw CannotCreateFile(fileName, file.errorString());
+    QImageWriter writer(&file, format);
+    if (!writer.write(surface.Picture())) throw CannotCreateFile(fileName, writer.errorString());
+    if (!file.commit()) throw CannotCreateFile(fileName, file.errorString());
 }
 
 QString SavedPictureFilter()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "core/GreySurface.h"
 #include "core/HeadlessDemo.h"
@@ -11,9 +12,13 @@ enum class TDemoKind { Pulse, Square, Photograph };
 // Runs the demo as the window would and writes input.pgm, output.pgm (the
 // surfaces' bytes, binary PGM) and input.png, output.png (the surfaces as
 // shown, through their palettes) into `directory`, creating it if needed.
-// Raises the run's exception, or EFileError when a file cannot be written;
-// nothing is written when the run fails.
+// Raises the run's exception, or EFileError when a file cannot be written
+// in full; nothing is written when the run fails, and no result's name ever
+// holds a file written in part.
 void RenderDemo(TDemoKind kind, THeadlessDemo& demo, const QString& directory);
 
 // The surface's bytes as a binary PGM (P5) file.
 void WritePgm(const TGreySurface& surface, const QString& fileName);
+
+// The names RenderDemo writes in its folder.
+QStringList RenderedFileNames();

@@ -1,5 +1,7 @@
 #include "core/SpectrumRun.h"
 
+#include <algorithm>
+
 #include "core/LogScale.h"
 
 void TransformBytes1D(TByteDynArray& signal, const TRunSettings& settings, TRunRecord& record)
@@ -19,7 +21,8 @@ void TransformBytes1D(TByteDynArray& signal, const TRunSettings& settings, TRunR
     record = std::move(finished);
 }
 
-void TransformBytes2D(TByte2DArray& image, const TRunSettings& settings, TRunRecord& record)
+void TransformBytes2D(TByte2DArray& image, const TRunSettings& settings, TRunRecord& record,
+                      std::optional<double>* flatValue)
 {
     // The N x N matrix from the first N bytes of each of the image's N rows.
     const std::size_t n = image.size();
@@ -36,10 +39,16 @@ void TransformBytes2D(TByte2DArray& image, const TRunSettings& settings, TRunRec
     TRunRecord finished{2, settings.reorder, settings.invFFT, std::move(input), {}};
     if (settings.kind == okModule && settings.logScale) {
         LogModulusToBytes2D(matrix, image);
-        finished.result = std::move(matrix);
     } else {
-        finished.result = matrix;  // the conversion overwrites Re
-        ComplexToBytes2D(matrix, image, settings.kind);
+        // In two steps that keep the matrix for the record: no copy of it.
+        const TDisplayRange range = DisplayRange2D(matrix, settings.kind);
+        if (flatValue != nullptr && range.min == range.max) {
+            for (std::size_t i = 0; i < n; ++i) std::fill_n(image[i].begin(), n, cFlatGrey);
+            *flatValue = range.min;
+        } else {
+            ScaleToBytes2D(matrix, range, image, settings.kind);
+        }
     }
+    finished.result = std::move(matrix);
     record = std::move(finished);
 }

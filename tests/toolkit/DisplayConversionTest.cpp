@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -132,6 +134,46 @@ TEST(ComplexToBytes2D, ConvertsTheSquareAndLeavesLongerRowsAlone)
 
     TComplex2DArray empty;
     EXPECT_NO_THROW(ComplexToBytes2D(empty, bytes, okModule));
+}
+
+// The two steps that keep the matrix give ComplexToBytes2D's bytes and its
+// errors, and change nothing of the matrix.
+TEST(ComplexToBytes2D, TheTwoStepsThatKeepTheMatrixGiveTheSameBytesAndErrors)
+{
+    TComplex2DArray spectrum(5, TComplexArray(5));
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) spectrum[i][j] = {std::sin(i * 1.7 + j) * 1e3, std::cos(i - j * 2.3) * 7.0};
+    const TComplex2DArray constant(3, TComplexArray(3, TComplex{2, 0}));
+    const TComplex2DArray huge = {{{1e308, 1e308}, {0, 0}}, {{0, 0}, {0, 0}}};
+    const TComplex2DArray notANumber = {{{std::nan(""), 0}, {0, 0}}, {{0, 0}, {1, 0}}};
+    const std::pair<const char*, const TComplex2DArray*> matrices[] = {
+        {"spectrum", &spectrum}, {"constant", &constant}, {"huge", &huge}, {"NaN", &notANumber}};
+    for (const auto& [name, matrix] : matrices) {
+        for (const TOutputKind kind : {okModule, okPhase, okReal, okImag}) {
+            TComplex2DArray destroyed = *matrix;
+            TByte2DArray expected, bytes;
+            std::string expectedError, error;
+            try {
+                ComplexToBytes2D(destroyed, expected, kind);
+            } catch (const std::exception& e) {
+                expectedError = e.what();
+            }
+            const TComplex2DArray kept = *matrix;
+            try {
+                ScaleToBytes2D(kept, DisplayRange2D(kept, kind), bytes, kind);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            const auto where = std::string(name) + ", kind " + std::to_string(kind);
+            EXPECT_EQ(error, expectedError) << where;
+            if (expectedError.empty()) {
+                EXPECT_EQ(bytes, expected) << where;
+            }
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                for (std::size_t j = 0; j < kept.size(); ++j)
+                    EXPECT_TRUE(std::memcmp(&kept[i][j], &(*matrix)[i][j], sizeof(TComplex)) == 0) << where;
+        }
+    }
 }
 
 }  // namespace
