@@ -2,6 +2,7 @@
 """Writes the picture loader's seed corpus: small valid and broken BMP, PNG
 and PGM/PPM files, into the folder given (default: fuzz/corpus beside this
 script). Deterministic; run it again after changing it and commit the files."""
+import gzip
 import os
 import struct
 import sys
@@ -46,13 +47,48 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
 
-def png(width, height, colour_type, raw_rows, depth=8, plte=None):
+def png(width, height, colour_type, raw_rows, depth=8, plte=None, extra=b""):
     ihdr = struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0)
     out = b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", ihdr)
     if plte is not None:
         out += png_chunk(b"PLTE", plte)
+    out += extra
     out += png_chunk(b"IDAT", zlib.compress(b"".join(b"\0" + r for r in raw_rows), 9))
     return out + png_chunk(b"IEND", b"")
+
+
+def gif(width, height, pixel):
+    """A GIF file with a grey global palette; its LZW codes are all 9 bits wide
+    (a clear code every 254 pixels), which keeps the encoder trivial."""
+    out = b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80 | 7, 0, 0)
+    out += b"".join(bytes((i, i, i)) for i in range(256))
+    out += b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0)
+    data = [pixel(x, y) & 255 for y in range(height) for x in range(width)]
+    codes = []
+    for i in range(0, len(data), 254):
+        codes += [256] + data[i:i + 254]
+    codes.append(257)
+    bits = count = 0
+    packed = bytearray()
+    for code in codes:
+        bits |= code << count
+        count += 9
+        while count >= 8:
+            packed.append(bits & 255)
+            bits >>= 8
+            count -= 8
+    if count:
+        packed.append(bits & 255)
+    out += b"\x08" + b"".join(bytes((len(packed[i:i + 255]),)) + packed[i:i + 255] for i in range(0, len(packed), 255))
+    return out + b"\x00\x3b"
+
+
+# An 8 x 8 grey JPEG (baseline, quality 90).
+TINY_JPEG = bytes.fromhex(
+    "ffd8ffe000104a46494600010100000100010000ffdb0043000302020302020303030304030304050805050404050a070706"
+    "080c0a0c0c0b0a0b0b0d0e12100d0e110e0b0b1016101113141515150c0f171816141812141514ffc0000b08000800080101"
+    "1100ffc40014000100000000000000000000000000000001ffc400171000030100000000000000000000000000001965a3ff"
+    "da0008010100003f0015848ccfffd9")
 
 
 def main():
@@ -89,6 +125,21 @@ def main():
                                            compression=9)
     files["bmp_header_only.bmp"] = bmp(256, 256, 8, b"", grey_palette(256))[:30]
 
+    # BMP whose decoders leave pixels unset: runs that skip pixels with delta
+    # and end-of-line codes, data that ends early, pixel data that starts
+    # inside the palette.
+    skips = b"".join(bytes((10, 200)) + b"\0\x02\x05\x01" + bytes((4, 90)) + b"\0\0" for _ in range(32)) + b"\0\1"
+    files["bmp_64_rle8_skips.bmp"] = bmp(64, 64, 8, skips, grey_palette(256), compression=1)
+    files["bmp_64_rle4_ends_early.bmp"] = bmp(64, 64, 4, bytes((8, 0x12)) + b"\0\0\0\1", grey_palette(16),
+                                              compression=2)
+    files["bmp_16_pixels_inside_palette.bmp"] = bmp(16, 16, 8, rows(16, 16, 8, lambda x, y: x * 16),
+                                                    grey_palette(256), offset=14 + 40 + 100)
+    # BMP kinds Qt does not decode.
+    files["bmp_8_v2_header_52.bmp"] = bmp(8, 8, 24, rows(8, 8, 24, lambda x, y: 100), header=52)
+    files["bmp_8_v3_header_56.bmp"] = bmp(8, 8, 32, rows(8, 8, 32, lambda x, y: 100), header=56, compression=3)
+    files["bmp_8_2bit.bmp"] = bmp(8, 8, 2, rows(8, 8, 2, lambda x, y: 0x1B), grey_palette(4))
+    files["bmp_8_64bit.bmp"] = bmp(8, 8, 64, rows(8, 8, 64, lambda x, y: 100))
+
     # PNG, valid.
     files["png_16x12_grey.png"] = png(16, 12, 0, [bytes((x * 16 + y) & 255 for x in range(16)) for y in range(12)])
     files["png_8x8_rgb.png"] = png(8, 8, 2, [bytes(c for x in range(8) for c in (x * 32, y * 32, 128))
@@ -102,6 +153,26 @@ def main():
     files["png_cut_short.png"] = good[:len(good) // 2]
     files["png_bad_crc.png"] = good[:29] + bytes((good[29] ^ 0xFF,)) + good[30:]
     files["png_100000x100000.png"] = png(100000, 100000, 0, [b"\0" * 8])
+    # 16-bit RGB with a transparency key: its reader leaves the image it
+    # allocates unset where the key matches.
+    files["png_32_rgb16_trns.png"] = png(32, 32, 2, [b"".join(struct.pack(">HHH", x * 1000, y * 1000, 5000)
+                                                              for x in range(32)) for y in range(32)], depth=16,
+                                         extra=png_chunk(b"tRNS", struct.pack(">HHH", 0, 0, 5000)))
+
+    # GIF and JPEG, whole and cut short.
+    whole_gif = gif(40, 30, lambda x, y: x * 6 + y)
+    files["gif_40x30.gif"] = whole_gif
+    files["gif_cut_short.gif"] = whole_gif[:len(whole_gif) // 2]
+    files["jpeg_8x8.jpg"] = TINY_JPEG
+    files["jpeg_cut_short.jpg"] = TINY_JPEG[:len(TINY_JPEG) - 10]
+
+    # Vector drawings: refused before anything is drawn; the compressed one
+    # inflates to 32 MiB of comment.
+    files["svg_64x48.svg"] = (b'<svg xmlns="http://www.w3.org/2000/svg" width="64" height="48">'
+                              b'<rect width="30" height="20" fill="white"/></svg>')
+    files["svgz_inflates_to_32_MiB.svgz"] = gzip.compress(
+        b'<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><!--' + b"x" * (32 << 20) + b"--></svg>",
+        9, mtime=0)
 
     # PGM and PPM.
     files["pgm_16x16_binary.pgm"] = b"P5\n16 16\n255\n" + bytes((x * 16 + y) & 255 for y in range(16) for x in range(16))

@@ -41,6 +41,14 @@ bool IsVectorFormat(const QByteArray& format)
     return format == "svg" || format == "svgz" || format == "pdf";
 }
 
+// Readers that always allocate their own image and set every pixel of it:
+// the GIF reader clears its canvas before it draws the first frame, the
+// ICO reader (.ico, .cur) clears the image it decodes into.
+bool FillsItsOwnImage(const QByteArray& format)
+{
+    return format == "gif" || format == "ico" || format == "cur";
+}
+
 // Decodes into an image filled with zeros beforehand: some readers leave
 // pixels unset (run-length BMPs that skip pixels, PNGs with transparency
 // keys), which would otherwise show whatever the memory held. A reader
@@ -61,7 +69,7 @@ QImage DecodeZeroFilled(QFile& file, const QByteArray& format, QSize size, QImag
         }
         const uchar* const zeroed = decoded.constBits();
         if (!reader.read(&decoded) || decoded.isNull()) throw Unreadable(path, reader.errorString());
-        if (zeroed != nullptr && decoded.constBits() == zeroed) return decoded;
+        if ((zeroed != nullptr && decoded.constBits() == zeroed) || FillsItsOwnImage(format)) return decoded;
         CheckSize(path, decoded.size());
         size = decoded.size();
         pixels = decoded.format();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "BmpFiles.h"
 #include "PictureFiles.h"
@@ -9,11 +12,25 @@
 
 namespace {
 
+// Made by fuzz/make_corpus.py.
+QString CorpusFile(const char* name)
+{
+    return QStringLiteral(FFT_CORPUS_DIR "/%1").arg(QLatin1String(name));
+}
+
 class PictureFile : public testing::Test {
 protected:
     QTemporaryDir dir;
 
     QString Path(const QString& name) { return dir.filePath(name); }
+
+    // The reason after "Picture "<path>" cannot be read: ", or the whole message.
+    std::string Reason(const QString& path)
+    {
+        const std::string message = Refusal(path);
+        const std::string prefix = QStringLiteral("Picture \"%1\" cannot be read: ").arg(path).toStdString();
+        return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+    }
 
     std::string Refusal(const QString& path)
     {
@@ -115,6 +132,80 @@ TEST_F(PictureFile, TheDialogFilterOffersTheCommonFormats)
     for (const char* pattern : {"*.png", "*.bmp", "*.jpg", "*.jpeg", "*.pgm", "*.ppm"})
         EXPECT_TRUE(filter.contains(QLatin1String(pattern))) << pattern;
     EXPECT_TRUE(filter.endsWith("All files (*)"));
+}
+
+TEST_F(PictureFile, KindsItCannotTransformAreRefusedSayingWhy)
+{
+    ASSERT_EQ(mkfifo(Path("fifo").toLocal8Bit().constData(), 0600), 0);  // with no writer: opening it would block
+    const QByteArray jpeg = [&] {
+        QFile f(SavePicture(ColourPicture(64, 48, Colourful), Path("whole.jpg")));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const std::pair<QString, std::string> cases[] = {
+        {CorpusFile("bmp_8_v2_header_52.bmp"), "BMP files with a 52-byte header are not supported"},
+        {CorpusFile("bmp_8_v3_header_56.bmp"), "BMP files with a 56-byte header are not supported"},
+        {CorpusFile("bmp_8_2bit.bmp"), "BMP files with 2 bits per pixel are not supported"},
+        {CorpusFile("bmp_8_64bit.bmp"), "BMP files with 64 bits per pixel are not supported"},
+        {CorpusFile("gif_cut_short.gif"), "the file is cut short"},
+        {CorpusFile("jpeg_cut_short.jpg"), "the file is cut short"},
+        {WriteFile(Path("half.jpg"), jpeg.left(jpeg.size() / 2)), "the file is cut short"},
+        {WriteFile(Path("no_end.jpg"), jpeg.left(jpeg.size() - 2)), "the file is cut short"},
+        {CorpusFile("svg_64x48.svg"),
+         "it is a vector drawing (SVG); the demo transforms pictures made of pixels, such as PNG, JPEG, GIF, BMP or PGM"},
+        {CorpusFile("svgz_inflates_to_32_MiB.svgz"),
+         "it is a vector drawing (SVGZ); the demo transforms pictures made of pixels, such as PNG, JPEG, GIF, BMP or PGM"},
+        {Path("fifo"), "it is not a regular file"},
+        {dir.path(), "it is not a regular file"},
+    };
+    for (const auto& [path, reason] : cases) EXPECT_EQ(Reason(path), reason) << path.toStdString();
+    EXPECT_FALSE(PictureFileFilter().contains(QLatin1String("*.svg")));
+}
+
+TEST_F(PictureFile, WholeGifAndJpegFilesAreRead)
+{
+    const QImage gif = LoadPicture(CorpusFile("gif_40x30.gif"));
+    ASSERT_EQ(gif.size(), QSize(40, 30));
+    EXPECT_EQ(gif.constScanLine(29)[39], (39 * 6 + 29) & 255);  // a grey palette: the index is the grey level
+    EXPECT_EQ(LoadPicture(CorpusFile("jpeg_8x8.jpg")).size(), QSize(8, 8));
+    // A JPEG with more after its end (as some cameras write) is whole.
+    QFile f(SavePicture(ColourPicture(64, 48, Colourful), Path("whole.jpg")));
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(LoadPicture(WriteFile(Path("trailer.jpg"), f.readAll() + QByteArray(100, '\0'))).size(), QSize(64, 48));
+}
+
+// Pixels that a run-length BMP skips read as palette entry 0, here black,
+// never as what the memory held before.
+TEST_F(PictureFile, PixelsTheFileLeavesUnsetAreZero)
+{
+    const QImage grey = LoadPicture(CorpusFile("bmp_64_rle8_skips.bmp"));
+    ASSERT_EQ(grey.size(), QSize(64, 64));
+    int black = 0, painted = 0, other = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int v = grey.constScanLine(y)[x];
+            (v == 0 ? black : v == 200 || v == 90 ? painted : other) += 1;
+        }
+    EXPECT_EQ(painted, 32 * (10 + 4));
+    EXPECT_EQ(black, 64 * 64 - painted);
+    EXPECT_EQ(other, 0);
+}
+
+// 16 bits per channel decode to 8 bytes a pixel: a picture inside the limits
+// must not meet a decoder limit made for 4.
+TEST_F(PictureFile, SixteenBitPicturesInsideTheLimitsOpen)
+{
+    const QString path = Path("rgba64.png");
+    {
+        QImage picture(16384, 4096, QImage::Format_RGBA64);
+        picture.fill(QColor(100, 150, 200));
+        QImageWriter writer(path, "png");
+        writer.setQuality(90);  // little compression: quick
+        ASSERT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
+    }
+    const QImage grey = LoadPicture(path);
+    ASSERT_EQ(grey.size(), QSize(16384, 4096));
+    EXPECT_EQ(grey.constScanLine(4095)[16383], qGray(100, 150, 200));
 }
 
 }  // namespace

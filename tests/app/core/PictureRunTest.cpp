@@ -8,6 +8,7 @@
 #include "core/EngineLengths.h"
 #include "core/HeadlessDemo.h"
 #include "core/PictureRun.h"
+#include "core/SpectrumRun.h"
 
 namespace {
 
@@ -113,6 +114,37 @@ TEST_F(PictureRuns, TheHeadlessDemoRunsAnOpenedPictureInsteadOfTheTestPhotograph
     EXPECT_EQ(demo.Caption, "2D FFT Demo Picture");
     EXPECT_EQ(demo.LastRun.result.size(), 30u);
     EXPECT_EQ(Pixel(demo.Image1Bitmap, 255, 255), GreyAt(picture, 5 + 29, 29));
+}
+
+// Where every value shown is the same, a picture's output is flat grey and
+// says so with the value, instead of failing as the built-in demos do.
+TEST_F(PictureRuns, AConstantOutputIsShownFlatGreyNamingTheValue)
+{
+    const QImage dot = ColourPicture(1, 1, [](int, int) { return qRgb(60, 60, 60); });
+    const QImage uniform = ColourPicture(32, 32, [](int, int) { return qRgb(77, 77, 77); });
+    struct Case {
+        const char* name;
+        const QImage* picture;
+        TRunSettings settings;
+        double value;
+    };
+    const Case cases[] = {
+        {"dot.png", &dot, {}, 60.0},
+        {"dot_real.png", &dot, {false, false, okReal}, 60.0},
+        {"uniform.png", &uniform, {false, true, okModule}, 77.0},
+    };
+    for (const Case& c : cases) {
+        const TPictureRun run = RunPicture(SavePicture(*c.picture, dir.filePath(c.name)), c.settings);
+        ASSERT_TRUE(run.flatValue.has_value()) << c.name;
+        EXPECT_NEAR(*run.flatValue, c.value, 1e-9) << c.name;
+        EXPECT_EQ(CountOf(run.output, cFlatGrey), 256 * 256) << c.name;
+        EXPECT_TRUE(PictureRunSummary(dir.filePath(c.name), run)
+                        .endsWith(QStringLiteral("; every value shown is %1, so the output is flat grey")
+                                      .arg(*run.flatValue, 0, 'g', 6)))
+            << PictureRunSummary(dir.filePath(c.name), run).toStdString();
+    }
+    // An output that varies is not flat.
+    EXPECT_FALSE(RunPicture(dir.filePath("uniform.png"), {}).flatValue.has_value());
 }
 
 }  // namespace

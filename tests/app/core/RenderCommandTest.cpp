@@ -1,14 +1,20 @@
 // The program's headless mode, run as a user would run it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <map>
+
 #include "BmpFiles.h"
 #include "PictureFiles.h"
 #include "core/HeadlessDemo.h"
+#include "core/RenderFiles.h"
+#include "core/SpectrumRun.h"
 
 namespace {
 
@@ -21,14 +27,28 @@ class RenderCommand : public testing::Test {
 protected:
     QTemporaryDir dir;
 
-    Result Run(const QStringList& arguments)
+    Result Run(const QStringList& arguments, const QStringList& environment = {})
     {
         QProcess program;
         program.setWorkingDirectory(dir.path());
+        if (!environment.isEmpty()) program.setEnvironment(QProcess::systemEnvironment() + environment);
         program.start(QStringLiteral(FFT_DEMO_EXECUTABLE), arguments);
         program.waitForFinished(-1);
         return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
                 QString::fromLocal8Bit(program.readAllStandardError()).trimmed()};
+    }
+
+    // The program started by sh: the script's "$0" is the program and "$@"
+    // its arguments, so that it can set limits and spell any bytes.
+    Result RunInShell(const QString& script, const QStringList& arguments)
+    {
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        shell.start(QStringLiteral("/bin/sh"),
+                    QStringList{"-c", script, QStringLiteral(FFT_DEMO_EXECUTABLE)} + arguments);
+        shell.waitForFinished(-1);
+        return {shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1,
+                QString::fromLocal8Bit(shell.readAllStandardError()).trimmed()};
     }
 
     QByteArray Read(const QString& name)
@@ -37,6 +57,23 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
+
+struct RunResultBytes {
+    bool found;
+    QByteArray bytes;
+};
+
+// A file named by bytes that need not be UTF-8.
+RunResultBytes ReadRaw(const QByteArray& name)
+{
+    std::FILE* file = std::fopen(name.constData(), "rb");
+    if (file == nullptr) return {false, {}};
+    QByteArray bytes;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, static_cast<qsizetype>(n));
+    std::fclose(file);
+    return {true, bytes};
+}
 
 QByteArray Pgm(const TGreySurface& s)
 {
@@ -131,6 +168,15 @@ TEST_F(RenderCommand, ABadPictureIsRefusedWithAClearMessage)
     }
 }
 
+TEST_F(RenderCommand, AFlatPictureOutputIsWrittenAndSaidOnStderr)
+{
+    SavePicture(ColourPicture(1, 1, [](int, int) { return qRgb(60, 60, 60); }), dir.filePath("dot.png"));
+    const Result result = Run({"--render", "photo", "--photo", "dot.png", "--out", "out"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "FFT_Demo_KEP: every value shown is 60, so the output is flat grey");
+    EXPECT_EQ(Read("out/output.pgm"), QByteArray("P5\n256 256\n255\n") + QByteArray(256 * 256, char(cFlatGrey)));
+}
+
 TEST_F(RenderCommand, ADemoErrorPrintsTheWindowsMessageAndWritesNothing)
 {
     const std::pair<QStringList, QString> cases[] = {
@@ -149,19 +195,111 @@ TEST_F(RenderCommand, ADemoErrorPrintsTheWindowsMessageAndWritesNothing)
     }
 }
 
-TEST_F(RenderCommand, BadArgumentsAreUsageErrors)
+TEST_F(RenderCommand, BadArgumentsAreUsageErrorsNamingWhatIsWrong)
 {
-    for (const QStringList& arguments :
-         {QStringList{"--render", "pulse"}, QStringList{"--out", "x"}, QStringList{"--render", "circle", "--out", "x"},
-          QStringList{"--render", "pulse", "--show", "all", "--out", "x"},
-          QStringList{"--render", "pulse", "--out", "x", "extra"}}) {
+    const std::pair<QStringList, QString> cases[] = {
+        {{"--render", "pulse"}, "--out is missing"},
+        {{"--out", "x"}, "--render is missing"},
+        {{"--render", "circle", "--out", "x"}, "unknown demo \"circle\""},
+        {{"--render", "pulse", "--show", "all", "--out", "x"}, "unknown output kind \"all\""},
+        {{"--render", "pulse", "--out", "x", "extra"}, "unexpected argument \"extra\""},
+        {{"--colour"}, "colour"},
+        {{"--render"}, "render"},
+        {{"--render", "photo", "--out", "x", "--photo"}, "photo"},
+        {{"--render", "pulse", "--out"}, "out"},
+        {{"--render", "pulse", "--out", "x", "--size"}, "size"},
+        {{"--render", "photo", "--out", "x", "--photo", ""}, "--photo needs a file name"},
+        {{"--render", "photo", "--out", ""}, "--out needs a folder name"},
+        {{"one.png", "two.png"}, "one picture at a time: \"two.png\" is one too many"},
+    };
+    for (const auto& [arguments, named] : cases) {
         const Result result = Run(arguments);
         EXPECT_EQ(result.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(result.errors.startsWith("FFT_Demo_KEP: ")) << result.errors.toStdString();
+        EXPECT_TRUE(result.errors.contains(named)) << result.errors.toStdString();
     }
-    const Result unknown = Run({"--colour"});
-    EXPECT_NE(unknown.exitCode, 0);
-    EXPECT_TRUE(unknown.errors.contains("colour")) << unknown.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("x")));
+    for (const char* option : {"--help", "--version"}) EXPECT_EQ(Run({option}).exitCode, 0) << option;
+}
+
+// Pictures whose readers leave pixels unset give the same bytes whatever the
+// memory held before (glibc fills freed and fresh memory with the byte
+// MALLOC_PERTURB_ names).
+TEST_F(RenderCommand, APictureGivesTheSameBytesWhateverTheMemoryHeld)
+{
+    for (const char* name : {"bmp_64_rle8_skips.bmp", "bmp_64_rle4_ends_early.bmp", "bmp_16_pixels_inside_palette.bmp",
+                             "png_32_rgb16_trns.png", "gif_40x30.gif"}) {
+        const QString picture = QStringLiteral(FFT_CORPUS_DIR "/%1").arg(QLatin1String(name));
+        QByteArray first;
+        for (const char* perturb : {"0", "85", "170"}) {
+            const Result result = Run({"--render", "photo", "--photo", picture, "--out", "out"},
+                                      {QStringLiteral("MALLOC_PERTURB_=%1").arg(QLatin1String(perturb))});
+            ASSERT_EQ(result.exitCode, 0) << name << ": " << result.errors.toStdString();
+            const QByteArray input = Read(QStringLiteral("out/input.pgm"));
+            if (first.isEmpty()) first = input;
+            EXPECT_EQ(input, first) << name << " with MALLOC_PERTURB_=" << perturb;
+        }
+    }
+}
+
+TEST_F(RenderCommand, ThePictureReadIsNeverOverwritten)
+{
+    const QImage picture = ColourPicture(40, 30, [](int x, int y) { return qRgb(x * 5, y * 7, 9); });
+    for (const QString& name : {QStringLiteral("input.png"), QStringLiteral("output.pgm")}) {
+        const QString path = SavePicture(picture, dir.filePath(name));
+        const QByteArray before = Read(name);
+        const Result result = Run({"--render", "photo", "--photo", path, "--out", "."});
+        EXPECT_EQ(result.exitCode, 2) << name.toStdString();
+        EXPECT_EQ(result.errors, QStringLiteral("FFT_Demo_KEP: the picture \"%1\" would be overwritten by the result "
+                                                "%2: choose another folder for --out (see --help)")
+                                     .arg(path, name));
+        EXPECT_EQ(Read(name), before);
+        QFile::remove(path);
+    }
+}
+
+// A write that fails half-way (here the file size limit, as a full disk
+// would) is an error, and the results written before stay as they were.
+TEST_F(RenderCommand, AFailedWriteIsAnErrorAndLeavesNoPartOfAFile)
+{
+    ASSERT_EQ(Run({"--render", "square", "--out", "out"}).exitCode, 0);
+    const QStringList names{"input.pgm", "output.pgm", "input.png", "output.png"};
+    std::map<QString, QByteArray> before;
+    for (const QString& name : names) before[name] = Read("out/" + name);
+
+    // Ignored, SIGXFSZ stays ignored across exec and a write past the limit fails.
+    const Result result =
+        RunInShell(QStringLiteral("trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$@\""),
+                   {"--render", "square", "--size", "20", "--reorder", "--out", "out"});
+    EXPECT_EQ(result.exitCode, 1) << result.errors.toStdString();
+    EXPECT_TRUE(result.errors.startsWith(QStringLiteral("Cannot create file \"%1/").arg(dir.filePath("out"))))
+        << result.errors.toStdString();
+    for (const QString& name : names) EXPECT_EQ(Read("out/" + name), before[name]) << name.toStdString();
+    EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files), (QStringList{"input.pgm", "input.png", "output.pgm",
+                                                                             "output.png"}));
+}
+
+// Qt spells file names in UTF-8; names in other bytes open and write all the same.
+TEST_F(RenderCommand, FileNamesThatAreNotUtf8OpenAndWrite)
+{
+    const QString picture = SavePicture(ColourPicture(40, 30, [](int x, int y) { return qRgb(x * 5, y * 7, 9); }),
+                                        dir.filePath("plain.png"));
+    // "\351" is e acute in Latin-1, and no UTF-8 sequence.
+    const Result result = RunInShell(
+        QStringLiteral("cp plain.png \"$(printf '\\351t\\351.png')\" && "
+                       "exec \"$0\" --render photo --photo \"$(printf '\\351t\\351.png')\" --out \"$(printf 'r\\351sultats')\""),
+        {});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    const Result plain = Run({"--render", "photo", "--photo", picture, "--out", "plain"});
+    ASSERT_EQ(plain.exitCode, 0);
+    const RunResultBytes latin1 = ReadRaw(dir.path().toUtf8() + "/r\351sultats/input.pgm");
+    EXPECT_TRUE(latin1.found);
+    EXPECT_EQ(latin1.bytes, Read("plain/input.pgm"));
+    // QTemporaryDir cannot spell these names to remove them.
+    const QByteArray folder = dir.path().toUtf8() + "/r\351sultats";
+    for (const QString& name : RenderedFileNames()) std::remove((folder + "/" + name.toLatin1()).constData());
+    std::remove(folder.constData());
+    std::remove((dir.path().toUtf8() + "/\351t\351.png").constData());
 }
 
 }  // namespace
