@@ -8,9 +8,9 @@
 #include <climits>
 
 #include "core/BmpHeader.h"
-#include "core/CutShort.h"
 #include "core/DecodeLimit.h"
 #include "core/DemoErrors.h"
+#include "core/PictureStructure.h"
 
 namespace {
 
@@ -125,9 +125,9 @@ QImage LoadPicture(const QString& fileName)
     const QSize size = reader.size();
     if (size.isValid()) CheckSize(path, size);
     if (const uchar* bytes = file.map(0, file.size()); bytes != nullptr || file.size() == 0) {
-        const bool cut = IsCutShort(format, bytes, file.size());
+        const auto fault = PictureStructureFault(format, bytes, file.size());
         file.unmap(const_cast<uchar*>(bytes));
-        if (cut) throw Unreadable(path, QStringLiteral("the file is cut short"));
+        if (fault) throw Unreadable(path, *fault);
     }
 
     const QImage decoded = DecodeZeroFilled(file, format, size, reader.imageFormat(), path);

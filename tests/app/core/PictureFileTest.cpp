@@ -142,7 +142,17 @@ TEST_F(PictureFile, KindsItCannotTransformAreRefusedSayingWhy)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
+    // A file that repeats its one scan: each scan of a progressive file goes
+    // over the whole picture again.
+    const QByteArray tiny = [] {
+        QFile f(CorpusFile("jpeg_8x8.jpg"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const qsizetype scan = tiny.indexOf("\xFF\xDA"), end = tiny.lastIndexOf("\xFF\xD9");
+    const QByteArray manyScans = tiny.left(scan) + tiny.mid(scan, end - scan).repeated(501) + tiny.mid(end);
     const std::pair<QString, std::string> cases[] = {
+        {WriteFile(Path("scans.jpg"), manyScans), "it holds more than 500 scans, which would take too long to decode"},
         {CorpusFile("bmp_8_v2_header_52.bmp"), "BMP files with a 52-byte header are not supported"},
         {CorpusFile("bmp_8_v3_header_56.bmp"), "BMP files with a 56-byte header are not supported"},
         {CorpusFile("bmp_8_2bit.bmp"), "BMP files with 2 bits per pixel are not supported"},

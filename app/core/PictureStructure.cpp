@@ -1,4 +1,4 @@
-#include "core/CutShort.h"
+#include "core/PictureStructure.h"
 
 namespace {
 
@@ -11,28 +11,34 @@ bool Standalone(uchar marker)
     return (marker >= 0xD0 && marker <= 0xD8) || marker == 0x01;  // restarts, start of image, TEM
 }
 
-bool JpegCutShort(const uchar* d, qint64 size)
+const QString cCutShort = QStringLiteral("the file is cut short");
+
+std::optional<QString> JpegFault(const uchar* d, qint64 size)
 {
+    if (size < 2) return cCutShort;
+    int scans = 0;
     qint64 at = 2;  // after the start-of-image marker
     while (at < size) {
-        if (d[at] != cMarker) return false;  // not a marker: broken, which the reader reports
+        if (d[at] != cMarker) return std::nullopt;  // not a marker: broken, which the reader reports
         while (at < size && d[at] == cMarker) ++at;  // fill bytes
-        if (at >= size) return true;
+        if (at >= size) return cCutShort;
         const uchar marker = d[at++];
-        if (marker == cEndOfImage) return false;
+        if (marker == cEndOfImage) return std::nullopt;
         if (Standalone(marker)) continue;
-        if (at + 2 > size) return true;
+        if (at + 2 > size) return cCutShort;
         const qint64 length = (qint64{d[at]} << 8) | d[at + 1];
         at += length;
-        if (at > size) return true;
+        if (at > size) return cCutShort;
         if (marker != cStartOfScan) continue;
+        if (++scans > cMaxJpegScans)
+            return QStringLiteral("it holds more than %1 scans, which would take too long to decode").arg(cMaxJpegScans);
         // Entropy-coded data runs to the next marker other than a stuffed
         // zero or a restart.
         while (at + 1 < size && !(d[at] == cMarker && d[at + 1] != 0 && (d[at + 1] < 0xD0 || d[at + 1] > 0xD7)))
             ++at;
-        if (at + 1 >= size) return true;
+        if (at + 1 >= size) return cCutShort;
     }
-    return true;
+    return cCutShort;
 }
 
 // Skips data sub-blocks up to and including their terminator; -1 past the end.
@@ -73,9 +79,9 @@ bool GifCutShort(const uchar* d, qint64 size)
 
 }  // namespace
 
-bool IsCutShort(const QByteArray& format, const uchar* data, qint64 size)
+std::optional<QString> PictureStructureFault(const QByteArray& format, const uchar* data, qint64 size)
 {
-    if (format == "jpeg" || format == "jpg") return size < 2 || JpegCutShort(data, size);
-    if (format == "gif") return GifCutShort(data, size);
-    return false;
+    if (format == "jpeg" || format == "jpg") return JpegFault(data, size);
+    if (format == "gif" && GifCutShort(data, size)) return cCutShort;
+    return std::nullopt;
 }
