@@ -106,7 +106,11 @@ int RunRenderCommand(int argc, char* argv[])
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the files."),
                                  QStringLiteral("DIR"));
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, out});
-    if (!parser.parse(QCoreApplication::arguments())) return UsageError(parser.errorText());
+    if (!parser.parse(QCoreApplication::arguments())) {
+        QString error = parser.errorText();
+        if (error.endsWith(u'.')) error.chop(1);
+        return UsageError(error);
+    }
     if (parser.isSet(help)) parser.showHelp(0);
     if (parser.isSet(version)) parser.showVersion();
 

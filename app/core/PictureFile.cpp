@@ -101,6 +101,7 @@ QImage LoadPicture(const QString& fileName)
     const QFileInfo info(fileName);
     const QString path = info.absoluteFilePath();
     // Opening a pipe or a device could block for ever or read without end.
+    if (info.isDir()) throw Unreadable(path, QStringLiteral("it is a folder"));
     if (info.exists() && !info.isFile()) throw Unreadable(path, QStringLiteral("it is not a regular file"));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))

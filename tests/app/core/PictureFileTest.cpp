@@ -166,7 +166,7 @@ TEST_F(PictureFile, KindsItCannotTransformAreRefusedSayingWhy)
         {CorpusFile("svgz_inflates_to_32_MiB.svgz"),
          "it is a vector drawing (SVGZ); the demo transforms pictures made of pixels, such as PNG, JPEG, GIF, BMP or PGM"},
         {Path("fifo"), "it is not a regular file"},
-        {dir.path(), "it is not a regular file"},
+        {dir.path(), "it is a folder"},
     };
     for (const auto& [path, reason] : cases) EXPECT_EQ(Reason(path), reason) << path.toStdString();
     EXPECT_FALSE(PictureFileFilter().contains(QLatin1String("*.svg")));
