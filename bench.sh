@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the speed benchmarks: the engine's forward transform beside
-# FFTW 3 and KissFFT, and whole demo runs in the window. Prints the tables and
-# writes them into docs/performance.md. Takes about five minutes; it is not
+# FFTW 3 and KissFFT, and whole demo runs in the window; then measures the peak
+# memory of photo runs on large pictures. Prints the tables and writes them
+# into docs/performance.md. Takes about five minutes; it is not
 # part of ./test.sh.
 #
 # Two runs of fft_bench, each with its contenders interleaved at random:
@@ -34,7 +35,7 @@ jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 echo "== Build ($build)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFFT_BUILD_BENCH=ON -DFFT_BUILD_APP=ON \
     -DFFT_BUILD_TESTS=OFF -DFFT_WERROR=ON >/dev/null
-cmake --build "$build" -j"$jobs" --target fft_bench demo_run_bench
+cmake --build "$build" -j"$jobs" --target fft_bench demo_run_bench FFT_Demo_KEP
 
 # The cores this process may use; the single-thread run takes the last one,
 # the two-thread run the last two.
@@ -110,3 +111,10 @@ python3 bench/performance_table.py --doc "$doc" --build-dir "$build" --setup "$s
 echo
 python3 bench/demo_run_table.py --doc "$doc" --build-dir "$build" --setup "$demo_setup" --clock "$clock" \
     "$demo_json"
+
+# Peak memory of photo runs on large pictures: unpinned, the engine at its
+# default thread count.
+echo
+echo "== Peak memory of picture runs"
+bench/picture_memory.sh "$build/app/FFT_Demo_KEP" --doc "$doc" \
+    --setup "Release build; engine, toolkit and window: $(version engine toolkit app)."

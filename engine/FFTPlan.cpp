@@ -26,6 +26,16 @@ constexpr std::int32_t kMaxLaneRun = 4096;        // a run of lane passes stays 
 constexpr std::int64_t kThreaded1D = 1 << 15;     // below this, a second thread costs more than it saves
 constexpr std::int64_t kThreaded2D = 1 << 18;     // elements of a matrix: 256 x 256 is faster on one core here
 constexpr std::size_t kCachedPlans = 8;
+// The 2-D column-block workspace is a split copy of the whole matrix. Past
+// 2048 x 2048 (64 MiB) such a copy would be hundreds of MB beside the caller's
+// matrix, so the matrix is transformed inside its own rows, with a few lane
+// buffers as scratch; up to there the column-block path stays as benchmarked.
+constexpr std::size_t kMaxColumnBlockElements = std::size_t(1) << 22;
+// Scratch up to this size stays with its thread for the next call: the
+// largest column-block workspace (64 MiB and its page rounding) and 1-D
+// arrays of up to about 5 million points. A larger buffer is freed when its
+// call returns, so one large call does not pin hundreds of MB.
+constexpr std::size_t kKeptScratchBytes = std::size_t(80) << 20;
 
 std::atomic<int> gThreads{0};  // 0: all hardware threads
 std::atomic<TVectorPath> gPath{TVectorPath::Best};
@@ -77,11 +87,19 @@ std::vector<std::int32_t> DigitReversal(std::int32_t n, const TFactorTables& t)
     return perm;
 }
 
-// Scratch of doubles that only grows. Large buffers ask for huge pages: the
-// passes sweep them with long strides, and 4 KiB pages would thrash the TLB.
+// Scratch of doubles that grows as calls need it. Large buffers ask for huge
+// pages: the passes sweep them with long strides, and 4 KiB pages would thrash
+// the TLB.
 class ScratchBuffer {
 public:
     ~ScratchBuffer() { std::free(data_); }
+    std::size_t Bytes() const { return capacity_ * sizeof(double); }
+    void Release()
+    {
+        std::free(data_);
+        data_ = nullptr;
+        capacity_ = 0;
+    }
     double* Reserve(std::size_t count)
     {
         if (count <= capacity_) return data_;
@@ -109,17 +127,26 @@ struct Workspace1D {
     std::vector<TComplex*> rows;
 };
 
+// Lane buffers only: the split parts stay unset.
+Workspace PrepareLanes(Workspace1D& w, std::size_t laneDoubles, int threads)
+{
+    Workspace view{nullptr, nullptr, {}};
+    for (int t = 0; t < threads; ++t) {
+        if (w.lane[t].size() < laneDoubles) w.lane[t].resize(laneDoubles);
+        view.lane[t] = w.lane[t].data();
+    }
+    return view;
+}
+
 Workspace Prepare(Workspace1D& w, std::size_t whole, std::size_t laneDoubles, int threads)
 {
     // The imaginary parts start a few cache lines off the real parts' page
     // alignment, so that element j of both does not compete for one cache set.
     constexpr std::size_t kSkew = 9 * 8;
     double* base = w.parts.Reserve(2 * whole + kSkew);
-    Workspace view{base, base + whole + kSkew, {}};
-    for (int t = 0; t < threads; ++t) {
-        if (w.lane[t].size() < laneDoubles) w.lane[t].resize(laneDoubles);
-        view.lane[t] = w.lane[t].data();
-    }
+    Workspace view = PrepareLanes(w, laneDoubles, threads);
+    view.re = base;
+    view.im = base + whole + kSkew;
     return view;
 }
 
@@ -129,9 +156,25 @@ Workspace1D& ThreadWorkspace()
     return w;
 }
 
+// Frees the calling thread's large scratch when a call returns, also by an exception.
+class ScratchTrim {
+public:
+    explicit ScratchTrim(Workspace1D& w) : w_(w) {}
+    ScratchTrim(const ScratchTrim&) = delete;
+    ScratchTrim& operator=(const ScratchTrim&) = delete;
+    ~ScratchTrim()
+    {
+        if (w_.parts.Bytes() > kKeptScratchBytes) w_.parts.Release();
+    }
+
+private:
+    Workspace1D& w_;
+};
+
 struct Executors {
     Execute1DFn one;
     Execute2DFn two;
+    Execute2DFn twoInRows;
 };
 
 bool Supported(TVectorPath path)
@@ -156,10 +199,10 @@ Executors ChosenExecutors()
                                               : TVectorPath::Portable;
     switch (path) {
 #if defined(__x86_64__) || defined(__i386__)  // the other executors exist only there
-    case TVectorPath::Avx512: return {avx512::Execute1D, avx512::Execute2D};
-    case TVectorPath::Avx2: return {avx2::Execute1D, avx2::Execute2D};
+    case TVectorPath::Avx512: return {avx512::Execute1D, avx512::Execute2D, avx512::Execute2DInRows};
+    case TVectorPath::Avx2: return {avx2::Execute1D, avx2::Execute2D, avx2::Execute2DInRows};
 #endif
-    default: return {portable::Execute1D, portable::Execute2D};
+    default: return {portable::Execute1D, portable::Execute2D, portable::Execute2DInRows};
     }
 }
 
@@ -208,7 +251,9 @@ void TFFTPlan::Execute(const TComplex* X, TComplex* Y, bool inverse) const
     const std::size_t run = lanePasses_ > 0
                                 ? static_cast<std::size_t>(passes_[lanePasses_ - 1].sofar) * passes_[lanePasses_ - 1].radix
                                 : 0;
-    const Workspace ws = Prepare(ThreadWorkspace(), static_cast<std::size_t>(n_), 2 * kLanes * run, threads);
+    Workspace1D& w = ThreadWorkspace();
+    const ScratchTrim trim(w);
+    const Workspace ws = Prepare(w, static_cast<std::size_t>(n_), 2 * kLanes * run, threads);
     const PlanView view{n_,          static_cast<int>(views_.size()), views_.data(), permutation_.data(),
                         runByStart_.data(), lanePasses_,                     threads};
     FloatFlagGuard flags;
@@ -221,14 +266,19 @@ void TFFTPlan::Transform2D(TComplexArray* rows, bool inverse) const
     const std::int64_t elements = static_cast<std::int64_t>(n_) * n_;
     const int threads = elements >= kThreaded2D ? std::min(FFTThreadCount(), kMaxWorkers) : 1;
     Workspace1D& w = ThreadWorkspace();
+    const ScratchTrim trim(w);
     w.rows.resize(static_cast<std::size_t>(n_));
     for (std::int32_t i = 0; i < n_; ++i) w.rows[i] = rows[i].data();
     const std::size_t blocks = (static_cast<std::size_t>(n_) + kLanes - 1) / kLanes;
-    const Workspace ws = Prepare(w, blocks * kLanes * n_, 2 * kLanes * static_cast<std::size_t>(n_), threads);
+    const std::size_t columnBlocks = blocks * kLanes * n_;
+    const bool inRows = columnBlocks > kMaxColumnBlockElements;
+    const std::size_t laneDoubles = 2 * kLanes * static_cast<std::size_t>(n_);
+    const Workspace ws = inRows ? PrepareLanes(w, laneDoubles, threads) : Prepare(w, columnBlocks, laneDoubles, threads);
     const int passes = static_cast<int>(views_.size());
     const PlanView view{n_, passes, views_.data(), permutation_.data(), nullptr, passes, threads};
+    const Executors exec = ChosenExecutors();
     FloatFlagGuard flags;
-    const int raised = ChosenExecutors().two(view, w.rows.data(), inverse, ws);
+    const int raised = (inRows ? exec.twoInRows : exec.two)(view, w.rows.data(), inverse, ws);
     flags.Check(raised);
 }
 
@@ -270,6 +320,14 @@ int FFTThreadCount()
 {
     const int t = gThreads.load();
     return t > 0 ? t : HardwareThreads();
+}
+
+std::size_t FFTScratchBytes()
+{
+    const Workspace1D& w = ThreadWorkspace();
+    std::size_t bytes = w.parts.Bytes() + w.rows.capacity() * sizeof(TComplex*);
+    for (const auto& lane : w.lane) bytes += lane.capacity() * sizeof(double);
+    return bytes;
 }
 
 bool SetFFTVectorPath(TVectorPath path)

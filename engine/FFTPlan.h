@@ -6,6 +6,7 @@
 // threads at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -62,6 +63,10 @@ std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n);
 // Number of threads the engine may use (1 .. hardware threads); default all.
 void SetFFTThreadCount(int threads);
 int FFTThreadCount();
+
+// Bytes of scratch the calling thread keeps between transforms. A call whose
+// scratch exceeded 80 MiB frees it before returning.
+std::size_t FFTScratchBytes();
 
 // The vector instruction path: the best the processor has, or a given one.
 // All give identical results. Returns false, changing nothing, when the

@@ -20,4 +20,4 @@ TEST_PACKAGES=(xvfb xauth xdotool imagemagick fonts-dejavu-core desktop-file-uti
 # What fuzzing the picture loader needs: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev qt6-base-dev)
 # What building and running the speed benchmark (./bench.sh) needs.
-BENCH_PACKAGES=(cmake g++ make pkg-config python3 libbenchmark-dev libfftw3-dev libkissfft-dev)
+BENCH_PACKAGES=(cmake g++ make pkg-config python3 libbenchmark-dev libfftw3-dev libkissfft-dev time)

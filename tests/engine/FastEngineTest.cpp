@@ -2,8 +2,10 @@
 // the pass-by-pass algorithm, whatever the path, thread count or aliasing.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/FFTPlan.h"
@@ -76,6 +78,25 @@ protected:
         }
     }
 
+    // FFT2D forward and inverse of one random n x n matrix against rows then columns.
+    static void ExpectSame2D(std::int32_t n, const std::vector<Setting>& settings)
+    {
+        TComplex2DArray original(n);
+        for (std::int32_t i = 0; i < n; ++i) original[i] = RandomPoints(n, 1000 + n * 7 + i);
+        for (int direction : {1, -1}) {
+            TComplex2DArray ref = original;
+            LiteralFFT2D(direction, n, ref);
+            for (const auto& s : settings) {
+                Use(s);
+                TComplex2DArray m = original;
+                FFT2D(static_cast<std::int8_t>(direction), n, m);
+                for (std::int32_t i = 0; i < n; ++i)
+                    ASSERT_TRUE(BitwiseEqual(m[i], ref[i]))
+                        << "size " << n << " direction " << direction << " row " << i << Describe(s);
+            }
+        }
+    }
+
     static std::string Describe(const Setting& s)
     {
         const char* names[] = {"best", "portable", "AVX2", "AVX-512"};
@@ -118,22 +139,63 @@ TEST_F(FastEngine, TwoDimensionsMatchRowsThenColumns)
     std::vector<std::int32_t> sizes;
     for (std::int32_t n = 1; n <= 40; ++n) sizes.push_back(n);
     for (std::int32_t n : {64, 100, 128, 256, 257, 1024}) sizes.push_back(n);
-    for (std::int32_t n : sizes) {
-        TComplex2DArray original(n);
-        for (std::int32_t i = 0; i < n; ++i) original[i] = RandomPoints(n, 1000 + n * 7 + i);
-        for (int direction : {1, -1}) {
-            TComplex2DArray ref = original;
-            LiteralFFT2D(direction, n, ref);
-            for (const auto& s : kSettings) {
-                Use(s);
-                TComplex2DArray m = original;
-                FFT2D(static_cast<std::int8_t>(direction), n, m);
-                for (std::int32_t i = 0; i < n; ++i)
-                    ASSERT_TRUE(BitwiseEqual(m[i], ref[i]))
-                        << "size " << n << " direction " << direction << " row " << i << Describe(s);
-            }
-        }
+    for (std::int32_t n : sizes) ExpectSame2D(n, kSettings);
+}
+
+// Past 2048 x 2048 the matrix is transformed inside its own rows instead of a
+// column-block copy: the same bits, with scratch of a few rows.
+TEST_F(FastEngine, LargeMatricesInsideTheirRowsMatchRowsThenColumns)
+{
+    struct Case {
+        std::int32_t n;
+        const char* why;
+    };
+    const Case cases[] = {
+        {2079, "3^3 * 7 * 11: odd radices, the last column block three wide"},
+        {2100, "2^2 * 3 * 5^2 * 7: whole column blocks only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ExpectSame2D(c.n, kSettings);
     }
+}
+
+// What a fresh thread keeps after one call (its workspace is its own).
+std::size_t ScratchKeptAfter(void (*call)())
+{
+    std::size_t kept = 0;
+    std::thread([&] {
+        call();
+        kept = FFTScratchBytes();
+    }).join();
+    return kept;
+}
+
+TEST_F(FastEngine, LargeCallsDoNotPinTheirScratch)
+{
+    constexpr std::size_t kMiB = std::size_t(1) << 20;
+    SetFFTThreadCount(2);
+    // 2-D past 2048 x 2048: lane buffers and row pointers only, 64 bytes per
+    // element of a row for each of at most two workers, not a matrix copy.
+    const std::size_t rows2D = ScratchKeptAfter([] {
+        TComplex2DArray m(2079, TComplexArray(2079, TComplex{1.0, -1.0}));
+        FFT2D(cForward, 2079, m);
+    });
+    EXPECT_GT(rows2D, 0u);
+    EXPECT_LE(rows2D, 2 * 64 * 2079 + 8 * 2079 + 64 * 1024);
+    // 1-D of 6 million points: its 96 MB of split parts are freed on return.
+    const std::size_t large1D = ScratchKeptAfter([] {
+        TComplexArray x(6000000, TComplex{0.5, 0.25});
+        ForwardFFT(x.data(), x.data(), 6000000);
+    });
+    EXPECT_LT(large1D, kMiB);
+    // A 1-D call of a million points keeps its 16 MB for the next call.
+    const std::size_t kept1D = ScratchKeptAfter([] {
+        TComplexArray x(1 << 20, TComplex{0.5, 0.25});
+        ForwardFFT(x.data(), x.data(), 1 << 20);
+    });
+    EXPECT_GE(kept1D, 16 * kMiB);
+    EXPECT_LE(kept1D, 80 * kMiB);
 }
 
 TEST_F(FastEngine, PlansAreSharedAndReusable)
@@ -159,10 +221,13 @@ TEST_F(FastEngine, ErrorsFromOtherThreadsAreReported)
         x[n / 2 - 1] = {std::numeric_limits<double>::max(), 0};
         EXPECT_THROW(ForwardFFT(x.data(), x.data(), n), EOverflow) << Describe(s);
 
-        TComplex2DArray m(512, TComplexArray(512));  // large enough for two threads
-        m[511][511] = {std::numeric_limits<double>::max(), 0};
-        m[511][255] = {std::numeric_limits<double>::max(), 0};
-        EXPECT_THROW(FFT2D(cForward, 512, m), EOverflow) << Describe(s);
+        // Large enough for two threads; 2079 is transformed inside its rows.
+        for (std::int32_t side : {512, 2079}) {
+            TComplex2DArray m(side, TComplexArray(side));
+            m[side - 1][side - 1] = {std::numeric_limits<double>::max(), 0};
+            m[side - 1][side / 2 - 1] = {std::numeric_limits<double>::max(), 0};
+            EXPECT_THROW(FFT2D(cForward, side, m), EOverflow) << side << Describe(s);
+        }
     }
 }
 
