@@ -26,14 +26,8 @@ constexpr std::int32_t kMaxLaneRun = 4096;        // a run of lane passes stays 
 constexpr std::int64_t kThreaded1D = 1 << 15;     // below this, a second thread costs more than it saves
 constexpr std::int64_t kThreaded2D = 1 << 18;     // elements of a matrix: 256 x 256 is faster on one core here
 constexpr std::size_t kCachedPlans = 8;
-// The 2-D column-block workspace is a split copy of the whole matrix. Past
-// 2048 x 2048 (64 MiB) such a copy would be hundreds of MB beside the caller's
-// matrix, so the matrix is transformed inside its own rows, with a few lane
-// buffers as scratch; up to there the column-block path stays as benchmarked.
-constexpr std::size_t kMaxColumnBlockElements = std::size_t(1) << 22;
-// Scratch up to this size stays with its thread for the next call: the
-// largest column-block workspace (64 MiB and its page rounding) and 1-D
-// arrays of up to about 5 million points. A larger buffer is freed when its
+// Scratch up to this size stays with its thread for the next call: that of
+// 1-D arrays of up to about 5 million points. A larger buffer is freed when its
 // call returns, so one large call does not pin hundreds of MB.
 constexpr std::size_t kKeptScratchBytes = std::size_t(80) << 20;
 
@@ -174,7 +168,6 @@ private:
 struct Executors {
     Execute1DFn one;
     Execute2DFn two;
-    Execute2DFn twoInRows;
 };
 
 bool Supported(TVectorPath path)
@@ -199,10 +192,10 @@ Executors ChosenExecutors()
                                               : TVectorPath::Portable;
     switch (path) {
 #if defined(__x86_64__) || defined(__i386__)  // the other executors exist only there
-    case TVectorPath::Avx512: return {avx512::Execute1D, avx512::Execute2D, avx512::Execute2DInRows};
-    case TVectorPath::Avx2: return {avx2::Execute1D, avx2::Execute2D, avx2::Execute2DInRows};
+    case TVectorPath::Avx512: return {avx512::Execute1D, avx512::Execute2D};
+    case TVectorPath::Avx2: return {avx2::Execute1D, avx2::Execute2D};
 #endif
-    default: return {portable::Execute1D, portable::Execute2D, portable::Execute2DInRows};
+    default: return {portable::Execute1D, portable::Execute2D};
     }
 }
 
@@ -269,16 +262,13 @@ void TFFTPlan::Transform2D(TComplexArray* rows, bool inverse) const
     const ScratchTrim trim(w);
     w.rows.resize(static_cast<std::size_t>(n_));
     for (std::int32_t i = 0; i < n_; ++i) w.rows[i] = rows[i].data();
-    const std::size_t blocks = (static_cast<std::size_t>(n_) + kLanes - 1) / kLanes;
-    const std::size_t columnBlocks = blocks * kLanes * n_;
-    const bool inRows = columnBlocks > kMaxColumnBlockElements;
-    const std::size_t laneDoubles = 2 * kLanes * static_cast<std::size_t>(n_);
-    const Workspace ws = inRows ? PrepareLanes(w, laneDoubles, threads) : Prepare(w, columnBlocks, laneDoubles, threads);
+    // The matrix is transformed inside its own rows: lane buffers are all the scratch.
+    const Workspace ws = PrepareLanes(w, 2 * kLanes * static_cast<std::size_t>(n_), threads);
     const int passes = static_cast<int>(views_.size());
     const PlanView view{n_, passes, views_.data(), permutation_.data(), nullptr, passes, threads};
     const Executors exec = ChosenExecutors();
     FloatFlagGuard flags;
-    const int raised = (inRows ? exec.twoInRows : exec.two)(view, w.rows.data(), inverse, ws);
+    const int raised = exec.two(view, w.rows.data(), inverse, ws);
     flags.Check(raised);
 }
 

@@ -37,10 +37,9 @@ inline std::size_t TwiddleIndex(int k, int d, int radix)
     return (static_cast<std::size_t>(d / kLanes) * radix + k) * 2 * kLanes + d % kLanes;
 }
 
-// Scratch that the caller owns: split parts of the whole array (1-D), or of
-// the whole matrix in blocks of kLanes columns (Execute2D; Execute2DInRows
-// uses none), and one lane buffer of 2 * kLanes * (run length) doubles per
-// worker.
+// Scratch that the caller owns: split parts of the whole array (1-D only;
+// Execute2D works inside the matrix's rows), and one lane buffer of
+// 2 * kLanes * (run length) doubles per worker.
 struct Workspace {
     double* re;
     double* im;
@@ -49,25 +48,21 @@ struct Workspace {
 
 // Each returns the floating-point exception flags raised on any thread.
 using Execute1DFn = int (*)(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, const Workspace&);
-// Execute2DInRows gives the bits of Execute2D, with the lane buffers as its only scratch.
 using Execute2DFn = int (*)(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
 
 namespace portable {
 int Execute1D(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, const Workspace&);
 int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
-int Execute2DInRows(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
 }  // namespace portable
 
 namespace avx2 {
 int Execute1D(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, const Workspace&);
 int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
-int Execute2DInRows(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
 }  // namespace avx2
 
 namespace avx512 {
 int Execute1D(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, const Workspace&);
 int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
-int Execute2DInRows(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
 }  // namespace avx512
 
 }  // namespace plan_exec
