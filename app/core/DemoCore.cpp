@@ -9,6 +9,7 @@
 #include "core/DemoErrors.h"
 #include "core/IntegerText.h"
 #include "core/PhotographFile.h"
+#include "core/Readout.h"
 #include "core/SpectrumRun.h"
 
 namespace {
@@ -73,6 +74,7 @@ void TDemoCore::RunPulseDemo()
     MakePulse1D(signal);
     TRunRecord record;
     TransformBytes1D(signal, CurrentSettings(), record);
+    record.largestModulus = LargestModulus(record.result);
     ShowOutput1D(signal);
     LastRun = std::move(record);
 }
@@ -102,6 +104,7 @@ void TDemoCore::TransformAndShow2D(TByte2DArray& image)
 {
     TRunRecord record;
     TransformBytes2D(image, CurrentSettings(), record);
+    record.largestModulus = LargestModulus(record.result);
     ShowOutput2D(image);
     LastRun = std::move(record);
 }
@@ -110,7 +113,9 @@ void TDemoCore::RunOpenedPicture()
 {
     FDemoMode = cPhotographDemo;
     SetDemoCaption(QStringLiteral("2D FFT Demo Picture"));
-    ShowPictureRun(RunPicture(OpenedPicture, CurrentSettings()));
+    TPictureRun run = RunPicture(OpenedPicture, CurrentSettings());
+    run.record.largestModulus = LargestModulus(run.record.result);
+    ShowPictureRun(std::move(run));
 }
 
 void TDemoCore::ShowPictureRun(TPictureRun&& run)

@@ -11,6 +11,9 @@ struct TRunRecord {
     // conversion: N rows of N values (2-D) or one row of L values (1-D).
     TByte2DArray input;
     TComplex2DArray result;
+    // The largest modulus in `result`, the readout's measure of a negligible
+    // value; filled in by whoever finishes the run (LargestModulus).
+    double largestModulus = 0;
 };
 
 // The options a run reads, taken once at its start (a picture run reads

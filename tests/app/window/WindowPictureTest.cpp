@@ -232,7 +232,7 @@ TEST_F(WindowPicture, TheStatusLineReadsTheValueUnderTheMouse)
     Click(form.CBReorder);  // the 9 x 9 square of 255: its sum is 20655
     QTest::mouseMove(form.Image2, QPoint(128, 127));
     QTest::mouseMove(form.Image2, QPoint(128, 128));
-    EXPECT_EQ(Status(), "Output row 128, column 128, kx 0, ky 0: modulus 20655, phase 0, real 20655, imaginary 0");
+    EXPECT_EQ(Status(), "Output row 128, column 128, kx 0, ky 0: modulus 20655, phase 0 rad, real 20655, imaginary 0");
     QTest::mouseMove(form.Image2, QPoint(0, 255));
     EXPECT_TRUE(Status().startsWith("Output row 255, column 0, kx -128, ky 127: ")) << Status().toStdString();
 
