@@ -106,7 +106,7 @@ void TForm1::CreateStatusLine()
     StatusLine->addPermanentWidget(LBusy);
     PBusy = new QProgressBar(StatusLine);
     PBusy->setRange(0, 0);  // no known end: a busy indicator
-    PBusy->setMaximumWidth(120);
+    PBusy->setMaximumWidth(60);
     PBusy->hide();
     StatusLine->addPermanentWidget(PBusy);
 }

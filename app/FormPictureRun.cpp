@@ -1,5 +1,5 @@
 // TForm1's picture runs on their own thread, and its status line.
-#include <QFileInfo>
+#include <QDir>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QProgressBar>
@@ -36,7 +36,9 @@ void TForm1::RunOpenedPicture()
     TShownState state = CurrentState();
     FLatestRun->store(run);
     FPendingRun = run;
-    LBusy->setText(QStringLiteral("Reading and transforming %1…").arg(QFileInfo(fileName).fileName()));
+    // Short, so that a whole readout fits beside it; the file is in the tool tip.
+    LBusy->setText(QStringLiteral("Transforming…"));
+    LBusy->setToolTip(QStringLiteral("Reading and transforming %1…").arg(QDir::toNativeSeparators(fileName)));
 
     auto* watcher = new QFutureWatcher<std::shared_ptr<TPictureOutcome>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run, state] {

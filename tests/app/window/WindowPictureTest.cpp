@@ -335,7 +335,8 @@ TEST_F(WindowPicture, ALargePictureRunsWhileTheWindowAnswers)
     ASSERT_TRUE(form.PictureRunPending());
     ASSERT_TRUE(QTest::qWaitFor([this] { return form.PBusy->isVisible(); }, 60000));
     EXPECT_TRUE(form.LBusy->isVisible());
-    EXPECT_EQ(form.LBusy->text(), "Reading and transforming large.png…");
+    EXPECT_EQ(form.LBusy->text(), "Transforming…");
+    EXPECT_EQ(form.LBusy->toolTip(), "Reading and transforming " + QDir::toNativeSeparators(dir.filePath("large.png")) + "…");
     EXPECT_EQ(Status(), "") << "the images still show the square";
     // The window answers: typing, the readout, the images as they were.
     form.ESize->setFocus();
@@ -356,6 +357,24 @@ TEST_F(WindowPicture, ALargePictureRunsWhileTheWindowAnswers)
     EXPECT_NE(form.Image2Bitmap.Picture(), squareOutput);
     QTest::mouseMove(form.Image1, QPoint(300, 300));  // leaves the images
     EXPECT_EQ(Status(), "large.png: 2048 x 1536 pixels, the centred 1536 x 1536 transformed");
+}
+
+TEST_F(WindowPicture, TheBusyMessageAndAReadoutFitSideBySide)
+{
+    Click(form.But2DFFT);
+    const int width = form.width();
+    Hold();
+    OpenWithKeys(Picture("mine.png", 40, 40));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form.PBusy->isVisible(); }, 60000));
+    QTest::mouseMove(form.Image2, QPoint(255, 200));
+    ASSERT_TRUE(Status().startsWith("Output row 200, column 255, kx 255, ky 200: modulus ")) << Status().toStdString();
+    EXPECT_TRUE(form.LBusy->isVisible());
+    EXPECT_GE(form.LStatus->contentsRect().width(), form.LStatus->fontMetrics().horizontalAdvance(Status()))
+        << "the readout is cut";
+    EXPECT_GE(form.LBusy->contentsRect().width(), form.LBusy->fontMetrics().horizontalAdvance(form.LBusy->text()));
+    EXPECT_EQ(form.width(), width);
+    Release();
+    Finish();
 }
 
 TEST_F(WindowPicture, ANewerRunReplacesAnUnfinishedOne)
