@@ -149,7 +149,8 @@ void TForm1::SaveImage(const TGreySurface& surface, const QString& title, const 
     if (choice.fileName.isEmpty()) return;
     const QString fileName = WithFilterSuffix(choice.fileName, choice.filter);
     SaveSurface(surface, fileName);
-    FStatusText = QStringLiteral("%1 saved to %2").arg(what, QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
+    const QString where = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    FStatusText = QStringLiteral("%1 saved to %2").arg(what, where);
     // Also after a picture run in progress fails: the file is there all the same.
     FShown.statusText = FStatusText;
 }

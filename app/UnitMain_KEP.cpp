@@ -240,7 +240,8 @@ void TForm1::RestoreState(const TShownState& state)
     OpenedPicture = state.picture;
     FStatusText = state.statusText;
     std::vector<QSignalBlocker> blockers;
-    for (QObject* control : std::initializer_list<QObject*>{CBReorder, CBInvFFT, RBModule, RBPhase, RBReal, RBImag, ActLogScale})
+    for (QObject* control :
+         std::initializer_list<QObject*>{CBReorder, CBInvFFT, RBModule, RBPhase, RBReal, RBImag, ActLogScale})
         blockers.emplace_back(control);
     CBReorder->setChecked(state.settings.reorder);
     CBInvFFT->setChecked(state.settings.invFFT);

@@ -144,7 +144,8 @@ TEST(Readout, TheOutputShowsNoiseAsZeroAndKeepsTheExactValue)
         record.result[3][1] = c.z;
         record.result[0][0] = MakeComplex(10, 0);
         record.largestModulus = LargestModulus(record.result);
-        EXPECT_EQ(OutputReadout(record, shown, 100, 200).toStdString(), std::string("Output row 3, column 1: ") + c.rounded);
+        EXPECT_EQ(OutputReadout(record, shown, 100, 200).toStdString(),
+                  std::string("Output row 3, column 1: ") + c.rounded);
         const QString exact = OutputExactValue(record, shown, 100, 200);
         EXPECT_EQ(exact.toStdString(), c.exact);
         // Each number reads back as the very double.

@@ -579,16 +579,16 @@ TEST_F(WindowPicture, NothingToReadOutOrSaveBeforeADemoHasDrawn)
 
     // After a first run, what it drew, and only that, can be read and saved.
     struct Case {
-        const char* demo;
+        QPushButton* TForm1::*button;
         QString size;
         bool input, output;
     };
     const Case cases[] = {
-        {"1D FFT", "300", true, false},  // the pulse clears its input before the size check
-        {"2D FFT", "300", false, false},
-        {"Vobix", "8", false, false},  // no such photograph
-        {"1D FFT", "8", true, true},
-        {"2D FFT", "8", true, true},
+        {&TForm1::But1DFFT, "300", true, false},  // the pulse clears its input before the size check
+        {&TForm1::But2DFFT, "300", false, false},
+        {&TForm1::BVobix, "8", false, false},  // no such photograph
+        {&TForm1::But1DFFT, "8", true, true},
+        {&TForm1::But2DFFT, "8", true, true},
     };
     form.hide();  // the mouse is to find the new window
     for (const Case& c : cases) {
@@ -599,8 +599,8 @@ TEST_F(WindowPicture, NothingToReadOutOrSaveBeforeADemoHasDrawn)
         fresh.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
         fresh.ESize->setText(c.size);
-        Click(c.demo == QStringLiteral("1D FFT") ? fresh.But1DFFT : c.demo == QStringLiteral("2D FFT") ? fresh.But2DFFT : fresh.BVobix);
-        const std::string name = std::string(c.demo) + " " + c.size.toStdString();
+        Click(fresh.*c.button);
+        const std::string name = (fresh.*c.button)->text().toStdString() + " " + c.size.toStdString();
         EXPECT_EQ(failures, c.output ? 0 : 1) << name;
         EXPECT_EQ(fresh.ActSaveInput->isEnabled(), c.input) << name;
         EXPECT_EQ(fresh.ActSaveOutput->isEnabled(), c.output) << name;
