@@ -1,6 +1,7 @@
 // TForm1's menu bar and its actions: open, save, log scale, about.
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QLabel>
 #include <QStatusBar>
@@ -31,6 +33,21 @@ QString DraggedFile(const QMimeData* data)
 {
     if (!data->hasUrls() || data->urls().isEmpty() || !data->urls().first().isLocalFile()) return {};
     return data->urls().first().toLocalFile();
+}
+
+// "bmp" of "BMP (*.bmp)": the first suffix a dialog filter names, if any.
+QString FilterSuffix(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\*\.(\w+))"));
+    return pattern.match(filter).captured(1);
+}
+
+// The name as the user typed it, with the chosen filter's suffix when it has none.
+QString WithFilterSuffix(const QString& fileName, const QString& filter)
+{
+    const QString suffix = FilterSuffix(filter);
+    if (suffix.isEmpty() || !QFileInfo(fileName).suffix().isEmpty()) return fileName;
+    return fileName + (fileName.endsWith(QLatin1Char('.')) ? suffix : QLatin1Char('.') + suffix);
 }
 
 QString AboutText()
@@ -65,8 +82,16 @@ void TForm1::CreateMenu()
     AskPictureToOpen = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Open picture"), QString(), PictureFileFilter());
     };
-    AskFileToSave = [this](const QString& title) {
-        return QFileDialog::getSaveFileName(this, title, QString(), SavedPictureFilter());
+    AskFileToSave = [this](const QString& title) -> TSaveChoice {
+        QFileDialog dialog(this, title, QString(), SavedPictureFilter());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The dialog adds the chosen format's suffix itself, so that it asks
+        // before replacing a file of the name that is written.
+        dialog.setDefaultSuffix(FilterSuffix(dialog.selectedNameFilter()));
+        connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterSuffix(filter)); });
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return {dialog.selectedFiles().first(), dialog.selectedNameFilter()};
     };
 }
 
@@ -76,9 +101,12 @@ void TForm1::CreateStatusLine()
     StatusLine->setSizeGripEnabled(false);
     LStatus = new QLabel(StatusLine);
     StatusLine->addWidget(LStatus, 1);
+    LBusy = new QLabel(StatusLine);
+    LBusy->hide();
+    StatusLine->addPermanentWidget(LBusy);
     PBusy = new QProgressBar(StatusLine);
     PBusy->setRange(0, 0);  // no known end: a busy indicator
-    PBusy->setMaximumWidth(120);
+    PBusy->setMaximumWidth(60);
     PBusy->hide();
     StatusLine->addPermanentWidget(PBusy);
 }
@@ -107,14 +135,24 @@ void TForm1::TestPhotographClick(QObject*)
 
 void TForm1::SaveInputClick(QObject*)
 {
-    const QString fileName = AskFileToSave(QStringLiteral("Save input"));
-    if (!fileName.isEmpty()) SaveSurface(Image1Bitmap, fileName);
+    SaveImage(Image1Bitmap, QStringLiteral("Save input"), QStringLiteral("Input"));
 }
 
 void TForm1::SaveOutputClick(QObject*)
 {
-    const QString fileName = AskFileToSave(QStringLiteral("Save output"));
-    if (!fileName.isEmpty()) SaveSurface(Image2Bitmap, fileName);
+    SaveImage(Image2Bitmap, QStringLiteral("Save output"), QStringLiteral("Output"));
+}
+
+void TForm1::SaveImage(const TGreySurface& surface, const QString& title, const QString& what)
+{
+    const TSaveChoice choice = AskFileToSave(title);
+    if (choice.fileName.isEmpty()) return;
+    const QString fileName = WithFilterSuffix(choice.fileName, choice.filter);
+    SaveSurface(surface, fileName);
+    const QString where = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    FStatusText = QStringLiteral("%1 saved to %2").arg(what, where);
+    // Also after a picture run in progress fails: the file is there all the same.
+    FShown.statusText = FStatusText;
 }
 
 void TForm1::LogScaleClick(QObject* Sender)

@@ -1,4 +1,5 @@
 // TForm1's picture runs on their own thread, and its status line.
+#include <QDir>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QProgressBar>
@@ -31,13 +32,18 @@ void TForm1::RunOpenedPicture()
     const std::uint64_t run = FRunCount;
     const QString fileName = OpenedPicture;
     const TRunSettings settings = CurrentSettings();
+    // What the window will show if this run's result is shown.
+    TShownState state = CurrentState();
     FLatestRun->store(run);
     FPendingRun = run;
+    // Short, so that a whole readout fits beside it; the file is in the tool tip.
+    LBusy->setText(QStringLiteral("Transforming…"));
+    LBusy->setToolTip(QStringLiteral("Reading and transforming %1…").arg(QDir::toNativeSeparators(fileName)));
 
     auto* watcher = new QFutureWatcher<std::shared_ptr<TPictureOutcome>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run, fileName] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run, state] {
         watcher->deleteLater();
-        FinishPictureRun(run, fileName, watcher->result());
+        FinishPictureRun(run, state, watcher->result());
     });
     watcher->setFuture(QtConcurrent::run(&PictureThreads, [run, fileName, settings, latest = FLatestRun] {
         auto outcome = std::make_shared<TPictureOutcome>();
@@ -50,30 +56,47 @@ void TForm1::RunOpenedPicture()
         return outcome;
     }));
     QTimer::singleShot(cBusyAfterMs, PBusy, [this, run] {
-        if (FPendingRun == run) PBusy->show();
+        if (FPendingRun == run) ShowBusy(true);
     });
 }
 
-void TForm1::FinishPictureRun(std::uint64_t run, const QString& fileName,
-                              const std::shared_ptr<TPictureOutcome>& outcome)
+void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::shared_ptr<TPictureOutcome>& outcome)
 {
     if (run != FRunCount) return;  // a newer run replaced it: nothing of it is shown
     FPendingRun = 0;
-    PBusy->hide();
+    ShowBusy(false);
     if (!outcome->run) {
+        // Nothing of it was shown: back to what the images belong to, which
+        // may be older than the click that started this run.
+        RestoreState(FShown);
+        UpdateActions();
         ShowStatus();
         ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(outcome->error));
         return;
     }
-    FPictureSummary = PictureRunSummary(fileName, *outcome->run);
+    state.statusText = FStatusText = PictureRunSummary(state.picture, *outcome->run);
+    FShown = std::move(state);
     ShowPictureRun(std::move(*outcome->run));
     Image1->update();
     Image2->update();
+    UpdateActions();
     ShowStatus();
+}
+
+void TForm1::ShowBusy(bool busy)
+{
+    LBusy->setVisible(busy);
+    PBusy->setVisible(busy);
 }
 
 void TForm1::ConnectReadout(TImageView* image)
 {
+    // Where the readout rounds, the tool tip over the pixel has every digit.
+    if (image == Image2)
+        image->ToolTipAt = [this](QPoint at) {
+            const QString exact = Image2Drawn ? OutputExactValue(LastRun, Image2Bitmap, at.x(), at.y()) : QString();
+            return exact.isEmpty() ? exact : QStringLiteral("Exact: ") + exact;
+        };
     image->OnHover = [this, image](QPoint at) {
         FHoverImage = image;
         FHoverPoint = at;
@@ -87,13 +110,11 @@ void TForm1::ConnectReadout(TImageView* image)
 
 void TForm1::ShowStatus()
 {
+    // Blank images have nothing to read out.
     QString text;
-    if (FHoverImage == Image1)
+    if (FHoverImage == Image1 && Image1Drawn)
         text = InputReadout(LastRun, Image1Bitmap, FHoverPoint.x(), FHoverPoint.y());
-    else if (FHoverImage == Image2)
+    else if (FHoverImage == Image2 && Image2Drawn)
         text = OutputReadout(LastRun, Image2Bitmap, FHoverPoint.x(), FHoverPoint.y());
-    if (text.isEmpty())
-        text = FPendingRun != 0 ? QStringLiteral("Reading and transforming %1…").arg(QFileInfo(OpenedPicture).fileName())
-                                : FPictureSummary;
-    LStatus->setText(text);
+    LStatus->setText(text.isEmpty() ? FStatusText : text);
 }

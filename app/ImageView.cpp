@@ -1,11 +1,28 @@
 #include "ImageView.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 TImageView::TImageView(const TGreySurface& surface, QWidget* parent) : QWidget(parent), FSurface(surface)
 {
     setMouseTracking(true);
+}
+
+bool TImageView::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = ToolTipAt ? ToolTipAt(help->pos()) : QString();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // Tied to the one pixel: moving on hides it, as the value changes.
+    QToolTip::showText(help->globalPos(), text, this, QRect(help->pos(), QSize(1, 1)));
+    return true;
 }
 
 void TImageView::paintEvent(QPaintEvent*)

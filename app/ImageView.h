@@ -14,8 +14,11 @@ public:
     // Told where the mouse is over the control, and when it leaves.
     std::function<void(QPoint)> OnHover;
     std::function<void()> OnLeave;
+    // The tool tip for the pixel at a point; none when empty or unset.
+    std::function<QString(QPoint)> ToolTipAt;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -11,11 +11,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <vector>
 
 #include "ImageView.h"
 #include "core/ErrorText.h"
@@ -100,6 +102,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     ConnectHandlers();
     FormCreate(this);
     PictureThreads.setMaxThreadCount(1);
+    FShown = CurrentState();
+    UpdateActions();
 
     ShowErrorBox = [this](const QString& title, const QString& text) {
         QMessageBox::critical(this, title, text);
@@ -189,6 +193,7 @@ void TForm1::Dispatch(void (TForm1::*handler)(QObject*), QObject* sender)
 void TForm1::Dispatch(const std::function<void()>& handler)
 {
     const std::uint64_t runsBefore = FRunCount;
+    const QString pictureBefore = OpenedPicture;
     QString message;
     bool failed = false;
     try {
@@ -199,16 +204,50 @@ void TForm1::Dispatch(const std::function<void()>& handler)
     }
     FLatestRun->store(FRunCount);
     if (FRunCount != runsBefore && FPendingRun != FRunCount) {
-        // A run on this thread replaced the picture run in progress, or what it showed.
+        // A run on this thread replaced what was shown and any picture run in
+        // progress. A picture whose opening it cut short never showed, so it
+        // does not become the current one.
+        if (FPendingRun != 0 && OpenedPicture == pictureBefore) OpenedPicture = FShown.picture;
         FPendingRun = 0;
-        PBusy->hide();
-        FPictureSummary.clear();
+        ShowBusy(false);
+        FStatusText.clear();
     }
+    if (FPendingRun == 0) FShown = CurrentState();
     // The surfaces may have changed, also in a run that failed half-way.
     Image1->update();
     Image2->update();
+    UpdateActions();
     ShowStatus();
     if (failed) ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
+}
+
+void TForm1::UpdateActions()
+{
+    // Blank images hold nothing worth a file.
+    ActSaveInput->setEnabled(Image1Drawn);
+    ActSaveOutput->setEnabled(Image2Drawn);
+}
+
+TForm1::TShownState TForm1::CurrentState() const
+{
+    return {FDemoMode, LDemoMode->text(), OpenedPicture, CurrentSettings(), FStatusText};
+}
+
+void TForm1::RestoreState(const TShownState& state)
+{
+    FDemoMode = state.demoMode;
+    SetDemoCaption(state.caption);
+    OpenedPicture = state.picture;
+    FStatusText = state.statusText;
+    std::vector<QSignalBlocker> blockers;
+    for (QObject* control :
+         std::initializer_list<QObject*>{CBReorder, CBInvFFT, RBModule, RBPhase, RBReal, RBImag, ActLogScale})
+        blockers.emplace_back(control);
+    CBReorder->setChecked(state.settings.reorder);
+    CBInvFFT->setChecked(state.settings.invFFT);
+    QRadioButton* const kinds[] = {RBModule, RBPhase, RBReal, RBImag};
+    kinds[state.settings.kind]->setChecked(true);
+    ActLogScale->setChecked(state.settings.logScale);
 }
 
 void TForm1::But1DFFTClick(QObject*)

@@ -30,6 +30,13 @@ class QStatusBar;
 class TImageView;
 struct TPictureOutcome;
 
+// What a save dialog returned: the file and the filter chosen, or an empty
+// file name when cancelled.
+struct TSaveChoice {
+    QString fileName;
+    QString filter;
+};
+
 class TForm1 : public QWidget, public TDemoCore {
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -59,8 +66,9 @@ public:
     QMenuBar* MainMenu;
     QWidget* ClientArea;
     QStatusBar* StatusLine;
-    QLabel* LStatus;      // the readout, or what the last picture run did
-    QProgressBar* PBusy;  // shown while a picture run takes longer than 0.2 s
+    QLabel* LStatus;      // the readout, or what the shown picture run or the last save did
+    QLabel* LBusy;        // what a picture run in progress works on; beside PBusy, so the readout never hides it
+    QProgressBar* PBusy;  // shown, with LBusy, while a picture run takes longer than 0.2 s
     QAction* ActOpenPicture;
     QAction* ActTestPhotograph;
     QAction* ActSaveInput;
@@ -92,9 +100,9 @@ public:
 
     // Shows an error's message; a modal message box unless a test replaces it.
     std::function<void(const QString& title, const QString& text)> ShowErrorBox;
-    // The file dialogs; empty when cancelled. Tests replace them.
+    // The file dialogs; an empty name when cancelled. Tests replace them.
     std::function<QString()> AskPictureToOpen;
-    std::function<QString(const QString& title)> AskFileToSave;
+    std::function<TSaveChoice(const QString& title)> AskFileToSave;
 
     // Picture runs work here, one at a time.
     QThreadPool PictureThreads;
@@ -111,6 +119,16 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // What the window shows besides the images, and the picture runs read:
+    // enough to put the window back as it was after a picture run fails.
+    struct TShownState {
+        std::uint8_t demoMode = cNoDemo;
+        QString caption;
+        QString picture;  // OpenedPicture
+        TRunSettings settings;
+        QString statusText;
+    };
+
     void CreateControls();
     void CreateMenu();
     void CreateStatusLine();
@@ -119,14 +137,25 @@ private:
     // Runs a handler as the application's message loop would.
     void Dispatch(const std::function<void()>& handler);
     void Dispatch(void (TForm1::*handler)(QObject*), QObject* sender);
-    void FinishPictureRun(std::uint64_t run, const QString& fileName, const std::shared_ptr<TPictureOutcome>& outcome);
+    void FinishPictureRun(std::uint64_t run, TShownState state, const std::shared_ptr<TPictureOutcome>& outcome);
+    void ShowBusy(bool busy);
     void ShowStatus();
+    // The one place that enables actions.
+    void UpdateActions();
+    TShownState CurrentState() const;
+    // Puts controls, caption and status back with their signals blocked,
+    // so that nothing runs.
+    void RestoreState(const TShownState& state);
+    void SaveImage(const TGreySurface& surface, const QString& title, const QString& what);
 
     std::uint64_t FPendingRun = 0;  // the picture run in progress, 0 when none
     // The newest run number, read by waiting picture runs so that a replaced
     // one does not start at all.
     std::shared_ptr<std::atomic<std::uint64_t>> FLatestRun = std::make_shared<std::atomic<std::uint64_t>>(0);
-    QString FPictureSummary;  // what the shown picture run transformed
+    // The state the shown images belong to. While picture runs are pending
+    // the controls may already show a newer request.
+    TShownState FShown;
+    QString FStatusText;  // the status line when the mouse is over no image
     TImageView* FHoverImage = nullptr;
     QPoint FHoverPoint;
 };

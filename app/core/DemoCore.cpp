@@ -9,6 +9,7 @@
 #include "core/DemoErrors.h"
 #include "core/IntegerText.h"
 #include "core/PhotographFile.h"
+#include "core/Readout.h"
 #include "core/SpectrumRun.h"
 
 namespace {
@@ -42,6 +43,7 @@ void TDemoCore::CreateSurfaces()
 {
     KeepFreedMemoryForTheNextRun();
     FDemoMode = cNoDemo;
+    Image1Drawn = Image2Drawn = false;
     TColorTable palette;
     FillGrayPalette(palette);
     const TGreySurface white(256, 256, palette);
@@ -110,7 +112,8 @@ void TDemoCore::RunOpenedPicture()
 {
     FDemoMode = cPhotographDemo;
     SetDemoCaption(QStringLiteral("2D FFT Demo Picture"));
-    ShowPictureRun(RunPicture(OpenedPicture, CurrentSettings()));
+    TPictureRun run = RunPicture(OpenedPicture, CurrentSettings());
+    ShowPictureRun(std::move(run));
 }
 
 void TDemoCore::ShowPictureRun(TPictureRun&& run)
@@ -118,6 +121,7 @@ void TDemoCore::ShowPictureRun(TPictureRun&& run)
     Image1Bitmap.Assign(run.input.Picture());
     Image2Bitmap.Assign(run.output.Picture());
     PictureNote = FlatOutputNote(run);
+    Image1Drawn = Image2Drawn = true;
     LastRun = std::move(run.record);
 }
 
@@ -126,6 +130,7 @@ void TDemoCore::MakePulse1D(TByteDynArray& signal)
     signal.clear();
     // Cleared before the size is read: a refused size leaves Image1 black.
     Image1Bitmap.FillRect(cImageClientRect);
+    Image1Drawn = true;
     const int length = Image1Bitmap.Height();
     signal.assign(static_cast<std::size_t>(length), 0);
     const int middle = length / 2;
@@ -153,6 +158,7 @@ void TDemoCore::MakePulse2D(TByte2DArray& image)
     if (half < 1 || half > middle - 1) throw PulseSizeOutOfRange();
     for (int r = middle - half; r <= middle + half; ++r)
         std::fill(image[r].begin() + (middle - half), image[r].begin() + (middle + half + 1), 255);
+    Image1Drawn = true;
     for (int r = 0; r < cSquareSide; ++r) {
         const auto row = Image1Bitmap.ScanLine(r);
         std::copy_n(image[r].begin(), std::min<std::size_t>(cSquareSide, row.size()), row.begin());
@@ -165,6 +171,7 @@ void TDemoCore::LoadTestImage(TByte2DArray& image)
     FDemoMode = cPhotographDemo;
     SetDemoCaption(QStringLiteral("2D FFT Demo Vobix"));
     Image1Bitmap.Assign(LoadPhotograph(PhotographFile));
+    Image1Drawn = true;
     const int height = Image1Bitmap.Height();
     image.resize(static_cast<std::size_t>(height));
     for (int r = 0; r < height; ++r) {
@@ -176,12 +183,14 @@ void TDemoCore::LoadTestImage(TByte2DArray& image)
 void TDemoCore::ShowOutput1D(const TByteDynArray& signal)
 {
     Image2Bitmap.FillRect(cImageClientRect);
+    Image2Drawn = true;
     PlotSignal(Image2Bitmap, signal);
 }
 
 void TDemoCore::ShowOutput2D(const TByte2DArray& image)
 {
     const int side = Image2Bitmap.Height();
+    Image2Drawn = true;
     for (int r = 0; r < side; ++r) {
         const auto row = Image2Bitmap.ScanLine(r);
         std::copy_n(image[r].begin(), side, row.begin());

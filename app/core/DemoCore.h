@@ -30,6 +30,10 @@ public:
     // The bitmaps of Image1 (input) and Image2 (output).
     TGreySurface Image1Bitmap;
     TGreySurface Image2Bitmap;
+    // Whether a run has drawn on Image1 / Image2 since start-up: until then
+    // they are blank, with nothing to read out or save.
+    bool Image1Drawn = false;
+    bool Image2Drawn = false;
     // Read afresh by every photograph run, relative to the current directory.
     QString PhotographFile = QStringLiteral("vobix.bmp");
     // A picture of the user's; when set, the photograph demo runs on it

@@ -1,5 +1,7 @@
 #include "core/Readout.h"
 
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -7,9 +9,18 @@
 
 namespace {
 
-QString Number(double v)
+constexpr int cDigits = 5;
+// Values this far below the largest are what rounding leaves of a zero.
+constexpr double cNegligible = 1e-12;
+
+bool IsNegligible(double value, double largest)
 {
-    return QString::number(v, 'g', 6);
+    return value == 0 || std::abs(value) < cNegligible * largest;
+}
+
+QString Exact(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 // Where pixel (x, y) lands in the record: row and column of its values.
@@ -41,6 +52,19 @@ bool Inside(const TGreySurface& shown, int x, int y)
 }
 
 }  // namespace
+
+QString ReadoutNumber(double value, double largest)
+{
+    if (IsNegligible(value, largest)) return QStringLiteral("0");
+    // Rounded to the digits first, so that 99999.7 counts as 1.0000e+05.
+    const QString scientific = QString::number(value, 'e', cDigits - 1);
+    const int exponent = scientific.section(QLatin1Char('e'), 1).toInt();
+    if (exponent < -4) return scientific;
+    if (exponent < cDigits) return QString::number(value, 'f', cDigits - 1 - exponent);
+    // Whole numbers of more digits: the digits past the fifth become zeros.
+    const double unit = std::pow(10.0, exponent - cDigits + 1);
+    return QString::number(std::round(value / unit) * unit, 'f', 0);
+}
 
 int FrequencyAt(int index, int n, bool reordered)
 {
@@ -79,6 +103,24 @@ QString OutputReadout(const TRunRecord& record, const TGreySurface& shown, int x
             text += QStringLiteral(", k %1").arg(FrequencyAt(at->x(), n, record.reordered));
     }
     const TComplex z = record.result[at->y()][at->x()];
-    return text + QStringLiteral(": modulus %1, phase %2, real %3, imaginary %4")
-                      .arg(Number(std::hypot(z.Re, z.Im)), Number(std::atan2(z.Im, z.Re)), Number(z.Re), Number(z.Im));
+    const double largest = record.largestModulus;
+    // The phase of the parts as shown: a negligible part is 0, so rounding
+    // noise neither flips a phase of pi to -pi nor gives a zero a phase.
+    // An angle is not measured against the largest modulus.
+    const double re = IsNegligible(z.Re, largest) ? 0.0 : z.Re;
+    const double im = IsNegligible(z.Im, largest) ? 0.0 : z.Im;
+    return text + QStringLiteral(": modulus %1, phase %2 rad, real %3, imaginary %4")
+                      .arg(ReadoutNumber(std::hypot(z.Re, z.Im), largest),
+                           ReadoutNumber(std::atan2(im, re), 0), ReadoutNumber(z.Re, largest),
+                           ReadoutNumber(z.Im, largest));
+}
+
+QString OutputExactValue(const TRunRecord& record, const TGreySurface& shown, int x, int y)
+{
+    if (!Inside(shown, x, y)) return {};
+    const auto at = SourceOf(record, shown, x, y);
+    if (!at) return {};
+    const TComplex z = record.result[at->y()][at->x()];
+    return QStringLiteral("modulus %1, phase %2 rad, real %3, imaginary %4")
+        .arg(Exact(std::hypot(z.Re, z.Im)), Exact(std::atan2(z.Im, z.Re)), Exact(z.Re), Exact(z.Im));
 }

@@ -10,10 +10,21 @@
 // n values; signed (-n/2 .. n/2 - 1 for even n) when the result was re-centred.
 int FrequencyAt(int index, int n, bool reordered);
 
+// A value as the readout shows it: 5 significant digits, trailing zeros
+// kept, in scientific notation only below 1e-4; 0 when its magnitude is
+// below 1e-12 of `largest` (rounding noise of the transform).
+QString ReadoutNumber(double value, double largest);
+
 // The text for pixel (x, y) of the input or output surface: the row and
 // column in the transformed picture (or signal) and the value there; for
 // the output also the frequency (unless transformed back) and the complex
-// value's modulus, phase, real and imaginary part. Without a finished run,
-// the shown grey level. Empty outside the surface.
+// value's modulus, phase (in rad), real and imaginary part, each as
+// ReadoutNumber shows it against the record's largest modulus. Without a
+// finished run, the shown grey level. Empty outside the surface.
 QString InputReadout(const TRunRecord& record, const TGreySurface& shown, int x, int y);
 QString OutputReadout(const TRunRecord& record, const TGreySurface& shown, int x, int y);
+
+// The complex value under (x, y) of the output with every digit needed to
+// read the double back, nothing treated as negligible. Empty where
+// OutputReadout names no complex value.
+QString OutputExactValue(const TRunRecord& record, const TGreySurface& shown, int x, int y);

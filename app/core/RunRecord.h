@@ -11,7 +11,13 @@ struct TRunRecord {
     // conversion: N rows of N values (2-D) or one row of L values (1-D).
     TByte2DArray input;
     TComplex2DArray result;
+    // The largest modulus in `result`, the readout's measure of a negligible
+    // value.
+    double largestModulus = 0;
 };
+
+// The largest modulus of the values.
+double LargestModulus(const TComplex2DArray& result);
 
 // The options a run reads, taken once at its start (a picture run reads
 // them on the GUI thread and transforms on another).

@@ -1,8 +1,18 @@
 #include "core/SpectrumRun.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/LogScale.h"
+
+double LargestModulus(const TComplex2DArray& result)
+{
+    // One square root for the whole result rather than one per value.
+    double largestSquare = 0;
+    for (const TComplexArray& row : result)
+        for (const TComplex& z : row) largestSquare = std::max(largestSquare, z.Re * z.Re + z.Im * z.Im);
+    return std::sqrt(largestSquare);
+}
 
 void TransformBytes1D(TByteDynArray& signal, const TRunSettings& settings, TRunRecord& record)
 {
@@ -14,6 +24,7 @@ void TransformBytes1D(TByteDynArray& signal, const TRunSettings& settings, TRunR
     if (settings.invFFT) FFT1D(cInverse, length, spectrum);
 
     TRunRecord finished{1, settings.reorder, settings.invFFT, {signal}, {spectrum}};
+    finished.largestModulus = LargestModulus(finished.result);
     if (settings.kind == okModule && settings.logScale)
         LogModulusToBytes1D(spectrum, signal);
     else
@@ -50,5 +61,6 @@ void TransformBytes2D(TByte2DArray& image, const TRunSettings& settings, TRunRec
         }
     }
     finished.result = std::move(matrix);
+    finished.largestModulus = LargestModulus(finished.result);
     record = std::move(finished);
 }

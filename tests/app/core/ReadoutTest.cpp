@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <cmath>
+
 #include "core/GreyPalette.h"
 #include "core/Readout.h"
 
@@ -49,17 +52,17 @@ TEST(Readout, NamesRowColumnFrequencyAndTheComplexValue)
     const TGreySurface shown = Shown();
     const std::tuple<TRunRecord, QString, QString> cases[] = {
         {Record2D(false, false), "Input row 3, column 1: 99",
-         "Output row 3, column 1, kx 1, ky 3: modulus 5, phase 2.2143, real -3, imaginary 4"},
+         "Output row 3, column 1, kx 1, ky 3: modulus 5.0000, phase 2.2143 rad, real -3.0000, imaginary 4.0000"},
         {Record2D(true, false), "Input row 3, column 1: 99",
-         "Output row 3, column 1, kx -1, ky 1: modulus 5, phase 2.2143, real -3, imaginary 4"},
+         "Output row 3, column 1, kx -1, ky 1: modulus 5.0000, phase 2.2143 rad, real -3.0000, imaginary 4.0000"},
         {Record2D(true, true), "Input row 3, column 1: 99",
-         "Output row 3, column 1: modulus 5, phase 2.2143, real -3, imaginary 4"},
+         "Output row 3, column 1: modulus 5.0000, phase 2.2143 rad, real -3.0000, imaginary 4.0000"},
         // Without a finished run: the shown grey level of the pixel.
         {TRunRecord{}, "Input row 200, column 100: 42", "Output row 200, column 100: 42"},
     };
     for (const auto& [record, input, output] : cases) {
         EXPECT_EQ(InputReadout(record, shown, 100, 200), input);
-        EXPECT_EQ(OutputReadout(record, shown, 100, 200).replace("2.21430", "2.2143"), output);
+        EXPECT_EQ(OutputReadout(record, shown, 100, 200), output);
     }
 }
 
@@ -70,7 +73,90 @@ TEST(Readout, ASignalIsReadSampleByColumn)
     record.input[0][100] = 255;
     record.result[0][100] = MakeComplex(2, 0);
     EXPECT_EQ(InputReadout(record, shown, 100, 200), "Input row 200, column 100: 255");
-    EXPECT_EQ(OutputReadout(record, shown, 100, 200), "Output row 200, column 100, k -28: modulus 2, phase 0, real 2, imaginary 0");
+    EXPECT_EQ(OutputReadout(record, shown, 100, 200),
+              "Output row 200, column 100, k -28: modulus 2.0000, phase 0 rad, real 2.0000, imaginary 0");
+}
+
+TEST(Readout, NumbersHaveFiveSignificantDigitsAndNegligibleOnesAreZero)
+{
+    struct Case {
+        double value, largest;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {5, 5, "5.0000"},
+        {-3, 5, "-3.0000"},
+        {2.214297435588181, 0, "2.2143"},
+        {20655, 20655, "20655"},
+        {0.5, 1, "0.50000"},
+        {0.000123456, 1, "0.00012346"},
+        {99999.7, 1e5, "100000"},   // rounding adds a digit before the point
+        {9.99996, 10, "10.000"},
+        {123456.7, 2e5, "123460"},  // digits past the fifth become zeros
+        {-4278190000.0, 5e9, "-4278200000"},
+        {1.5e-5, 1, "1.5000e-05"},
+        {0.0, 1, "0"},
+        {-0.0, 1, "0"},
+        // Below 1e-12 of the largest: what rounding leaves of a zero.
+        {3e-9, 20655, "0"},
+        {-3e-9, 20655, "0"},
+        {3e-8, 20655, "3.0000e-08"},
+        {1e-300, 0, "1.0000e-300"},  // nothing to compare with: only 0 is 0
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadoutNumber(c.value, c.largest), c.shown) << c.value << " of " << c.largest;
+}
+
+TEST(Readout, TheLargestModulusOfAResult)
+{
+    const std::pair<TComplex2DArray, double> cases[] = {
+        {{}, 0},
+        {{{MakeComplex(0, 0)}}, 0},
+        {{{MakeComplex(1, 0), MakeComplex(0, -2)}, {MakeComplex(-3, 4), MakeComplex(4.9, 0)}}, 5},
+        {{{MakeComplex(-7, 0)}, {MakeComplex(1, 1)}}, 7},
+    };
+    for (const auto& [result, largest] : cases) EXPECT_DOUBLE_EQ(LargestModulus(result), largest) << result.size();
+}
+
+// Rounding noise in a part does not decide the phase or show as a value;
+// the exact value, every digit, is there as well.
+TEST(Readout, TheOutputShowsNoiseAsZeroAndKeepsTheExactValue)
+{
+    const TGreySurface shown = Shown();
+    struct Case {
+        TComplex z;
+        const char* rounded;
+        const char* exact;
+    };
+    const Case cases[] = {
+        {MakeComplex(5, 1e-14), "modulus 5.0000, phase 0 rad, real 5.0000, imaginary 0",
+         "modulus 5, phase 2e-15 rad, real 5, imaginary 1e-14"},
+        // Noise below zero would give -pi.
+        {MakeComplex(-3, -1e-15), "modulus 3.0000, phase 3.1416 rad, real -3.0000, imaginary 0",
+         "modulus 3, phase -3.141592653589793 rad, real -3, imaginary -1e-15"},
+        // All noise: no phase either.
+        {MakeComplex(-2e-13, 0), "modulus 0, phase 0 rad, real 0, imaginary 0",
+         "modulus 2e-13, phase 3.141592653589793 rad, real -2e-13, imaginary 0"},
+        {MakeComplex(0.1, -0.3), "modulus 0.31623, phase -1.2490 rad, real 0.10000, imaginary -0.30000",
+         "modulus 0.31622776601683794, phase -1.2490457723982544 rad, real 0.1, imaginary -0.3"},
+    };
+    for (const Case& c : cases) {
+        TRunRecord record = Record2D(false, true);
+        record.result[3][1] = c.z;
+        record.result[0][0] = MakeComplex(10, 0);
+        record.largestModulus = LargestModulus(record.result);
+        EXPECT_EQ(OutputReadout(record, shown, 100, 200).toStdString(),
+                  std::string("Output row 3, column 1: ") + c.rounded);
+        const QString exact = OutputExactValue(record, shown, 100, 200);
+        EXPECT_EQ(exact.toStdString(), c.exact);
+        // Each number reads back as the very double.
+        static const QRegularExpression number(QStringLiteral("-?[0-9][0-9.e+-]*"));
+        std::vector<double> read;
+        for (const auto& m : number.globalMatch(exact)) read.push_back(m.captured().toDouble());
+        const std::vector<double> values{std::hypot(c.z.Re, c.z.Im), std::atan2(c.z.Im, c.z.Re), c.z.Re, c.z.Im};
+        EXPECT_EQ(read, values) << c.exact;
+    }
+    EXPECT_TRUE(OutputExactValue(TRunRecord{}, shown, 100, 200).isEmpty()) << "no finished run, no complex value";
+    EXPECT_TRUE(OutputExactValue(Record2D(false, false), shown, 256, 0).isEmpty());
 }
 
 TEST(Readout, IsEmptyOutsideTheSurface)

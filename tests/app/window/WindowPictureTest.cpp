@@ -9,16 +9,20 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include "BmpFiles.h"
@@ -27,6 +31,12 @@
 #include "RenderCommand.h"
 #include "SurfaceProbe.h"
 #include "UnitMain_KEP.h"
+
+// Failures name the text rather than its bytes.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -41,6 +51,7 @@ protected:
     QTemporaryDir dir;
     QString toOpen;
     QString toSave;
+    QString saveFilter;
     QSemaphore gate;
     bool holding = false;
 
@@ -48,7 +59,7 @@ protected:
     {
         form.ShowErrorBox = [this](const QString& title, const QString& text) { errors.push_back({title, text}); };
         form.AskPictureToOpen = [this] { return toOpen; };
-        form.AskFileToSave = [this](const QString&) { return toSave; };
+        form.AskFileToSave = [this](const QString&) { return TSaveChoice{toSave, saveFilter}; };
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
@@ -89,6 +100,53 @@ protected:
     }
     void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2)); }
     QString Status() const { return form.LStatus->text(); }
+    void Drop(const QString& file)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &drop);
+    }
+    static QByteArray ReadAll(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // What the window shows, apart from error boxes.
+    struct Look {
+        QImage input, output;
+        int demoMode;
+        QString caption, status, picture;
+        bool reorder, invFFT, logScale;
+        TOutputKind kind;
+        bool operator==(const Look&) const = default;
+        friend void PrintTo(const Look& l, std::ostream* out)
+        {
+            *out << "mode " << l.demoMode << " \"" << l.caption.toStdString() << "\", status \"" << l.status.toStdString()
+                 << "\", picture \"" << l.picture.toStdString() << "\", reorder " << l.reorder << ", invFFT " << l.invFFT
+                 << ", log " << l.logScale << ", kind " << int(l.kind) << ", images " << l.input.cacheKey() << "/"
+                 << l.output.cacheKey();
+        }
+    };
+    Look Seen() const
+    {
+        return {form.Image1Bitmap.Picture().copy(), form.Image2Bitmap.Picture().copy(), form.FDemoMode,
+                form.LDemoMode->text(), Status(), form.OpenedPicture, form.CBReorder->isChecked(),
+                form.CBInvFFT->isChecked(), form.ActLogScale->isChecked(), form.SelectedOutputKind()};
+    }
+
+    // The tool tip that resting the mouse at `at` brings up; empty for none.
+    static QString ToolTipOver(QWidget* widget, QPoint at)
+    {
+        QToolTip::hideText();  // it goes after a delay
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000)) return QStringLiteral("(not hidden)");
+        QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
 };
 
 TEST_F(WindowPicture, OpenRunsThePhotographDemoOnThePictureAndOptionsReadItAgain)
@@ -195,7 +253,10 @@ TEST_F(WindowPicture, BadFilesShowAClearMessageAndChangeNoImage)
         else
             EXPECT_TRUE(text.startsWith(QStringLiteral("Picture \"%1\" ").arg(file)) && text.contains(message))
                 << text.toStdString();
-        EXPECT_EQ(form.FDemoMode, 3);
+        // The square is still what the window shows and repeats.
+        EXPECT_EQ(form.FDemoMode, 2);
+        EXPECT_EQ(form.LDemoMode->text(), "2D FFT Demo");
+        EXPECT_TRUE(form.OpenedPicture.isEmpty());
         EXPECT_EQ(form.Image1Bitmap.Picture(), input);
         EXPECT_EQ(form.Image2Bitmap.Picture(), output);
     }
@@ -232,7 +293,9 @@ TEST_F(WindowPicture, TheStatusLineReadsTheValueUnderTheMouse)
     Click(form.CBReorder);  // the 9 x 9 square of 255: its sum is 20655
     QTest::mouseMove(form.Image2, QPoint(128, 127));
     QTest::mouseMove(form.Image2, QPoint(128, 128));
-    EXPECT_EQ(Status(), "Output row 128, column 128, kx 0, ky 0: modulus 20655, phase 0, real 20655, imaginary 0");
+    EXPECT_EQ(Status(), "Output row 128, column 128, kx 0, ky 0: modulus 20655, phase 0 rad, real 20655, imaginary 0");
+    EXPECT_EQ(ToolTipOver(form.Image2, QPoint(128, 128)), "Exact: modulus 20655, phase 0 rad, real 20655, imaginary 0");
+    EXPECT_EQ(ToolTipOver(form.Image1, QPoint(128, 128)), "") << "the input's values are whole numbers";
     QTest::mouseMove(form.Image2, QPoint(0, 255));
     EXPECT_TRUE(Status().startsWith("Output row 255, column 0, kx -128, ky 127: ")) << Status().toStdString();
 
@@ -271,7 +334,10 @@ TEST_F(WindowPicture, ALargePictureRunsWhileTheWindowAnswers)
     OpenWithKeys(Picture("large.png", 2048, 1536));
     ASSERT_TRUE(form.PictureRunPending());
     ASSERT_TRUE(QTest::qWaitFor([this] { return form.PBusy->isVisible(); }, 60000));
-    EXPECT_EQ(Status(), "Reading and transforming large.png…");
+    EXPECT_TRUE(form.LBusy->isVisible());
+    EXPECT_EQ(form.LBusy->text(), "Transforming…");
+    EXPECT_EQ(form.LBusy->toolTip(), "Reading and transforming " + QDir::toNativeSeparators(dir.filePath("large.png")) + "…");
+    EXPECT_EQ(Status(), "") << "the images still show the square";
     // The window answers: typing, the readout, the images as they were.
     form.ESize->setFocus();
     form.ESize->selectAll();
@@ -279,16 +345,36 @@ TEST_F(WindowPicture, ALargePictureRunsWhileTheWindowAnswers)
     EXPECT_EQ(form.ESize->text(), "12");
     QTest::mouseMove(form.Image1, QPoint(128, 124));
     EXPECT_EQ(Status(), "Input row 124, column 128: 255");
+    EXPECT_TRUE(form.LBusy->isVisible()) << "the readout does not hide that a run is working";
     EXPECT_EQ(form.Image2Bitmap.Picture(), squareOutput);
 
     Release();
     Finish();
     EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(form.PBusy->isVisible());
+    EXPECT_FALSE(form.LBusy->isVisible());
     EXPECT_EQ(form.LastRun.result.size(), 1536u);
     EXPECT_NE(form.Image2Bitmap.Picture(), squareOutput);
     QTest::mouseMove(form.Image1, QPoint(300, 300));  // leaves the images
     EXPECT_EQ(Status(), "large.png: 2048 x 1536 pixels, the centred 1536 x 1536 transformed");
+}
+
+TEST_F(WindowPicture, TheBusyMessageAndAReadoutFitSideBySide)
+{
+    Click(form.But2DFFT);
+    const int width = form.width();
+    Hold();
+    OpenWithKeys(Picture("mine.png", 40, 40));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form.PBusy->isVisible(); }, 60000));
+    QTest::mouseMove(form.Image2, QPoint(255, 200));
+    ASSERT_TRUE(Status().startsWith("Output row 200, column 255, kx 255, ky 200: modulus ")) << Status().toStdString();
+    EXPECT_TRUE(form.LBusy->isVisible());
+    EXPECT_GE(form.LStatus->contentsRect().width(), form.LStatus->fontMetrics().horizontalAdvance(Status()))
+        << "the readout is cut";
+    EXPECT_GE(form.LBusy->contentsRect().width(), form.LBusy->fontMetrics().horizontalAdvance(form.LBusy->text()));
+    EXPECT_EQ(form.width(), width);
+    Release();
+    Finish();
 }
 
 TEST_F(WindowPicture, ANewerRunReplacesAnUnfinishedOne)
@@ -317,6 +403,281 @@ TEST_F(WindowPicture, ANewerRunReplacesAnUnfinishedOne)
     EXPECT_EQ(Status(), "third.png: 90 x 100 pixels, the centred 90 x 90 transformed");
     EXPECT_EQ(form.LastRun.result.size(), 90u);
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowPicture, AFailedOpenKeepsThePreviousPictureAndItsName)
+{
+    const QString mine = Picture("mine.png", 120, 100);
+    OpenWithKeys(mine);
+    Finish();
+    ASSERT_TRUE(errors.empty());
+    const Look before = Seen();
+    ASSERT_EQ(before.status, "mine.png: 120 x 100 pixels, the centred 100 x 100 transformed");
+
+    TBmpContent huge = GreyPatternContent();
+    huge.width = huge.height = 100000;
+    const QString text = WriteFile(dir.filePath("notes.txt"), "plain text");
+    const QString refused = WriteFile(dir.filePath("huge.bmp"), BmpBytes(huge));
+    const std::pair<const char*, std::function<void()>> attempts[] = {
+        {"a text file", [&] { OpenWithKeys(text); }},
+        {"a refused size", [&] { OpenWithKeys(refused); }},
+        {"a dropped text file", [&] { Drop(text); }},
+        {"a missing file, as from the command line", [&] { form.OpenPicture(dir.filePath("gone.png")); }},
+    };
+    for (const auto& [what, attempt] : attempts) {
+        errors.clear();
+        attempt();
+        Finish();
+        EXPECT_EQ(errors.size(), 1u) << what;
+        EXPECT_EQ(Seen(), before) << what;
+        // The picture, not the failed file, is what the demo repeats.
+        Click(form.BVobix);
+        Finish();
+        EXPECT_EQ(errors.size(), 1u) << what;
+        EXPECT_EQ(Seen(), before) << what;
+    }
+    Click(form.CBReorder);
+    Finish();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Status(), before.status);
+    EXPECT_NE(form.Image2Bitmap.Picture(), before.output);
+}
+
+TEST_F(WindowPicture, AFailedFirstPictureLeavesTheWindowAsItStarted)
+{
+    const Look start = Seen();
+    form.OpenPicture(WriteFile(dir.filePath("notes.txt"), "plain text"));  // as from the command line
+    Finish();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Seen(), start);
+    EXPECT_EQ(form.LDemoMode->text(), "Demo mode");
+    EXPECT_FALSE(form.ActSaveOutput->isEnabled());
+    Click(form.CBReorder);  // still no demo to repeat
+    EXPECT_FALSE(form.PictureRunPending());
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+// A picture that opened and then went bad, or went: each control's change
+// fails, and the control goes back without running anything.
+TEST_F(WindowPicture, AFailedRunPutsTheControlBackWithoutRunningAgain)
+{
+    const QString mine = Picture("mine.png", 64, 64);
+    const QByteArray good = ReadAll(mine);
+    OpenWithKeys(mine);
+    Finish();
+    const Look before = Seen();
+    WriteFile(mine, "broken now");
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"Reorder", [&] { Click(form.CBReorder); }},
+        {"InvFFT", [&] { Click(form.CBInvFFT); }},
+        {"Imag", [&] { Click(form.RBImag); }},
+        {"Phase by keys", [&] { form.RBModule->setFocus(); QTest::keyClick(form.RBModule, Qt::Key_Down); }},
+        {"Log scale", [&] { form.ActLogScale->trigger(); }},
+        {"Vobix", [&] { Click(form.BVobix); }},
+        {"Reorder, file gone", [&] { QFile::remove(mine); Click(form.CBReorder); }},
+    };
+    for (const auto& [what, change] : changes) {
+        errors.clear();
+        change();
+        const std::uint64_t runs = form.FRunCount;
+        Finish();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(errors.size(), 1u) << what;
+        EXPECT_EQ(form.FRunCount, runs) << what << ": restoring the control ran the demo";
+        EXPECT_FALSE(form.PictureRunPending()) << what;
+        EXPECT_EQ(Seen(), before) << what;
+    }
+    EXPECT_EQ(errors[0].text, QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(mine));
+
+    WriteFile(mine, good);
+    Click(form.CBInvFFT);
+    Finish();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(form.CBInvFFT->isChecked());
+    EXPECT_NE(form.Image2Bitmap.Picture(), before.output);
+}
+
+TEST_F(WindowPicture, AfterAChainOfClicksAFailureGoesBackToWhatTheImagesShow)
+{
+    const QString mine = Picture("mine.png", 64, 64);
+    const QByteArray good = ReadAll(mine);
+    OpenWithKeys(mine);
+    Finish();
+    const Look plain = Seen();
+
+    Hold();
+    Click(form.CBReorder);
+    Click(form.RBPhase);
+    Click(form.CBInvFFT);
+    EXPECT_TRUE(form.CBReorder->isChecked() && form.RBPhase->isChecked() && form.CBInvFFT->isChecked());
+    WriteFile(mine, "broken now");
+    Release();
+    Finish();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errors.size(), 1u) << "only the last run of the chain ran";
+    EXPECT_EQ(Seen(), plain);
+
+    // A chain that is shown is what a later failure returns to.
+    WriteFile(mine, good);
+    Hold();
+    Click(form.CBReorder);
+    Click(form.CBInvFFT);
+    Release();
+    Finish();
+    const Look chained = Seen();
+    EXPECT_TRUE(chained.reorder && chained.invFFT);
+    EXPECT_NE(chained.output, plain.output);
+    WriteFile(mine, "broken again");
+    Click(form.RBReal);
+    Finish();
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(Seen(), chained);
+}
+
+TEST_F(WindowPicture, APictureWhoseOpeningAnotherDemoCutShortIsNotOpened)
+{
+    const QString mine = Picture("mine.png", 64, 64);
+    OpenWithKeys(mine);
+    Finish();
+    Hold();
+    OpenWithKeys(Picture("other.png", 80, 80, 3));
+    Click(form.But2DFFT);  // the square replaces the opening at once
+    Release();
+    Finish();
+    EXPECT_EQ(form.OpenedPicture, mine);
+    Click(form.BVobix);
+    Finish();
+    EXPECT_EQ(Status(), "mine.png: 64 x 64 pixels, the centred 64 x 64 transformed");
+
+    // The test photograph, chosen meanwhile, is a choice of its own.
+    Hold();
+    OpenWithKeys(Picture("other.png", 80, 80, 3));
+    form.PhotographFile = dir.filePath("vobix.bmp");
+    WriteFile(form.PhotographFile, BmpBytes(GreyPatternContent()));
+    form.ActTestPhotograph->trigger();
+    Release();
+    Finish();
+    EXPECT_TRUE(form.OpenedPicture.isEmpty());
+    EXPECT_EQ(form.LDemoMode->text(), "2D FFT Demo Vobix");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowPicture, NothingToReadOutOrSaveBeforeADemoHasDrawn)
+{
+    EXPECT_FALSE(form.ActSaveInput->isEnabled());
+    EXPECT_FALSE(form.ActSaveOutput->isEnabled());
+    toSave = dir.filePath("blank.png");
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    form.ActSaveInput->trigger();
+    EXPECT_FALSE(QFile::exists(toSave));
+    for (TImageView* image : {form.Image1, form.Image2}) {
+        QTest::mouseMove(image, QPoint(100, 50));
+        EXPECT_EQ(Status(), "");
+    }
+    EXPECT_EQ(ToolTipOver(form.Image2, QPoint(100, 50)), "");
+
+    // After a first run, what it drew, and only that, can be read and saved.
+    struct Case {
+        QPushButton* TForm1::*button;
+        QString size;
+        bool input, output;
+    };
+    const Case cases[] = {
+        {&TForm1::But1DFFT, "300", true, false},  // the pulse clears its input before the size check
+        {&TForm1::But2DFFT, "300", false, false},
+        {&TForm1::BVobix, "8", false, false},  // no such photograph
+        {&TForm1::But1DFFT, "8", true, true},
+        {&TForm1::But2DFFT, "8", true, true},
+    };
+    form.hide();  // the mouse is to find the new window
+    for (const Case& c : cases) {
+        TForm1 fresh;
+        int failures = 0;
+        fresh.ShowErrorBox = [&failures](const QString&, const QString&) { ++failures; };
+        fresh.PhotographFile = dir.filePath("none.bmp");
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.ESize->setText(c.size);
+        Click(fresh.*c.button);
+        const std::string name = (fresh.*c.button)->text().toStdString() + " " + c.size.toStdString();
+        EXPECT_EQ(failures, c.output ? 0 : 1) << name;
+        EXPECT_EQ(fresh.ActSaveInput->isEnabled(), c.input) << name;
+        EXPECT_EQ(fresh.ActSaveOutput->isEnabled(), c.output) << name;
+        QTest::mouseMove(fresh.Image1, QPoint(100, 50));
+        EXPECT_EQ(fresh.LStatus->text().isEmpty(), !c.input) << name;
+        QTest::mouseMove(fresh.Image2, QPoint(100, 50));
+        EXPECT_EQ(fresh.LStatus->text().isEmpty(), !c.output) << name;
+    }
+}
+
+TEST_F(WindowPicture, SaveAddsTheChosenFormatsSuffixAndSaysWhereItWent)
+{
+    Click(form.But2DFFT);
+    const QImage shown = form.Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32);
+    struct Case {
+        const char* typed;
+        const char* filter;
+        const char* written;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"out", "BMP (*.bmp)", "out.bmp", "bmp"},
+        {"named.png", "BMP (*.bmp)", "named.png", "png"},  // a suffix of its own stays
+        {"dot.", "BMP (*.bmp)", "dot.bmp", "bmp"},
+        {"grey", "Portable grey map (*.pgm *.ppm)", "grey.pgm", "pgm"},
+        {"plain", "", "plain", "png"},            // no filter: PNG, as typed
+        {"any", "All files (*)", "any", "png"},  // a filter without a suffix
+    };
+    for (const Case& c : cases) {
+        toSave = dir.filePath(c.typed);
+        saveFilter = c.filter;
+        form.ActSaveOutput->trigger();
+        const QString written = dir.filePath(c.written);
+        EXPECT_EQ(QImageReader(written).format(), c.format) << c.typed;
+        EXPECT_EQ(QImage(written).convertToFormat(QImage::Format_RGB32), shown) << c.typed;
+        EXPECT_EQ(Status(), "Output saved to " + QDir::toNativeSeparators(written));
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("out"))) << "only the name with the suffix is written";
+    toSave = dir.filePath("input");
+    saveFilter = "PNG (*.png)";
+    form.ActSaveInput->trigger();
+    EXPECT_EQ(Status(), "Input saved to " + QDir::toNativeSeparators(dir.filePath("input.png")));
+    EXPECT_TRUE(errors.empty());
+
+    toSave = dir.filePath("no/such/folder");
+    form.ActSaveOutput->trigger();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Status(), "Input saved to " + QDir::toNativeSeparators(dir.filePath("input.png"))) << "nothing was saved";
+}
+
+// The window's own dialog, on Qt's offscreen platform.
+TEST_F(WindowPicture, TheSaveDialogAddsTheSuffixOfTheChosenFormatItself)
+{
+    TForm1 real;
+    real.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&real));
+    Click(real.But2DFFT);
+    QString suffix, suffixForBmp;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            if (modal) modal->close();
+            return;
+        }
+        suffix = dialog->defaultSuffix();
+        dialog->selectNameFilter(QStringLiteral("BMP (*.bmp)"));
+        emit dialog->filterSelected(QStringLiteral("BMP (*.bmp)"));  // as choosing it in the list does
+        suffixForBmp = dialog->defaultSuffix();
+        dialog->selectFile(dir.filePath("typed"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    real.ActSaveOutput->trigger();
+    EXPECT_EQ(suffix, "png");
+    EXPECT_EQ(suffixForBmp, "bmp");
+    EXPECT_EQ(QImageReader(dir.filePath("typed.bmp")).format(), "bmp");
+    EXPECT_EQ(real.LStatus->text(), "Output saved to " + QDir::toNativeSeparators(dir.filePath("typed.bmp")));
 }
 
 TEST_F(WindowPicture, AboutNamesVersionAndLicenceAndTheWindowHasItsIcon)
