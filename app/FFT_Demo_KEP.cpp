@@ -6,9 +6,16 @@
 
 #include "RenderCommand.h"
 #include "UnitMain_KEP.h"
+#include "core/ProcessSettings.h"
 
 int main(int argc, char* argv[])
 {
+    // Pictures of 16 bits per channel decode to 8 bytes a pixel: the demo's
+    // largest pictures need more than Qt's default allocation limit.
+    UsePictureDecodeLimit();
+    // Demo runs free and allocate arrays of up to hundreds of MB one after
+    // another: kept for reuse, they need not be faulted in again.
+    KeepFreedMemoryForTheNextRun();
     const QString picture = PictureArgument(argc, argv);
     if (HasCommandLine(argc, argv)) {
         QCoreApplication app(argc, argv);

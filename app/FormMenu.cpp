@@ -135,12 +135,12 @@ void TForm1::TestPhotographClick(QObject*)
 
 void TForm1::SaveInputClick(QObject*)
 {
-    SaveImage(Image1Bitmap, QStringLiteral("Save input"), QStringLiteral("Input"));
+    SaveImage(FCore.Image1Bitmap, QStringLiteral("Save input"), QStringLiteral("Input"));
 }
 
 void TForm1::SaveOutputClick(QObject*)
 {
-    SaveImage(Image2Bitmap, QStringLiteral("Save output"), QStringLiteral("Output"));
+    SaveImage(FCore.Image2Bitmap, QStringLiteral("Save output"), QStringLiteral("Output"));
 }
 
 void TForm1::SaveImage(const TGreySurface& surface, const QString& title, const QString& what)

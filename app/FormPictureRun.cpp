@@ -25,17 +25,14 @@ constexpr int cBusyAfterMs = 200;
 
 }  // namespace
 
-void TForm1::RunOpenedPicture()
+void TForm1::RunPictureElsewhere(std::uint64_t run, const TRunSettings& settings)
 {
-    FDemoMode = cPhotographDemo;
-    SetDemoCaption(QStringLiteral("2D FFT Demo Picture"));
-    const std::uint64_t run = FRunCount;
-    const QString fileName = OpenedPicture;
-    const TRunSettings settings = CurrentSettings();
+    FCore.StartPictureRun();
+    ShowCaption();
+    const QString fileName = settings.file;
     // What the window will show if this run's result is shown.
     TShownState state = CurrentState();
-    FLatestRun->store(run);
-    FPendingRun = run;
+    FTickets.SetPending(run);
     // Short, so that a whole readout fits beside it; the file is in the tool tip.
     LBusy->setText(QStringLiteral("Transforming…"));
     LBusy->setToolTip(QStringLiteral("Reading and transforming %1…").arg(QDir::toNativeSeparators(fileName)));
@@ -45,25 +42,25 @@ void TForm1::RunOpenedPicture()
         watcher->deleteLater();
         FinishPictureRun(run, state, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(&PictureThreads, [run, fileName, settings, latest = FLatestRun] {
+    watcher->setFuture(QtConcurrent::run(&PictureThreads, [run, settings, isCurrent = FTickets.CurrentCheck()] {
         auto outcome = std::make_shared<TPictureOutcome>();
-        if (latest->load() != run) return outcome;  // replaced before it started
+        if (!isCurrent(run)) return outcome;  // replaced before it started
         try {
-            outcome->run = RunPicture(fileName, settings);
+            outcome->run = RunPicture(settings);
         } catch (const std::exception& error) {
             outcome->error = QString::fromStdString(error.what());
         }
         return outcome;
     }));
     QTimer::singleShot(cBusyAfterMs, PBusy, [this, run] {
-        if (FPendingRun == run) ShowBusy(true);
+        if (FTickets.Pending() == run) ShowBusy(true);
     });
 }
 
 void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::shared_ptr<TPictureOutcome>& outcome)
 {
-    if (run != FRunCount) return;  // a newer run replaced it: nothing of it is shown
-    FPendingRun = 0;
+    if (!FTickets.IsCurrent(run)) return;  // a newer run replaced it: nothing of it is shown
+    FTickets.ClearPending();
     ShowBusy(false);
     if (!outcome->run) {
         // Nothing of it was shown: back to what the images belong to, which
@@ -76,7 +73,7 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
     }
     state.statusText = FStatusText = PictureRunSummary(state.picture, *outcome->run);
     FShown = std::move(state);
-    ShowPictureRun(std::move(*outcome->run));
+    FCore.ShowPictureRun(std::move(*outcome->run));
     Image1->update();
     Image2->update();
     UpdateActions();
@@ -94,7 +91,7 @@ void TForm1::ConnectReadout(TImageView* image)
     // Where the readout rounds, the tool tip over the pixel has every digit.
     if (image == Image2)
         image->ToolTipAt = [this](QPoint at) {
-            const QString exact = Image2Drawn ? OutputExactValue(LastRun, Image2Bitmap, at.x(), at.y()) : QString();
+            const QString exact = FCore.Image2Drawn ? OutputExactValue(FCore.LastRun, FCore.Image2Bitmap, at.x(), at.y()) : QString();
             return exact.isEmpty() ? exact : QStringLiteral("Exact: ") + exact;
         };
     image->OnHover = [this, image](QPoint at) {
@@ -112,9 +109,9 @@ void TForm1::ShowStatus()
 {
     // Blank images have nothing to read out.
     QString text;
-    if (FHoverImage == Image1 && Image1Drawn)
-        text = InputReadout(LastRun, Image1Bitmap, FHoverPoint.x(), FHoverPoint.y());
-    else if (FHoverImage == Image2 && Image2Drawn)
-        text = OutputReadout(LastRun, Image2Bitmap, FHoverPoint.x(), FHoverPoint.y());
+    if (FHoverImage == Image1 && FCore.Image1Drawn)
+        text = InputReadout(FCore.LastRun, FCore.Image1Bitmap, FHoverPoint.x(), FHoverPoint.y());
+    else if (FHoverImage == Image2 && FCore.Image2Drawn)
+        text = OutputReadout(FCore.LastRun, FCore.Image2Bitmap, FHoverPoint.x(), FHoverPoint.y());
     LStatus->setText(text.isEmpty() ? FStatusText : text);
 }

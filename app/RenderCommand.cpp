@@ -14,9 +14,9 @@
 
 namespace {
 
-const QMap<QString, TDemoKind> cDemos{{QStringLiteral("pulse"), TDemoKind::Pulse},
-                                      {QStringLiteral("square"), TDemoKind::Square},
-                                      {QStringLiteral("photo"), TDemoKind::Photograph}};
+const QMap<QString, TSignalSource> cDemos{{QStringLiteral("pulse"), TSignalSource::Pulse},
+                                         {QStringLiteral("square"), TSignalSource::Square},
+                                         {QStringLiteral("photo"), TSignalSource::TestPhotograph}};
 const QMap<QString, TOutputKind> cShows{{QStringLiteral("module"), okModule},
                                         {QStringLiteral("phase"), okPhase},
                                         {QStringLiteral("real"), okReal},
@@ -130,21 +130,25 @@ int RunRenderCommand(int argc, char* argv[])
         return UsageError(QStringLiteral("--photo needs a file name"));
 
     const QString folder = FileValue(argc, argv, "--out", true);
-    THeadlessDemo demo;
-    demo.Options.sizeText = parser.value(size);
-    demo.Options.reorder = parser.isSet(reorder);
-    demo.Options.invFFT = parser.isSet(invFFT);
-    demo.Options.kind = cShows.value(parser.value(show));
-    demo.Options.logScale = parser.isSet(log);
-    if (parser.isSet(photo)) {
-        demo.OpenedPicture = FileValue(argc, argv, "--photo", false);
-        if (const QString name = OverwrittenPicture(demo.OpenedPicture, folder); !name.isEmpty())
+    TRunSettings settings;
+    settings.source = cDemos.value(parser.value(render));
+    settings.file = cTestPhotographFile;
+    settings.sizeText = parser.value(size);
+    settings.reorder = parser.isSet(reorder);
+    settings.invFFT = parser.isSet(invFFT);
+    settings.kind = cShows.value(parser.value(show));
+    settings.mapping = parser.isSet(log) ? TDisplayMapping::Log : TDisplayMapping::Linear;
+    if (parser.isSet(photo) && settings.source == TSignalSource::TestPhotograph) {
+        settings.source = TSignalSource::Picture;
+        settings.file = FileValue(argc, argv, "--photo", false);
+        if (const QString name = OverwrittenPicture(settings.file, folder); !name.isEmpty())
             return UsageError(QStringLiteral("the picture \"%1\" would be overwritten by the result %2: choose "
                                              "another folder for --out")
-                                  .arg(WithArgumentNames(QFileInfo(demo.OpenedPicture).absoluteFilePath()), name));
+                                  .arg(WithArgumentNames(QFileInfo(settings.file).absoluteFilePath()), name));
     }
+    TDemoCore demo;
     try {
-        RenderDemo(cDemos.value(parser.value(render)), demo, folder);
+        RenderDemo(settings, demo, folder);
     } catch (const std::exception& error) {
         PrintLine(WithArgumentNames(MessageForErrorBox(QString::fromStdString(error.what()))));
         return 1;

@@ -120,8 +120,8 @@ void TForm1::CreateControls()
 {
     QWidget* const area = ClientArea;
     // In the designed creation order, which is also the stacking order.
-    Image1 = Place(new TImageView(Image1Bitmap, area), QRect(8, 24, 257, 257));
-    Image2 = Place(new TImageView(Image2Bitmap, area), QRect(272, 24, 257, 257));
+    Image1 = Place(new TImageView(FCore.Image1Bitmap, area), QRect(8, 24, 257, 257));
+    Image2 = Place(new TImageView(FCore.Image2Bitmap, area), QRect(272, 24, 257, 257));
     Label1 = MakeFitted<QLabel>(area, QStringLiteral("Input Signal"), QRect(112, 8, 56, 13));
     Label2 = MakeFitted<QLabel>(area, QStringLiteral("Output Signal"), QRect(368, 8, 64, 13));
     Label3 = MakeFitted<QLabel>(area, QStringLiteral("Show Output:"), QRect(544, 192, 65, 13));
@@ -137,7 +137,7 @@ void TForm1::CreateControls()
     QPalette white = LDemoMode->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     LDemoMode->setPalette(white);
-    SetDemoCaption(QStringLiteral("Demo mode"));
+    ShowCaption();
 
     But2DFFT = Place(new QPushButton(QStringLiteral("2D FFT"), area), QRect(540, 60, 43, 21));
     But1DFFT = Place(new QPushButton(QStringLiteral("1D FFT"), area), QRect(540, 36, 89, 21));
@@ -192,7 +192,7 @@ void TForm1::Dispatch(void (TForm1::*handler)(QObject*), QObject* sender)
 
 void TForm1::Dispatch(const std::function<void()>& handler)
 {
-    const std::uint64_t runsBefore = FRunCount;
+    const std::uint64_t runsBefore = FTickets.Current();
     const QString pictureBefore = OpenedPicture;
     QString message;
     bool failed = false;
@@ -202,17 +202,17 @@ void TForm1::Dispatch(const std::function<void()>& handler)
         message = QString::fromStdString(error.what());
         failed = true;
     }
-    FLatestRun->store(FRunCount);
-    if (FRunCount != runsBefore && FPendingRun != FRunCount) {
+    ShowCaption();
+    if (FTickets.Current() != runsBefore && !FTickets.IsCurrent(FTickets.Pending())) {
         // A run on this thread replaced what was shown and any picture run in
         // progress. A picture whose opening it cut short never showed, so it
         // does not become the current one.
-        if (FPendingRun != 0 && OpenedPicture == pictureBefore) OpenedPicture = FShown.picture;
-        FPendingRun = 0;
+        if (FTickets.Pending() != 0 && OpenedPicture == pictureBefore) OpenedPicture = FShown.picture;
+        FTickets.ClearPending();
         ShowBusy(false);
         FStatusText.clear();
     }
-    if (FPendingRun == 0) FShown = CurrentState();
+    if (!PictureRunPending()) FShown = CurrentState();
     // The surfaces may have changed, also in a run that failed half-way.
     Image1->update();
     Image2->update();
@@ -224,19 +224,20 @@ void TForm1::Dispatch(const std::function<void()>& handler)
 void TForm1::UpdateActions()
 {
     // Blank images hold nothing worth a file.
-    ActSaveInput->setEnabled(Image1Drawn);
-    ActSaveOutput->setEnabled(Image2Drawn);
+    ActSaveInput->setEnabled(FCore.Image1Drawn);
+    ActSaveOutput->setEnabled(FCore.Image2Drawn);
 }
 
 TForm1::TShownState TForm1::CurrentState() const
 {
-    return {FDemoMode, LDemoMode->text(), OpenedPicture, CurrentSettings(), FStatusText};
+    return {FCore.FDemoMode, FCore.Caption, OpenedPicture, SettingsFromControls(TSignalSource::Picture), FStatusText};
 }
 
 void TForm1::RestoreState(const TShownState& state)
 {
-    FDemoMode = state.demoMode;
-    SetDemoCaption(state.caption);
+    FCore.FDemoMode = state.demoMode;
+    FCore.Caption = state.caption;
+    ShowCaption();
     OpenedPicture = state.picture;
     FStatusText = state.statusText;
     std::vector<QSignalBlocker> blockers;
@@ -247,25 +248,35 @@ void TForm1::RestoreState(const TShownState& state)
     CBInvFFT->setChecked(state.settings.invFFT);
     QRadioButton* const kinds[] = {RBModule, RBPhase, RBReal, RBImag};
     kinds[state.settings.kind]->setChecked(true);
-    ActLogScale->setChecked(state.settings.logScale);
+    ActLogScale->setChecked(state.settings.mapping == TDisplayMapping::Log);
 }
 
 void TForm1::But1DFFTClick(QObject*)
 {
-    RunPulseDemo();
+    StartRun(TSignalSource::Pulse);
 }
 
 void TForm1::But2DFFTClick(QObject* Sender)
 {
-    if (Sender == BVobix)
-        RunPhotographDemo();
+    if (Sender != BVobix)
+        StartRun(TSignalSource::Square);
     else
-        RunSquareDemo();
+        StartRun(OpenedPicture.isEmpty() ? TSignalSource::TestPhotograph : TSignalSource::Picture);
+}
+
+void TForm1::StartRun(TSignalSource source)
+{
+    const TRunSettings settings = SettingsFromControls(source);
+    const std::uint64_t run = FTickets.Start();
+    if (source == TSignalSource::Picture)
+        RunPictureElsewhere(run, settings);
+    else
+        FCore.Run(settings);
 }
 
 void TForm1::ExecDemo(QObject*)
 {
-    switch (FDemoMode) {
+    switch (FCore.FDemoMode) {
     case cPulseDemo: But1DFFTClick(But1DFFT); break;
     case cSquareDemo: But2DFFTClick(But2DFFT); break;
     case cPhotographDemo: But2DFFTClick(BVobix); break;
@@ -275,7 +286,7 @@ void TForm1::ExecDemo(QObject*)
 
 void TForm1::FormCreate(QObject*)
 {
-    CreateSurfaces();
+    FCore.CreateSurfaces();
 }
 
 TOutputKind TForm1::SelectedOutputKind() const
@@ -286,28 +297,21 @@ TOutputKind TForm1::SelectedOutputKind() const
     return okImag;
 }
 
-QString TForm1::SizeText() const
+TRunSettings TForm1::SettingsFromControls(TSignalSource source) const
 {
-    return ESize->text();
+    TRunSettings settings;
+    settings.source = source;
+    settings.file = source == TSignalSource::Picture ? OpenedPicture : cTestPhotographFile;
+    settings.sizeText = ESize->text();
+    settings.reorder = CBReorder->isChecked();
+    settings.invFFT = CBInvFFT->isChecked();
+    settings.kind = SelectedOutputKind();
+    settings.mapping = ActLogScale->isChecked() ? TDisplayMapping::Log : TDisplayMapping::Linear;
+    return settings;
 }
 
-bool TForm1::ReorderChecked() const
+void TForm1::ShowCaption()
 {
-    return CBReorder->isChecked();
-}
-
-bool TForm1::InvFFTChecked() const
-{
-    return CBInvFFT->isChecked();
-}
-
-bool TForm1::LogScaleChecked() const
-{
-    return ActLogScale->isChecked();
-}
-
-void TForm1::SetDemoCaption(const QString& caption)
-{
-    LDemoMode->setText(caption);
+    LDemoMode->setText(FCore.Caption);
     FitToText(LDemoMode, cDemoModeGeometry, true);
 }

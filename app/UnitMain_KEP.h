@@ -1,8 +1,9 @@
 // Unit UnitMain_KEP: the demo's one window.
 //
-// A thin Qt layer over TDemoCore: it builds the controls as designed, reads
-// them for the runs, and shows any error that leaves a handler in a message
-// box, as an application object would, so the window stays usable.
+// A thin Qt layer over a TDemoCore it owns: it builds the controls as
+// designed, makes each run's settings from them, and shows any error that
+// leaves a handler in a message box, as an application object would, so the
+// window stays usable.
 //
 // Above the designed controls a menu bar (File, View, Help), below them a
 // status line with the readout. A run on a picture of the user's works on
@@ -11,11 +12,11 @@
 
 #include <QThreadPool>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "RunTickets.h"
 #include "core/DemoCore.h"
 
 class QAction;
@@ -37,7 +38,7 @@ struct TSaveChoice {
     QString filter;
 };
 
-class TForm1 : public QWidget, public TDemoCore {
+class TForm1 : public QWidget {
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
@@ -93,10 +94,15 @@ public:
     // dropped file, the command line).
     void OpenPicture(const QString& fileName);
 
-    TOutputKind SelectedOutputKind() const override;
+    TOutputKind SelectedOutputKind() const;
 
     // True while a picture run works whose result will be shown.
-    bool PictureRunPending() const { return FPendingRun != 0; }
+    bool PictureRunPending() const { return FTickets.Pending() != 0; }
+
+    // The demo's state and surfaces, as the images show them.
+    const TDemoCore& Core() const { return FCore; }
+    // The picture the photograph demo runs on; empty: the test photograph.
+    const QString& CurrentPicture() const { return OpenedPicture; }
 
     // Shows an error's message; a modal message box unless a test replaces it.
     std::function<void(const QString& title, const QString& text)> ShowErrorBox;
@@ -108,13 +114,6 @@ public:
     QThreadPool PictureThreads;
 
 protected:
-    QString SizeText() const override;
-    bool ReorderChecked() const override;
-    bool InvFFTChecked() const override;
-    void SetDemoCaption(const QString& caption) override;
-    bool LogScaleChecked() const override;
-    void RunOpenedPicture() override;
-
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -128,6 +127,14 @@ private:
         TRunSettings settings;
         QString statusText;
     };
+
+    // The run's settings as the controls show them, for a signal from `source`.
+    TRunSettings SettingsFromControls(TSignalSource source) const;
+    // Starts a run with a new ticket: on this thread, or a picture's elsewhere.
+    void StartRun(TSignalSource source);
+    void RunPictureElsewhere(std::uint64_t run, const TRunSettings& settings);
+    // The demo mode label, as the core's caption reads.
+    void ShowCaption();
 
     void CreateControls();
     void CreateMenu();
@@ -148,10 +155,12 @@ private:
     void RestoreState(const TShownState& state);
     void SaveImage(const TGreySurface& surface, const QString& title, const QString& what);
 
-    std::uint64_t FPendingRun = 0;  // the picture run in progress, 0 when none
-    // The newest run number, read by waiting picture runs so that a replaced
-    // one does not start at all.
-    std::shared_ptr<std::atomic<std::uint64_t>> FLatestRun = std::make_shared<std::atomic<std::uint64_t>>(0);
+    // The image controls show its surfaces.
+    TDemoCore FCore;
+    // A picture of the user's; when set, the photograph demo runs on it
+    // (any size and format) instead of the test photograph.
+    QString OpenedPicture;
+    TRunTickets FTickets;
     // The state the shown images belong to. While picture runs are pending
     // the controls may already show a newer request.
     TShownState FShown;

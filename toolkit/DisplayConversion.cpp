@@ -52,6 +52,26 @@ struct Range {
 
 }  // namespace
 
+TDisplayRange DisplayRange1D(const TComplexArray& A, TOutputKind kind)
+{
+    Range range;
+    for (const TComplex& value : A) {
+        TComplex z = value;
+        range.Measure(z, kind);
+    }
+    if (kind == okPhase) return {-kPhaseLimit, kPhaseLimit};
+    return {range.min, range.max};
+}
+
+void ScaleToBytes1D(const TComplexArray& A, const TDisplayRange& measured, TByteDynArray& Bytes, TOutputKind kind)
+{
+    if (Bytes.size() < A.size()) Bytes.resize(A.size());
+    Range range;
+    range.min = measured.min;
+    range.max = measured.max;
+    for (std::size_t i = 0; i < A.size(); ++i) Bytes[i] = range.Scale(Quantity(A[i], kind));
+}
+
 void ComplexToBytes1D(TComplexArray& A, TByteDynArray& Bytes, TOutputKind kind)
 {
     const std::size_t n = A.size();

@@ -48,14 +48,17 @@ enum TOutputKind : std::uint8_t { okModule = 0, okPhase = 1, okReal = 2, okImag 
 void ComplexToBytes1D(TComplexArray& A, TByteDynArray& Bytes, TOutputKind kind);
 void ComplexToBytes2D(TComplex2DArray& M, TByte2DArray& Bytes, TOutputKind kind);
 
-// ComplexToBytes2D in two steps that leave the matrix as it is (each
+// ComplexToBytes1D/2D in two steps that leave the values as they are (each
 // quantity is computed again for its byte, by the same operations):
-// DisplayRange2D measures the range, raising what measuring raises;
-// ScaleToBytes2D scales by it, raising what scaling raises (EInvalidOp for
-// an empty range min == max). Together they give the same bytes and errors.
+// DisplayRange measures the range (1-D phase: -pi..pi), raising what
+// measuring raises; ScaleToBytes scales by it, raising what scaling raises
+// (EInvalidOp for an empty range min == max). Together they give the same
+// bytes and errors.
 struct TDisplayRange {
     double min;
     double max;
 };
+TDisplayRange DisplayRange1D(const TComplexArray& A, TOutputKind kind);
+void ScaleToBytes1D(const TComplexArray& A, const TDisplayRange& range, TByteDynArray& Bytes, TOutputKind kind);
 TDisplayRange DisplayRange2D(const TComplex2DArray& M, TOutputKind kind);
 void ScaleToBytes2D(const TComplex2DArray& M, const TDisplayRange& range, TByte2DArray& Bytes, TOutputKind kind);

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "core/DemoErrors.h"
 #include "core/IntegerText.h"
 #include "core/PhotographFile.h"
-#include "core/Readout.h"
-#include "core/SpectrumRun.h"
+#include "core/RunStages.h"
 
 namespace {
 
@@ -21,27 +16,15 @@ Exception PulseSizeOutOfRange()
     return Exception("Pulse size is out of range [2,255]");
 }
 
-// Every 2-D run allocates and frees a few megabytes of arrays. By default
-// glibc hands freed memory back to the system at once, and the next run then
-// pays for faulting in fresh pages, which costs more than its transforms.
-// Keeping up to 256 MiB of freed memory for reuse avoids that.
-void KeepFreedMemoryForTheNextRun()
-{
-#ifdef __GLIBC__
-    static const bool done = [] {
-        mallopt(M_TRIM_THRESHOLD, 256 << 20);
-        mallopt(M_TOP_PAD, 64 << 20);
-        return true;
-    }();
-    (void)done;
-#endif
-}
-
 }  // namespace
+
+TDemoCore::TDemoCore()
+{
+    CreateSurfaces();
+}
 
 void TDemoCore::CreateSurfaces()
 {
-    KeepFreedMemoryForTheNextRun();
     FDemoMode = cNoDemo;
     Image1Drawn = Image2Drawn = false;
     TColorTable palette;
@@ -55,65 +38,71 @@ void TDemoCore::CreateSurfaces()
     }
 }
 
-TRunSettings TDemoCore::CurrentSettings() const
-{
-    return {ReorderChecked(), InvFFTChecked(), SelectedOutputKind(), LogScaleChecked()};
-}
-
 void TDemoCore::StartRun()
 {
-    ++FRunCount;
     LastRun = {};
 }
 
-void TDemoCore::RunPulseDemo()
+void TDemoCore::SetMode(std::uint8_t mode, const QString& caption)
 {
-    StartRun();
-    FDemoMode = cPulseDemo;
-    SetDemoCaption(QStringLiteral("1D FFT Demo"));
-    TByteDynArray signal;
-    MakePulse1D(signal);
-    TRunRecord record;
-    TransformBytes1D(signal, CurrentSettings(), record);
-    ShowOutput1D(signal);
-    LastRun = std::move(record);
+    FDemoMode = mode;
+    Caption = caption;
 }
 
-void TDemoCore::RunSquareDemo()
+void TDemoCore::Run(const TRunSettings& settings)
 {
-    StartRun();
-    TByte2DArray image;
-    MakePulse2D(image);
-    TransformAndShow2D(image);
+    switch (settings.source) {
+    case TSignalSource::Pulse: RunPulseDemo(settings); break;
+    case TSignalSource::Square: RunSquareDemo(settings); break;
+    case TSignalSource::TestPhotograph:
+    case TSignalSource::Picture: RunPhotographDemo(settings); break;
+    }
 }
 
-void TDemoCore::RunPhotographDemo()
+void TDemoCore::RunPulseDemo(const TRunSettings& settings)
 {
-    if (!OpenedPicture.isEmpty()) {
-        ++FRunCount;  // the record stays until the picture's own is shown
-        RunOpenedPicture();
+    StartRun();
+    SetMode(cPulseDemo, QStringLiteral("1D FFT Demo"));
+    TRunData data(settings, 1);
+    MakePulse1D(data.bytes[0], settings.sizeText);
+    TransformAndShow(std::move(data));
+}
+
+void TDemoCore::RunSquareDemo(const TRunSettings& settings)
+{
+    StartRun();
+    TRunData data(settings, 2);
+    MakePulse2D(data.bytes, settings.sizeText);
+    TransformAndShow(std::move(data));
+}
+
+void TDemoCore::RunPhotographDemo(const TRunSettings& settings)
+{
+    if (settings.source == TSignalSource::Picture) {
+        // The record stays until the picture's own is shown.
+        StartPictureRun();
+        ShowPictureRun(RunPicture(settings));
         return;
     }
     StartRun();
-    TByte2DArray image;
-    LoadTestImage(image);
-    TransformAndShow2D(image);
+    TRunData data(settings, 2);
+    LoadTestImage(data.bytes, settings.file);
+    TransformAndShow(std::move(data));
 }
 
-void TDemoCore::TransformAndShow2D(TByte2DArray& image)
+void TDemoCore::TransformAndShow(TRunData&& data)
 {
-    TRunRecord record;
-    TransformBytes2D(image, CurrentSettings(), record);
-    ShowOutput2D(image);
-    LastRun = std::move(record);
+    RunSpectrumStages(data);
+    if (data.dimensions == 1)
+        ShowOutput1D(data.bytes[0]);
+    else
+        ShowOutput2D(data.bytes);
+    LastRun = std::move(data.record);
 }
 
-void TDemoCore::RunOpenedPicture()
+void TDemoCore::StartPictureRun()
 {
-    FDemoMode = cPhotographDemo;
-    SetDemoCaption(QStringLiteral("2D FFT Demo Picture"));
-    TPictureRun run = RunPicture(OpenedPicture, CurrentSettings());
-    ShowPictureRun(std::move(run));
+    SetMode(cPhotographDemo, QStringLiteral("2D FFT Demo Picture"));
 }
 
 void TDemoCore::ShowPictureRun(TPictureRun&& run)
@@ -125,7 +114,7 @@ void TDemoCore::ShowPictureRun(TPictureRun&& run)
     LastRun = std::move(run.record);
 }
 
-void TDemoCore::MakePulse1D(TByteDynArray& signal)
+void TDemoCore::MakePulse1D(TByteDynArray& signal, const QString& sizeText)
 {
     signal.clear();
     // Cleared before the size is read: a refused size leaves Image1 black.
@@ -134,7 +123,7 @@ void TDemoCore::MakePulse1D(TByteDynArray& signal)
     const int length = Image1Bitmap.Height();
     signal.assign(static_cast<std::size_t>(length), 0);
     const int middle = length / 2;
-    const int half = StrToInt(SizeText()) / 2;
+    const int half = StrToInt(sizeText) / 2;
     if (half < 1 || half > (length - 1) / 2) throw PulseSizeOutOfRange();
     std::fill(signal.begin() + (middle - half), signal.begin() + (middle + half + 1), 255);
     PlotSignal(Image1Bitmap, signal);
@@ -147,14 +136,13 @@ void TDemoCore::PlotSignal(TGreySurface& bitmap, const TByteDynArray& signal)
     for (std::size_t i = 0; i < signal.size(); ++i) bitmap.LineTo(static_cast<int>(i), bottom - signal[i]);
 }
 
-void TDemoCore::MakePulse2D(TByte2DArray& image)
+void TDemoCore::MakePulse2D(TByte2DArray& image, const QString& sizeText)
 {
     image.clear();
-    FDemoMode = cSquareDemo;
-    SetDemoCaption(QStringLiteral("2D FFT Demo"));
+    SetMode(cSquareDemo, QStringLiteral("2D FFT Demo"));
     image.assign(cSquareSide, TByteDynArray(cSquareSide, 0));
     const int middle = cSquareSide / 2;
-    const int half = StrToInt(SizeText()) / 2;
+    const int half = StrToInt(sizeText) / 2;
     if (half < 1 || half > middle - 1) throw PulseSizeOutOfRange();
     for (int r = middle - half; r <= middle + half; ++r)
         std::fill(image[r].begin() + (middle - half), image[r].begin() + (middle + half + 1), 255);
@@ -165,12 +153,11 @@ void TDemoCore::MakePulse2D(TByte2DArray& image)
     }
 }
 
-void TDemoCore::LoadTestImage(TByte2DArray& image)
+void TDemoCore::LoadTestImage(TByte2DArray& image, const QString& fileName)
 {
     image.clear();
-    FDemoMode = cPhotographDemo;
-    SetDemoCaption(QStringLiteral("2D FFT Demo Vobix"));
-    Image1Bitmap.Assign(LoadPhotograph(PhotographFile));
+    SetMode(cPhotographDemo, QStringLiteral("2D FFT Demo Vobix"));
+    Image1Bitmap.Assign(LoadPhotograph(fileName));
     Image1Drawn = true;
     const int height = Image1Bitmap.Height();
     image.resize(static_cast<std::size_t>(height));

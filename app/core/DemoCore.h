@@ -1,9 +1,10 @@
 // The demo window's behaviour without the window: its state, its two image
 // surfaces, the test signals and the demo runs.
 //
-// The Qt window (TForm1), the headless renderer and the tests derive from it
-// and supply the controls a run reads (size text, options, output kind) and
-// the caption it writes.
+// A run takes one value, TRunSettings, that the window builds from its
+// controls, the command line from its options, and the tests directly. It
+// makes its signal (drawing it on Image1), runs the spectrum stages
+// (core/RunStages.h) and shows their display bytes on Image2.
 #pragma once
 
 #include <QRect>
@@ -13,7 +14,10 @@
 #include "core/GreySurface.h"
 #include "core/PictureRun.h"
 #include "core/RunRecord.h"
+#include "core/RunSettings.h"
 #include "toolkit/FFT_KEP.h"
+
+struct TRunData;
 
 // The area of an image control, one pixel wider and higher than its surface.
 inline const QRect cImageClientRect(0, 0, 257, 257);
@@ -23,10 +27,13 @@ enum : std::uint8_t { cNoDemo = 0, cPulseDemo = 1, cSquareDemo = 2, cPhotographD
 
 class TDemoCore {
 public:
-    virtual ~TDemoCore() = default;
+    // Starts up: no demo yet, both surfaces white.
+    TDemoCore();
 
     // Set at the start of every run, before anything that can fail.
     std::uint8_t FDemoMode = cNoDemo;
+    // What the demo mode label reads; set with FDemoMode.
+    QString Caption = QStringLiteral("Demo mode");
     // The bitmaps of Image1 (input) and Image2 (output).
     TGreySurface Image1Bitmap;
     TGreySurface Image2Bitmap;
@@ -34,57 +41,44 @@ public:
     // they are blank, with nothing to read out or save.
     bool Image1Drawn = false;
     bool Image2Drawn = false;
-    // Read afresh by every photograph run, relative to the current directory.
-    QString PhotographFile = QStringLiteral("vobix.bmp");
-    // A picture of the user's; when set, the photograph demo runs on it
-    // (any size and format) instead of PhotographFile.
-    QString OpenedPicture;
     // What the shown picture run has to say besides its images (a flat
     // output), or empty.
     QString PictureNote;
     // What the last finished run computed, for the readout.
     TRunRecord LastRun;
-    // Counts the runs started, so that a late result can tell it was replaced.
-    std::uint64_t FRunCount = 0;
 
     // Start-up: no demo yet, both surfaces white 256 x 256 with the grey palette.
     void CreateSurfaces();
 
-    // The three demo runs. An exception ends a run where it arises; what the
-    // run changed before (FDemoMode, caption, Image1) stays.
-    void RunPulseDemo();
-    void RunSquareDemo();
-    void RunPhotographDemo();
+    // The demo the settings' source names, run to its end on this thread.
+    // An exception ends a run where it arises; what the run changed before
+    // (FDemoMode, caption, Image1) stays.
+    void Run(const TRunSettings& settings);
+    void RunPulseDemo(const TRunSettings& settings);
+    void RunSquareDemo(const TRunSettings& settings);
+    // The test photograph's file, or the user's picture (settings.source).
+    void RunPhotographDemo(const TRunSettings& settings);
+
+    // A picture run started elsewhere (another thread): mode and caption as
+    // its start sets them. ShowPictureRun shows what it finished with.
+    void StartPictureRun();
+    void ShowPictureRun(TPictureRun&& run);
 
     // Test signals: each empties its argument first and shows the signal on Image1.
-    void MakePulse1D(TByteDynArray& signal);
-    void MakePulse2D(TByte2DArray& image);
-    void LoadTestImage(TByte2DArray& image);
+    void MakePulse1D(TByteDynArray& signal, const QString& sizeText);
+    void MakePulse2D(TByte2DArray& image, const QString& sizeText);
+    void LoadTestImage(TByte2DArray& image, const QString& fileName);
     // Sample i at column i, row height-1-value. The caller clears beforehand.
     static void PlotSignal(TGreySurface& bitmap, const TByteDynArray& signal);
 
     // Output display on Image2.
     void ShowOutput1D(const TByteDynArray& signal);
     void ShowOutput2D(const TByte2DArray& image);
-    // Shows a finished picture run on both surfaces and keeps its record.
-    void ShowPictureRun(TPictureRun&& run);
-
-    virtual TOutputKind SelectedOutputKind() const = 0;
-    // The options as the next run reads them.
-    TRunSettings CurrentSettings() const;
-
-protected:
-    virtual QString SizeText() const = 0;
-    virtual bool ReorderChecked() const = 0;
-    virtual bool InvFFTChecked() const = 0;
-    virtual void SetDemoCaption(const QString& caption) = 0;
-    virtual bool LogScaleChecked() const = 0;
-    // The photograph demo on OpenedPicture. Runs it to its end; the window
-    // runs it on another thread instead.
-    virtual void RunOpenedPicture();
 
 private:
-    // Every run starts here: a new run number, no finished record yet.
+    // Every run starts here: no finished record yet.
     void StartRun();
-    void TransformAndShow2D(TByte2DArray& image);
+    void SetMode(std::uint8_t mode, const QString& caption);
+    // The spectrum stages on the signal, then the output on Image2.
+    void TransformAndShow(TRunData&& data);
 };

@@ -5,7 +5,6 @@
 #include <QImageReader>
 
 #include "core/BmpHeader.h"
-#include "core/DecodeLimit.h"
 #include "core/DemoErrors.h"
 #include "core/GreyPalette.h"
 
@@ -59,7 +58,6 @@ QImage LoadPhotograph(const QString& fileName)
                                   .arg(cPhotographSide));
     if (file.size() < header->RequiredFileSize()) throw NotValid();
 
-    UsePictureDecodeLimit();
     QImageReader reader(&file, "bmp");
     // Run-length data may skip pixels; they read as 0, not as whatever the
     // fresh memory held (Qt decodes into an image of matching size and format).

@@ -8,7 +8,6 @@
 #include <climits>
 
 #include "core/BmpHeader.h"
-#include "core/DecodeLimit.h"
 #include "core/DemoErrors.h"
 #include "core/PictureStructure.h"
 
@@ -115,7 +114,6 @@ QImage LoadPicture(const QString& fileName)
     } else if (const auto kind = UnsupportedBmpKind(file)) {
         throw Unreadable(path, *kind);
     }
-    UsePictureDecodeLimit();
     QImageReader reader(&file);
     if (!reader.canRead()) throw Unreadable(path, QStringLiteral("not a picture in a format this program reads"));
     const QByteArray format = reader.format();

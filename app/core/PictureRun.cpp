@@ -6,7 +6,7 @@
 #include "core/EngineLengths.h"
 #include "core/NearestScale.h"
 #include "core/PictureFile.h"
-#include "core/SpectrumRun.h"
+#include "core/RunStages.h"
 
 namespace {
 
@@ -34,21 +34,24 @@ TByte2DArray CentredSquare(const QImage& grey)
     return square;
 }
 
-TPictureRun RunPicture(const QString& fileName, const TRunSettings& settings)
+TPictureRun RunPicture(const TRunSettings& settings)
 {
     TPictureRun run;
-    TByte2DArray image;
+    TRunData data(settings, 2);
+    data.allowFlat = true;
     {
-        const QImage grey = LoadPicture(fileName);
+        const QImage grey = LoadPicture(settings.file);
         run.pictureSize = grey.size();
-        image = CentredSquare(grey);
+        data.bytes = CentredSquare(grey);
     }
-    run.side = static_cast<int>(image.size());
+    run.side = static_cast<int>(data.bytes.size());
     run.input = GreySurface256();
-    ShowScaled(image, run.input);
-    TransformBytes2D(image, settings, run.record, &run.flatValue);
+    ShowScaled(data.bytes, run.input);
+    RunSpectrumStages(data);
     run.output = GreySurface256();
-    ShowScaled(image, run.output);
+    ShowScaled(data.bytes, run.output);
+    run.record = std::move(data.record);
+    run.flatValue = data.flatValue;
     return run;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/GreySurface.h"
 #include "core/RunRecord.h"
+#include "core/RunSettings.h"
 
 struct TPictureRun {
     QSize pictureSize;   // as read from the file
@@ -23,9 +24,10 @@ struct TPictureRun {
 // accepts, as N rows of N bytes.
 TByte2DArray CentredSquare(const QImage& grey);
 
-// Runs the whole demo on the file. Uses nothing but its arguments, so it may
-// run on any thread. Raises what LoadPicture and the transform raise.
-TPictureRun RunPicture(const QString& fileName, const TRunSettings& settings);
+// Runs the whole demo on the picture settings.file: reads it grey, takes its
+// centred square, runs the spectrum stages. Uses nothing but its argument,
+// so it may run on any thread. Raises what LoadPicture and the stages raise.
+TPictureRun RunPicture(const TRunSettings& settings);
 
 // "<file name>: W x H pixels, the centred N x N transformed", and when the
 // output is flat, that every value shown is the same, with the value.

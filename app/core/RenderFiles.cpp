@@ -66,13 +66,9 @@ constexpr TRenderedFile cRenderedFiles[] = {
 
 }  // namespace
 
-void RenderDemo(TDemoKind kind, THeadlessDemo& demo, const QString& directory)
+void RenderDemo(const TRunSettings& settings, TDemoCore& demo, const QString& directory)
 {
-    switch (kind) {
-    case TDemoKind::Pulse: demo.RunPulseDemo(); break;
-    case TDemoKind::Square: demo.RunSquareDemo(); break;
-    case TDemoKind::Photograph: demo.RunPhotographDemo(); break;
-    }
+    demo.Run(settings);
     const QDir dir(directory);
     if (!dir.mkpath(QStringLiteral(".")))
         throw CannotCreateFile(dir.filePath(QStringLiteral("input.pgm")), QStringLiteral("Cannot create the folder"));

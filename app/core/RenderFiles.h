@@ -4,18 +4,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/DemoCore.h"
 #include "core/GreySurface.h"
-#include "core/HeadlessDemo.h"
 
-enum class TDemoKind { Pulse, Square, Photograph };
-
-// Runs the demo as the window would and writes input.pgm, output.pgm (the
+// Runs the demo the settings describe, as the window would, and writes input.pgm, output.pgm (the
 // surfaces' bytes, binary PGM) and input.png, output.png (the surfaces as
 // shown, through their palettes) into `directory`, creating it if needed.
 // Raises the run's exception, or EFileError when a file cannot be written
 // in full; nothing is written when the run fails, and no result's name ever
 // holds a file written in part.
-void RenderDemo(TDemoKind kind, THeadlessDemo& demo, const QString& directory);
+void RenderDemo(const TRunSettings& settings, TDemoCore& demo, const QString& directory);
 
 // The surface's bytes as a binary PGM (P5) file.
 void WritePgm(const TGreySurface& surface, const QString& fileName);

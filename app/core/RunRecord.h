@@ -18,12 +18,3 @@ struct TRunRecord {
 
 // The largest modulus of the values.
 double LargestModulus(const TComplex2DArray& result);
-
-// The options a run reads, taken once at its start (a picture run reads
-// them on the GUI thread and transforms on another).
-struct TRunSettings {
-    bool reorder = false;
-    bool invFFT = false;
-    TOutputKind kind = okModule;
-    bool logScale = false;  // only with okModule: log(1 + |X|) instead of |X|
-};

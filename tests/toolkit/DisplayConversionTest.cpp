@@ -136,9 +136,9 @@ TEST(ComplexToBytes2D, ConvertsTheSquareAndLeavesLongerRowsAlone)
     EXPECT_NO_THROW(ComplexToBytes2D(empty, bytes, okModule));
 }
 
-// The two steps that keep the matrix give ComplexToBytes2D's bytes and its
-// errors, and change nothing of the matrix.
-TEST(ComplexToBytes2D, TheTwoStepsThatKeepTheMatrixGiveTheSameBytesAndErrors)
+// The two steps that keep the values give ComplexToBytes1D's and 2D's bytes
+// and errors, and change none of the values.
+TEST(ComplexToBytes, TheTwoStepsThatKeepTheValuesGiveTheSameBytesAndErrors)
 {
     TComplex2DArray spectrum(5, TComplexArray(5));
     for (int i = 0; i < 5; ++i)
@@ -172,6 +172,28 @@ TEST(ComplexToBytes2D, TheTwoStepsThatKeepTheMatrixGiveTheSameBytesAndErrors)
             for (std::size_t i = 0; i < kept.size(); ++i)
                 for (std::size_t j = 0; j < kept.size(); ++j)
                     EXPECT_TRUE(std::memcmp(&kept[i][j], &(*matrix)[i][j], sizeof(TComplex)) == 0) << where;
+
+            // The same for the first row as a 1-D array, whose phase has a fixed range.
+            TComplexArray destroyedRow = (*matrix)[0];
+            TByteDynArray expectedRow, row;
+            std::string expectedRowError, rowError;
+            try {
+                ComplexToBytes1D(destroyedRow, expectedRow, kind);
+            } catch (const std::exception& e) {
+                expectedRowError = e.what();
+            }
+            const TComplexArray keptRow = (*matrix)[0];
+            try {
+                ScaleToBytes1D(keptRow, DisplayRange1D(keptRow, kind), row, kind);
+            } catch (const std::exception& e) {
+                rowError = e.what();
+            }
+            EXPECT_EQ(rowError, expectedRowError) << where << ", 1-D";
+            if (expectedRowError.empty()) {
+                EXPECT_EQ(row, expectedRow) << where << ", 1-D";
+            }
+            EXPECT_TRUE(std::memcmp(keptRow.data(), (*matrix)[0].data(), keptRow.size() * sizeof(TComplex)) == 0)
+                << where << ", 1-D";
         }
     }
 }

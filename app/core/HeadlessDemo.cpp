@@ -1,6 +1,0 @@
-#include "core/HeadlessDemo.h"
-
-THeadlessDemo::THeadlessDemo()
-{
-    CreateSurfaces();
-}

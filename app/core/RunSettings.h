@@ -1,0 +1,37 @@
+// The one value that describes a demo run: what the window's controls, the
+// command line's options, the benchmark and the tests all build.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "toolkit/FFT_KEP.h"
+
+// Where the run's signal comes from.
+enum class TSignalSource : std::uint8_t {
+    Pulse,           // a rectangular pulse of 256 samples, 1-D
+    Square,          // a white square on a black 256 x 256 image
+    TestPhotograph,  // a 256 x 256 BMP file, "vobix.bmp"
+    Picture,         // a picture of the user's: any size and format
+};
+
+// How a quantity becomes a grey level.
+enum class TDisplayMapping : std::uint8_t {
+    Linear,  // the display conversion: from the smallest to the largest value
+    Log,     // log(1 + |X|), for the modulus only
+};
+
+struct TRunSettings {
+    TSignalSource source = TSignalSource::Pulse;
+    QString sizeText = QStringLiteral("8");  // the pulse's and the square's size, as typed
+    QString file;                            // the test photograph's or the picture's file
+    bool reorder = false;                    // move the zero frequency to the centre
+    bool invFFT = false;                     // transform back
+    TOutputKind kind = okModule;
+    TDisplayMapping mapping = TDisplayMapping::Linear;
+    // A new option is one more field here, read by the stage that applies it
+    // (docs/run-stages.md).
+};
+
+// The photograph demo's file, read from the current folder.
+inline const QString cTestPhotographFile = QStringLiteral("vobix.bmp");
