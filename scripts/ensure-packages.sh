@@ -14,9 +14,10 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building and testing the project needs.
-BUILD_PACKAGES=(cmake g++ make pkg-config libgtest-dev qt6-base-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core fonts-dejavu-extra libqt6svg6)
-TEST_PACKAGES=(xvfb xauth xdotool imagemagick fonts-dejavu-core desktop-file-utils valgrind)
+# What building the program needs.
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core fonts-dejavu-extra libqt6svg6)
+# What building and running the tests needs besides.
+TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool imagemagick fonts-dejavu-core desktop-file-utils valgrind)
 # What fuzzing the picture loader needs: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev qt6-base-dev)
 # What building and running the speed benchmark (./bench.sh) needs.
