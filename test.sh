@@ -2,6 +2,8 @@
 # Installs what is missing, builds, and runs every test: once in an optimised
 # build and once under AddressSanitizer + UndefinedBehaviorSanitizer; then
 # fuzzes the picture loader for a minute.
+# Its builds are its own: build-test, build-asan and build-fuzz; ./run.sh's
+# build/ never sees the tests or warnings as errors.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -11,9 +13,10 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]
 jobs=$(nproc)
 
 echo "== Optimised build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFFT_WERROR=ON -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON >/dev/null
-cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFFT_WERROR=ON -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON \
+    >/dev/null
+cmake --build build-test -j"$jobs"
+(cd build-test && ctest --output-on-failure -j"$jobs")
 
 echo "== Sanitizer build (ASan + UBSan)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFFT_WERROR=ON -DFFT_SANITIZE=ON \

@@ -28,6 +28,13 @@ QAction* AddAction(QMenu* menu, const QString& text, const QKeySequence& keys = 
     return action;
 }
 
+// Each object name is the field's name: tests and accessibility tools find
+// the controls by it.
+void SetObjectNames(std::initializer_list<std::pair<QObject*, const char*>> objects)
+{
+    for (const auto& [object, name] : objects) object->setObjectName(QString::fromLatin1(name));
+}
+
 // The first local file of a drag, or nothing.
 QString DraggedFile(const QMimeData* data)
 {
@@ -78,6 +85,14 @@ void TForm1::CreateMenu()
     ActLogScale->setCheckable(true);
     QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
     ActAbout = AddAction(help, QStringLiteral("&About"));
+    SetObjectNames({{MainMenu, "MainMenu"},
+                    {ActOpenPicture, "ActOpenPicture"},
+                    {ActTestPhotograph, "ActTestPhotograph"},
+                    {ActSaveInput, "ActSaveInput"},
+                    {ActSaveOutput, "ActSaveOutput"},
+                    {ActQuit, "ActQuit"},
+                    {ActLogScale, "ActLogScale"},
+                    {ActAbout, "ActAbout"}});
 
     AskPictureToOpen = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Open picture"), QString(), PictureFileFilter());
@@ -109,6 +124,7 @@ void TForm1::CreateStatusLine()
     PBusy->setMaximumWidth(60);
     PBusy->hide();
     StatusLine->addPermanentWidget(PBusy);
+    SetObjectNames({{StatusLine, "StatusLine"}, {LStatus, "LStatus"}, {LBusy, "LBusy"}, {PBusy, "PBusy"}});
 }
 
 void TForm1::OpenPicture(const QString& fileName)

@@ -70,6 +70,13 @@ Control* MakeFitted(QWidget* parent, const QString& caption, const QRect& design
 
 const QRect cDemoModeGeometry(235, 8, 67, 13);
 
+// Each control's object name is its field name: tests and accessibility
+// tools find it by that name.
+void SetObjectNames(std::initializer_list<std::pair<QObject*, const char*>> objects)
+{
+    for (const auto& [object, name] : objects) object->setObjectName(QString::fromLatin1(name));
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
@@ -85,6 +92,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     colours.setColor(QPalette::Window, cTeal);
     ClientArea->setPalette(colours);
     ClientArea->setAutoFillBackground(true);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
 
     CreateControls();
     CreateMenu();
@@ -151,6 +159,13 @@ void TForm1::CreateControls()
     RBModule->setChecked(true);
     ESize = Place(new QLineEdit(QStringLiteral("8"), area), QRect(596, 6, 26, 21));
     BVobix = Place(new QPushButton(QStringLiteral("Vobix"), area), QRect(586, 60, 43, 21));
+    SetObjectNames({{Image1, "Image1"},       {Image2, "Image2"},     {Label1, "Label1"},
+                    {Label2, "Label2"},       {Label3, "Label3"},     {Label4, "Label4"},
+                    {Label5, "Label5"},       {Label6, "Label6"},     {LDemoMode, "LDemoMode"},
+                    {But2DFFT, "But2DFFT"},   {But1DFFT, "But1DFFT"}, {CBReorder, "CBReorder"},
+                    {CBInvFFT, "CBInvFFT"},   {RBModule, "RBModule"}, {RBPhase, "RBPhase"},
+                    {RBReal, "RBReal"},       {RBImag, "RBImag"},     {ESize, "ESize"},
+                    {BVobix, "BVobix"}});
 
     for (QWidget* image : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2)})
         image->setFocusPolicy(Qt::NoFocus);

@@ -43,41 +43,6 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    QPushButton* But1DFFT;
-    QPushButton* But2DFFT;
-    QPushButton* BVobix;
-    TImageView* Image1;
-    TImageView* Image2;
-    QCheckBox* CBReorder;
-    QCheckBox* CBInvFFT;
-    QRadioButton* RBModule;
-    QRadioButton* RBPhase;
-    QRadioButton* RBReal;
-    QRadioButton* RBImag;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLineEdit* ESize;
-    QLabel* LDemoMode;
-
-    // Around the designed controls: they sit in ClientArea, as designed.
-    QMenuBar* MainMenu;
-    QWidget* ClientArea;
-    QStatusBar* StatusLine;
-    QLabel* LStatus;      // the readout, or what the shown picture run or the last save did
-    QLabel* LBusy;        // what a picture run in progress works on; beside PBusy, so the readout never hides it
-    QProgressBar* PBusy;  // shown, with LBusy, while a picture run takes longer than 0.2 s
-    QAction* ActOpenPicture;
-    QAction* ActTestPhotograph;
-    QAction* ActSaveInput;
-    QAction* ActSaveOutput;
-    QAction* ActQuit;
-    QAction* ActLogScale;
-    QAction* ActAbout;
-
     // Handlers. They let exceptions through; the connections catch them.
     void But1DFFTClick(QObject* Sender);
     void But2DFFTClick(QObject* Sender);
@@ -118,6 +83,43 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The controls. Each has its field name as object name, by which tests
+    // and accessibility tools find it.
+    QPushButton* But1DFFT;
+    QPushButton* But2DFFT;
+    QPushButton* BVobix;
+    TImageView* Image1;
+    TImageView* Image2;
+    QCheckBox* CBReorder;
+    QCheckBox* CBInvFFT;
+    QRadioButton* RBModule;
+    QRadioButton* RBPhase;
+    QRadioButton* RBReal;
+    QRadioButton* RBImag;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLineEdit* ESize;
+    QLabel* LDemoMode;
+
+    // Around the designed controls: they sit in ClientArea, as designed.
+    QMenuBar* MainMenu;
+    QWidget* ClientArea;
+    QStatusBar* StatusLine;
+    QLabel* LStatus;      // the readout, or what the shown picture run or the last save did
+    QLabel* LBusy;        // what a picture run in progress works on; beside PBusy, so the readout never hides it
+    QProgressBar* PBusy;  // shown, with LBusy, while a picture run takes longer than 0.2 s
+    QAction* ActOpenPicture;
+    QAction* ActTestPhotograph;
+    QAction* ActSaveInput;
+    QAction* ActSaveOutput;
+    QAction* ActQuit;
+    QAction* ActLogScale;
+    QAction* ActAbout;
+
     // What the window shows besides the images, and the picture runs read:
     // enough to put the window back as it was after a picture run fails.
     struct TShownState {

@@ -60,55 +60,86 @@ protected:
     }
 };
 
+// A control of the window by its object name, its field name in TForm1.
+template <class Control>
+Control* Find(const TForm1& form, const char* name)
+{
+    auto* control = form.findChild<Control*>(QString::fromLatin1(name));
+    if (!control) {
+        std::fprintf(stderr, "demo_run_bench: the window has no control named %s\n", name);
+        std::abort();
+    }
+    return control;
+}
+
 struct Demo {
     const char* name;
     void (TForm1::*handler)(QObject*);
-    QPushButton* TForm1::*sender;
+    const char* sender;  // the button's object name
 };
 
 const Demo cDemos[] = {
-    {"pulse", &TForm1::But1DFFTClick, &TForm1::But1DFFT},
-    {"square", &TForm1::But2DFFTClick, &TForm1::But2DFFT},
-    {"photo", &TForm1::But2DFFTClick, &TForm1::BVobix},
+    {"pulse", &TForm1::But1DFFTClick, "But1DFFT"},
+    {"square", &TForm1::But2DFFTClick, "But2DFFT"},
+    {"photo", &TForm1::But2DFFTClick, "BVobix"},
 };
 
 // The output shown; View > Log scale changes the modulus only.
 struct Kind {
     const char* name;
-    QRadioButton* TForm1::*button;
+    const char* button;  // the radio button's object name
     bool logScale;
 };
 
 const Kind cKinds[] = {
-    {"module", &TForm1::RBModule, false}, {"logmodule", &TForm1::RBModule, true},
-    {"phase", &TForm1::RBPhase, false},   {"real", &TForm1::RBReal, false},
-    {"imag", &TForm1::RBImag, false},
+    {"module", "RBModule", false}, {"logmodule", "RBModule", true},
+    {"phase", "RBPhase", false},   {"real", "RBReal", false},
+    {"imag", "RBImag", false},
 };
 
 void SetOptions(TForm1& form, bool reorder, bool invFFT, const Kind& kind)
 {
-    const QSignalBlocker blockers[] = {QSignalBlocker(form.CBReorder), QSignalBlocker(form.CBInvFFT),
-                                       QSignalBlocker(form.RBModule),  QSignalBlocker(form.RBPhase),
-                                       QSignalBlocker(form.RBReal),    QSignalBlocker(form.RBImag),
-                                       QSignalBlocker(form.ActLogScale)};
-    form.CBReorder->setChecked(reorder);
-    form.CBInvFFT->setChecked(invFFT);
-    (form.*kind.button)->setChecked(true);
-    form.ActLogScale->setChecked(kind.logScale);
+    auto* const reorderBox = Find<QCheckBox>(form, "CBReorder");
+    auto* const invFFTBox = Find<QCheckBox>(form, "CBInvFFT");
+    auto* const logScale = Find<QAction>(form, "ActLogScale");
+    const QSignalBlocker blockers[] = {
+        QSignalBlocker(reorderBox),
+        QSignalBlocker(invFFTBox),
+        QSignalBlocker(Find<QRadioButton>(form, "RBModule")),
+        QSignalBlocker(Find<QRadioButton>(form, "RBPhase")),
+        QSignalBlocker(Find<QRadioButton>(form, "RBReal")),
+        QSignalBlocker(Find<QRadioButton>(form, "RBImag")),
+        QSignalBlocker(logScale)};
+    reorderBox->setChecked(reorder);
+    invFFTBox->setChecked(invFFT);
+    Find<QRadioButton>(form, kind.button)->setChecked(true);
+    logScale->setChecked(kind.logScale);
+}
+
+// What a run clicks and repaints, found once, outside the timing.
+struct RunControls {
+    QObject* sender;
+    QWidget* image1;
+    QWidget* image2;
+};
+
+RunControls ControlsOf(const TForm1& form, const Demo& demo)
+{
+    return {Find<QPushButton>(form, demo.sender), Find<QWidget>(form, "Image1"), Find<QWidget>(form, "Image2")};
 }
 
 // One run: the handler, then both image controls repainted (also after an
 // error, as the window does). Returns the error's message, empty if none.
-std::string Run(TForm1& form, const Demo& demo)
+std::string Run(TForm1& form, const Demo& demo, const RunControls& controls)
 {
     std::string error;
     try {
-        (form.*demo.handler)(form.*demo.sender);
+        (form.*demo.handler)(controls.sender);
     } catch (const std::exception& e) {
         error = e.what();
     }
-    form.Image1->repaint();
-    form.Image2->repaint();
+    controls.image1->repaint();
+    controls.image2->repaint();
     return error;
 }
 
@@ -116,13 +147,14 @@ void DemoRun(benchmark::State& state, TForm1& form, PaintCounter& counter, const
              bool invFFT, const Kind& kind)
 {
     SetOptions(form, reorder, invFFT, kind);
-    Run(form, demo);  // the engine's plans, untimed
+    const RunControls controls = ControlsOf(form, demo);
+    Run(form, demo, controls);  // the engine's plans, untimed
     QCoreApplication::processEvents();
     const long long paintsBefore = counter.paints;
     long long errors = 0;
     std::string message;
     for (auto _ : state) {
-        const std::string error = Run(form, demo);
+        const std::string error = Run(form, demo, controls);
         if (!error.empty()) {
             ++errors;
             message = error;
@@ -195,8 +227,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demo_run_bench: error box %s: %s\n", qPrintable(title), qPrintable(text));
     };
     PaintCounter counter;
-    Form1->Image1->installEventFilter(&counter);
-    Form1->Image2->installEventFilter(&counter);
+    Find<QWidget>(*Form1, "Image1")->installEventFilter(&counter);
+    Find<QWidget>(*Form1, "Image2")->installEventFilter(&counter);
     Form1->show();
     QCoreApplication::processEvents();
 

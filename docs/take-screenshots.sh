@@ -6,7 +6,9 @@
 # colour picture of 480 x 360 pixels, turns on View > Log scale and Reorder,
 # and saves docs/screenshot-picture-log.png. Run by hand after a change to the
 # window; the tests never rewrite these files.
-# Usage: docs/take-screenshots.sh [PROGRAM]   (default build/app/FFT_Demo_KEP)
+# Usage: docs/take-screenshots.sh [PROGRAM]
+# (default build/app/FFT_Demo_KEP, the program ./run.sh builds; Xvfb, xdotool
+# and ImageMagick come with ./test.sh's packages)
 set -euo pipefail
 docs="$(cd "$(dirname "$0")" && pwd)"
 program=$(realpath "${1:-$docs/../build/app/FFT_Demo_KEP}")

@@ -26,6 +26,7 @@
 #include <QUrl>
 
 #include "BmpFiles.h"
+#include "FormControls.h"
 #include "ImageView.h"
 #include "PictureFiles.h"
 #include "RenderCommand.h"
@@ -99,7 +100,7 @@ protected:
         QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
     }
     void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2)); }
-    QString Status() const { return form.LStatus->text(); }
+    QString Status() const { return LStatus(form)->text(); }
     void Drop(const QString& file)
     {
         QMimeData data;
@@ -134,8 +135,8 @@ protected:
     Look Seen() const
     {
         return {form.Image1Bitmap.Picture().copy(), form.Image2Bitmap.Picture().copy(), form.FDemoMode,
-                form.LDemoMode->text(), Status(), form.OpenedPicture, form.CBReorder->isChecked(),
-                form.CBInvFFT->isChecked(), form.ActLogScale->isChecked(), form.SelectedOutputKind()};
+                LDemoMode(form)->text(), Status(), form.OpenedPicture, CBReorder(form)->isChecked(),
+                CBInvFFT(form)->isChecked(), ActLogScale(form)->isChecked(), form.SelectedOutputKind()};
     }
 
     // The tool tip that resting the mouse at `at` brings up; empty for none.
@@ -155,17 +156,17 @@ TEST_F(WindowPicture, OpenRunsThePhotographDemoOnThePictureAndOptionsReadItAgain
     Finish();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(form.FDemoMode, 3);
-    EXPECT_EQ(form.LDemoMode->text(), "2D FFT Demo Picture");
+    EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo Picture");
     EXPECT_EQ(Status(), "mine.png: 300 x 200 pixels, the centred 200 x 200 transformed");
     // Shown scaled from the centred 200 x 200 (columns 50 to 249).
     EXPECT_EQ(Pixel(form.Image1Bitmap, 255, 255), qGray(qRgb(50 + 199, 199, 0)));
 
     Picture("mine.png", 64, 80, 100);  // replaced on disk
-    Click(form.CBReorder);
+    Click(CBReorder(form));
     Finish();
     EXPECT_EQ(Status(), "mine.png: 64 x 80 pixels, the centred 64 x 64 transformed");
     EXPECT_EQ(Pixel(form.Image1Bitmap, 0, 0), qGray(qRgb(100, 8, 100)));
-    Click(form.BVobix);  // the photograph demo's button runs the picture too
+    Click(BVobix(form));  // the photograph demo's button runs the picture too
     Finish();
     EXPECT_EQ(form.LastRun.result.size(), 64u);
     EXPECT_TRUE(errors.empty());
@@ -174,16 +175,16 @@ TEST_F(WindowPicture, OpenRunsThePhotographDemoOnThePictureAndOptionsReadItAgain
     const QString oldDir = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternContent()));
-    form.ActTestPhotograph->trigger();
+    ActTestPhotograph(form)->trigger();
     QDir::setCurrent(oldDir);
     EXPECT_FALSE(form.PictureRunPending());
-    EXPECT_EQ(form.LDemoMode->text(), "2D FFT Demo Vobix");
+    EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo Vobix");
     EXPECT_EQ(Pixel(form.Image1Bitmap, 17, 5), Pattern(5, 17));
     EXPECT_EQ(Status(), "");
     EXPECT_TRUE(errors.empty());
 
     toOpen.clear();  // a cancelled dialog changes nothing
-    Click(form.But2DFFT);
+    Click(But2DFFT(form));
     QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(form.FDemoMode, 2);
     EXPECT_FALSE(form.PictureRunPending());
@@ -230,7 +231,7 @@ TEST_F(WindowPicture, ADroppedFileAndTheCommandLineOpenToo)
 
 TEST_F(WindowPicture, BadFilesShowAClearMessageAndChangeNoImage)
 {
-    Click(form.But2DFFT);
+    Click(But2DFFT(form));
     const QImage input = form.Image1Bitmap.Picture().copy(), output = form.Image2Bitmap.Picture().copy();
     TBmpContent huge = GreyPatternContent();
     huge.width = huge.height = 100000;
@@ -255,28 +256,28 @@ TEST_F(WindowPicture, BadFilesShowAClearMessageAndChangeNoImage)
                 << text.toStdString();
         // The square is still what the window shows and repeats.
         EXPECT_EQ(form.FDemoMode, 2);
-        EXPECT_EQ(form.LDemoMode->text(), "2D FFT Demo");
+        EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo");
         EXPECT_TRUE(form.OpenedPicture.isEmpty());
         EXPECT_EQ(form.Image1Bitmap.Picture(), input);
         EXPECT_EQ(form.Image2Bitmap.Picture(), output);
     }
     errors.clear();
-    Click(form.But1DFFT);  // still usable
+    Click(But1DFFT(form));  // still usable
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(form.FDemoMode, 1);
 }
 
 TEST_F(WindowPicture, LogScaleIsOffUntilTickedAndReRunsTheDemo)
 {
-    EXPECT_FALSE(form.ActLogScale->isChecked());
-    Click(form.But2DFFT);
+    EXPECT_FALSE(ActLogScale(form)->isChecked());
+    Click(But2DFFT(form));
     const QImage linear = form.Image2Bitmap.Picture().copy();
-    form.ActLogScale->trigger();
-    EXPECT_TRUE(form.ActLogScale->isChecked());
+    ActLogScale(form)->trigger();
+    EXPECT_TRUE(ActLogScale(form)->isChecked());
     EXPECT_EQ(form.FDemoMode, 2);
     EXPECT_NE(form.Image2Bitmap.Picture(), linear);
     EXPECT_GT(Pixel(form.Image2Bitmap, 100, 100), Pixel(form.Image2Bitmap, 100, 100) == 0 ? 255 : 0);
-    form.ActLogScale->trigger();
+    ActLogScale(form)->trigger();
     EXPECT_EQ(form.Image2Bitmap.Picture(), linear);
     EXPECT_TRUE(errors.empty());
 }
@@ -284,36 +285,37 @@ TEST_F(WindowPicture, LogScaleIsOffUntilTickedAndReRunsTheDemo)
 TEST_F(WindowPicture, TheStatusLineReadsTheValueUnderTheMouse)
 {
     // (QTest takes the point (0, 0) for the widget's centre, so it is not used.)
-    Click(form.But2DFFT);
-    QTest::mouseMove(form.Image2, QPoint(2, 1));
+    Click(But2DFFT(form));
+    QTest::mouseMove(Image2(form), QPoint(2, 1));
     EXPECT_TRUE(Status().startsWith("Output row 1, column 2, kx 2, ky 1: modulus ")) << Status().toStdString();
-    QTest::mouseMove(form.Image1, QPoint(128, 124));
+    QTest::mouseMove(Image1(form), QPoint(128, 124));
     EXPECT_EQ(Status(), "Input row 124, column 128: 255");
 
-    Click(form.CBReorder);  // the 9 x 9 square of 255: its sum is 20655
-    QTest::mouseMove(form.Image2, QPoint(128, 127));
-    QTest::mouseMove(form.Image2, QPoint(128, 128));
+    Click(CBReorder(form));  // the 9 x 9 square of 255: its sum is 20655
+    QTest::mouseMove(Image2(form), QPoint(128, 127));
+    QTest::mouseMove(Image2(form), QPoint(128, 128));
     EXPECT_EQ(Status(), "Output row 128, column 128, kx 0, ky 0: modulus 20655, phase 0 rad, real 20655, imaginary 0");
-    EXPECT_EQ(ToolTipOver(form.Image2, QPoint(128, 128)), "Exact: modulus 20655, phase 0 rad, real 20655, imaginary 0");
-    EXPECT_EQ(ToolTipOver(form.Image1, QPoint(128, 128)), "") << "the input's values are whole numbers";
-    QTest::mouseMove(form.Image2, QPoint(0, 255));
+    EXPECT_EQ(ToolTipOver(Image2(form), QPoint(128, 128)),
+              "Exact: modulus 20655, phase 0 rad, real 20655, imaginary 0");
+    EXPECT_EQ(ToolTipOver(Image1(form), QPoint(128, 128)), "") << "the input's values are whole numbers";
+    QTest::mouseMove(Image2(form), QPoint(0, 255));
     EXPECT_TRUE(Status().startsWith("Output row 255, column 0, kx -128, ky 127: ")) << Status().toStdString();
 
     OpenWithKeys(Picture("big.png", 512, 512));
     Finish();
-    QTest::mouseMove(form.Image1, QPoint(100, 50));  // each shown pixel is 2 x 2 of the picture
+    QTest::mouseMove(Image1(form), QPoint(100, 50));  // each shown pixel is 2 x 2 of the picture
     EXPECT_EQ(Status(), QStringLiteral("Input row 100, column 200: %1").arg(qGray(qRgb(200 & 0xFF, 100, 0))));
-    QTest::mouseMove(form.Image2, QPoint(100, 50));
+    QTest::mouseMove(Image2(form), QPoint(100, 50));
     EXPECT_TRUE(Status().startsWith("Output row 100, column 200, kx -56, ky -156: modulus ")) << Status().toStdString();
 }
 
 TEST_F(WindowPicture, SaveWritesWhatTheImagesShow)
 {
-    Click(form.But2DFFT);
+    Click(But2DFFT(form));
     toSave = dir.filePath("output.png");
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
     toSave = dir.filePath("input.bmp");
-    form.ActSaveInput->trigger();
+    ActSaveInput(form)->trigger();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(QImage(dir.filePath("output.png")).convertToFormat(QImage::Format_RGB32),
               form.Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
@@ -321,57 +323,58 @@ TEST_F(WindowPicture, SaveWritesWhatTheImagesShow)
               form.Image1Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
 
     toSave = dir.filePath("no/such/folder.png");
-    form.ActSaveOutput->trigger();
+    ActSaveOutput(form)->trigger();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].text.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(toSave))) << errors[0].text.toStdString();
 }
 
 TEST_F(WindowPicture, ALargePictureRunsWhileTheWindowAnswers)
 {
-    Click(form.But2DFFT);
+    Click(But2DFFT(form));
     const QImage squareOutput = form.Image2Bitmap.Picture().copy();
     Hold();
     OpenWithKeys(Picture("large.png", 2048, 1536));
     ASSERT_TRUE(form.PictureRunPending());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form.PBusy->isVisible(); }, 60000));
-    EXPECT_TRUE(form.LBusy->isVisible());
-    EXPECT_EQ(form.LBusy->text(), "Transforming…");
-    EXPECT_EQ(form.LBusy->toolTip(), "Reading and transforming " + QDir::toNativeSeparators(dir.filePath("large.png")) + "…");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return PBusy(form)->isVisible(); }, 60000));
+    EXPECT_TRUE(LBusy(form)->isVisible());
+    EXPECT_EQ(LBusy(form)->text(), "Transforming…");
+    EXPECT_EQ(LBusy(form)->toolTip(),
+              "Reading and transforming " + QDir::toNativeSeparators(dir.filePath("large.png")) + "…");
     EXPECT_EQ(Status(), "") << "the images still show the square";
     // The window answers: typing, the readout, the images as they were.
-    form.ESize->setFocus();
-    form.ESize->selectAll();
-    QTest::keyClicks(form.ESize, QStringLiteral("12"));
-    EXPECT_EQ(form.ESize->text(), "12");
-    QTest::mouseMove(form.Image1, QPoint(128, 124));
+    ESize(form)->setFocus();
+    ESize(form)->selectAll();
+    QTest::keyClicks(ESize(form), QStringLiteral("12"));
+    EXPECT_EQ(ESize(form)->text(), "12");
+    QTest::mouseMove(Image1(form), QPoint(128, 124));
     EXPECT_EQ(Status(), "Input row 124, column 128: 255");
-    EXPECT_TRUE(form.LBusy->isVisible()) << "the readout does not hide that a run is working";
+    EXPECT_TRUE(LBusy(form)->isVisible()) << "the readout does not hide that a run is working";
     EXPECT_EQ(form.Image2Bitmap.Picture(), squareOutput);
 
     Release();
     Finish();
     EXPECT_TRUE(errors.empty());
-    EXPECT_FALSE(form.PBusy->isVisible());
-    EXPECT_FALSE(form.LBusy->isVisible());
+    EXPECT_FALSE(PBusy(form)->isVisible());
+    EXPECT_FALSE(LBusy(form)->isVisible());
     EXPECT_EQ(form.LastRun.result.size(), 1536u);
     EXPECT_NE(form.Image2Bitmap.Picture(), squareOutput);
-    QTest::mouseMove(form.Image1, QPoint(300, 300));  // leaves the images
+    QTest::mouseMove(Image1(form), QPoint(300, 300));  // leaves the images
     EXPECT_EQ(Status(), "large.png: 2048 x 1536 pixels, the centred 1536 x 1536 transformed");
 }
 
 TEST_F(WindowPicture, TheBusyMessageAndAReadoutFitSideBySide)
 {
-    Click(form.But2DFFT);
+    Click(But2DFFT(form));
     const int width = form.width();
     Hold();
     OpenWithKeys(Picture("mine.png", 40, 40));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form.PBusy->isVisible(); }, 60000));
-    QTest::mouseMove(form.Image2, QPoint(255, 200));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return PBusy(form)->isVisible(); }, 60000));
+    QTest::mouseMove(Image2(form), QPoint(255, 200));
     ASSERT_TRUE(Status().startsWith("Output row 200, column 255, kx 255, ky 200: modulus ")) << Status().toStdString();
-    EXPECT_TRUE(form.LBusy->isVisible());
-    EXPECT_GE(form.LStatus->contentsRect().width(), form.LStatus->fontMetrics().horizontalAdvance(Status()))
+    EXPECT_TRUE(LBusy(form)->isVisible());
+    EXPECT_GE(LStatus(form)->contentsRect().width(), LStatus(form)->fontMetrics().horizontalAdvance(Status()))
         << "the readout is cut";
-    EXPECT_GE(form.LBusy->contentsRect().width(), form.LBusy->fontMetrics().horizontalAdvance(form.LBusy->text()));
+    EXPECT_GE(LBusy(form)->contentsRect().width(), LBusy(form)->fontMetrics().horizontalAdvance(LBusy(form)->text()));
     EXPECT_EQ(form.width(), width);
     Release();
     Finish();
@@ -381,18 +384,18 @@ TEST_F(WindowPicture, ANewerRunReplacesAnUnfinishedOne)
 {
     Hold();
     OpenWithKeys(Picture("first.png", 300, 300));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form.PBusy->isVisible(); }, 60000));
-    Click(form.But2DFFT);  // the square, at once
+    ASSERT_TRUE(QTest::qWaitFor([this] { return PBusy(form)->isVisible(); }, 60000));
+    Click(But2DFFT(form));  // the square, at once
     EXPECT_FALSE(form.PictureRunPending());
-    EXPECT_FALSE(form.PBusy->isVisible());
+    EXPECT_FALSE(PBusy(form)->isVisible());
     Release();
     Finish();
     QCoreApplication::processEvents();
     EXPECT_EQ(form.FDemoMode, 2);
-    EXPECT_EQ(form.LDemoMode->text(), "2D FFT Demo");
+    EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo");
     EXPECT_EQ(Pixel(form.Image1Bitmap, 128, 128), 255);
     EXPECT_EQ(form.LastRun.result.size(), 256u) << "nothing of the replaced run is shown";
-    EXPECT_FALSE(form.PBusy->isVisible());
+    EXPECT_FALSE(PBusy(form)->isVisible());
 
     Hold();
     OpenWithKeys(Picture("second.png", 300, 300));
@@ -431,12 +434,12 @@ TEST_F(WindowPicture, AFailedOpenKeepsThePreviousPictureAndItsName)
         EXPECT_EQ(errors.size(), 1u) << what;
         EXPECT_EQ(Seen(), before) << what;
         // The picture, not the failed file, is what the demo repeats.
-        Click(form.BVobix);
+        Click(BVobix(form));
         Finish();
         EXPECT_EQ(errors.size(), 1u) << what;
         EXPECT_EQ(Seen(), before) << what;
     }
-    Click(form.CBReorder);
+    Click(CBReorder(form));
     Finish();
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(Status(), before.status);
@@ -450,9 +453,9 @@ TEST_F(WindowPicture, AFailedFirstPictureLeavesTheWindowAsItStarted)
     Finish();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(Seen(), start);
-    EXPECT_EQ(form.LDemoMode->text(), "Demo mode");
-    EXPECT_FALSE(form.ActSaveOutput->isEnabled());
-    Click(form.CBReorder);  // still no demo to repeat
+    EXPECT_EQ(LDemoMode(form)->text(), "Demo mode");
+    EXPECT_FALSE(ActSaveOutput(form)->isEnabled());
+    Click(CBReorder(form));  // still no demo to repeat
     EXPECT_FALSE(form.PictureRunPending());
     EXPECT_EQ(errors.size(), 1u);
 }
@@ -469,13 +472,13 @@ TEST_F(WindowPicture, AFailedRunPutsTheControlBackWithoutRunningAgain)
     WriteFile(mine, "broken now");
 
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"Reorder", [&] { Click(form.CBReorder); }},
-        {"InvFFT", [&] { Click(form.CBInvFFT); }},
-        {"Imag", [&] { Click(form.RBImag); }},
-        {"Phase by keys", [&] { form.RBModule->setFocus(); QTest::keyClick(form.RBModule, Qt::Key_Down); }},
-        {"Log scale", [&] { form.ActLogScale->trigger(); }},
-        {"Vobix", [&] { Click(form.BVobix); }},
-        {"Reorder, file gone", [&] { QFile::remove(mine); Click(form.CBReorder); }},
+        {"Reorder", [&] { Click(CBReorder(form)); }},
+        {"InvFFT", [&] { Click(CBInvFFT(form)); }},
+        {"Imag", [&] { Click(RBImag(form)); }},
+        {"Phase by keys", [&] { RBModule(form)->setFocus(); QTest::keyClick(RBModule(form), Qt::Key_Down); }},
+        {"Log scale", [&] { ActLogScale(form)->trigger(); }},
+        {"Vobix", [&] { Click(BVobix(form)); }},
+        {"Reorder, file gone", [&] { QFile::remove(mine); Click(CBReorder(form)); }},
     };
     for (const auto& [what, change] : changes) {
         errors.clear();
@@ -491,10 +494,10 @@ TEST_F(WindowPicture, AFailedRunPutsTheControlBackWithoutRunningAgain)
     EXPECT_EQ(errors[0].text, QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(mine));
 
     WriteFile(mine, good);
-    Click(form.CBInvFFT);
+    Click(CBInvFFT(form));
     Finish();
     EXPECT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(form.CBInvFFT->isChecked());
+    EXPECT_TRUE(CBInvFFT(form)->isChecked());
     EXPECT_NE(form.Image2Bitmap.Picture(), before.output);
 }
 
@@ -507,10 +510,10 @@ TEST_F(WindowPicture, AfterAChainOfClicksAFailureGoesBackToWhatTheImagesShow)
     const Look plain = Seen();
 
     Hold();
-    Click(form.CBReorder);
-    Click(form.RBPhase);
-    Click(form.CBInvFFT);
-    EXPECT_TRUE(form.CBReorder->isChecked() && form.RBPhase->isChecked() && form.CBInvFFT->isChecked());
+    Click(CBReorder(form));
+    Click(RBPhase(form));
+    Click(CBInvFFT(form));
+    EXPECT_TRUE(CBReorder(form)->isChecked() && RBPhase(form)->isChecked() && CBInvFFT(form)->isChecked());
     WriteFile(mine, "broken now");
     Release();
     Finish();
@@ -521,15 +524,15 @@ TEST_F(WindowPicture, AfterAChainOfClicksAFailureGoesBackToWhatTheImagesShow)
     // A chain that is shown is what a later failure returns to.
     WriteFile(mine, good);
     Hold();
-    Click(form.CBReorder);
-    Click(form.CBInvFFT);
+    Click(CBReorder(form));
+    Click(CBInvFFT(form));
     Release();
     Finish();
     const Look chained = Seen();
     EXPECT_TRUE(chained.reorder && chained.invFFT);
     EXPECT_NE(chained.output, plain.output);
     WriteFile(mine, "broken again");
-    Click(form.RBReal);
+    Click(RBReal(form));
     Finish();
     EXPECT_EQ(errors.size(), 2u);
     EXPECT_EQ(Seen(), chained);
@@ -542,11 +545,11 @@ TEST_F(WindowPicture, APictureWhoseOpeningAnotherDemoCutShortIsNotOpened)
     Finish();
     Hold();
     OpenWithKeys(Picture("other.png", 80, 80, 3));
-    Click(form.But2DFFT);  // the square replaces the opening at once
+    Click(But2DFFT(form));  // the square replaces the opening at once
     Release();
     Finish();
     EXPECT_EQ(form.OpenedPicture, mine);
-    Click(form.BVobix);
+    Click(BVobix(form));
     Finish();
     EXPECT_EQ(Status(), "mine.png: 64 x 64 pixels, the centred 64 x 64 transformed");
 
@@ -555,40 +558,40 @@ TEST_F(WindowPicture, APictureWhoseOpeningAnotherDemoCutShortIsNotOpened)
     OpenWithKeys(Picture("other.png", 80, 80, 3));
     form.PhotographFile = dir.filePath("vobix.bmp");
     WriteFile(form.PhotographFile, BmpBytes(GreyPatternContent()));
-    form.ActTestPhotograph->trigger();
+    ActTestPhotograph(form)->trigger();
     Release();
     Finish();
     EXPECT_TRUE(form.OpenedPicture.isEmpty());
-    EXPECT_EQ(form.LDemoMode->text(), "2D FFT Demo Vobix");
+    EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo Vobix");
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(WindowPicture, NothingToReadOutOrSaveBeforeADemoHasDrawn)
 {
-    EXPECT_FALSE(form.ActSaveInput->isEnabled());
-    EXPECT_FALSE(form.ActSaveOutput->isEnabled());
+    EXPECT_FALSE(ActSaveInput(form)->isEnabled());
+    EXPECT_FALSE(ActSaveOutput(form)->isEnabled());
     toSave = dir.filePath("blank.png");
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
-    form.ActSaveInput->trigger();
+    ActSaveInput(form)->trigger();
     EXPECT_FALSE(QFile::exists(toSave));
-    for (TImageView* image : {form.Image1, form.Image2}) {
+    for (TImageView* image : {Image1(form), Image2(form)}) {
         QTest::mouseMove(image, QPoint(100, 50));
         EXPECT_EQ(Status(), "");
     }
-    EXPECT_EQ(ToolTipOver(form.Image2, QPoint(100, 50)), "");
+    EXPECT_EQ(ToolTipOver(Image2(form), QPoint(100, 50)), "");
 
     // After a first run, what it drew, and only that, can be read and saved.
     struct Case {
-        QPushButton* TForm1::*button;
+        QPushButton* (*button)(const TForm1&);
         QString size;
         bool input, output;
     };
     const Case cases[] = {
-        {&TForm1::But1DFFT, "300", true, false},  // the pulse clears its input before the size check
-        {&TForm1::But2DFFT, "300", false, false},
-        {&TForm1::BVobix, "8", false, false},  // no such photograph
-        {&TForm1::But1DFFT, "8", true, true},
-        {&TForm1::But2DFFT, "8", true, true},
+        {&But1DFFT, "300", true, false},  // the pulse clears its input before the size check
+        {&But2DFFT, "300", false, false},
+        {&BVobix, "8", false, false},  // no such photograph
+        {&But1DFFT, "8", true, true},
+        {&But2DFFT, "8", true, true},
     };
     form.hide();  // the mouse is to find the new window
     for (const Case& c : cases) {
@@ -598,22 +601,22 @@ TEST_F(WindowPicture, NothingToReadOutOrSaveBeforeADemoHasDrawn)
         fresh.PhotographFile = dir.filePath("none.bmp");
         fresh.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-        fresh.ESize->setText(c.size);
-        Click(fresh.*c.button);
-        const std::string name = (fresh.*c.button)->text().toStdString() + " " + c.size.toStdString();
+        ESize(fresh)->setText(c.size);
+        Click(c.button(fresh));
+        const std::string name = c.button(fresh)->text().toStdString() + " " + c.size.toStdString();
         EXPECT_EQ(failures, c.output ? 0 : 1) << name;
-        EXPECT_EQ(fresh.ActSaveInput->isEnabled(), c.input) << name;
-        EXPECT_EQ(fresh.ActSaveOutput->isEnabled(), c.output) << name;
-        QTest::mouseMove(fresh.Image1, QPoint(100, 50));
-        EXPECT_EQ(fresh.LStatus->text().isEmpty(), !c.input) << name;
-        QTest::mouseMove(fresh.Image2, QPoint(100, 50));
-        EXPECT_EQ(fresh.LStatus->text().isEmpty(), !c.output) << name;
+        EXPECT_EQ(ActSaveInput(fresh)->isEnabled(), c.input) << name;
+        EXPECT_EQ(ActSaveOutput(fresh)->isEnabled(), c.output) << name;
+        QTest::mouseMove(Image1(fresh), QPoint(100, 50));
+        EXPECT_EQ(LStatus(fresh)->text().isEmpty(), !c.input) << name;
+        QTest::mouseMove(Image2(fresh), QPoint(100, 50));
+        EXPECT_EQ(LStatus(fresh)->text().isEmpty(), !c.output) << name;
     }
 }
 
 TEST_F(WindowPicture, SaveAddsTheChosenFormatsSuffixAndSaysWhereItWent)
 {
-    Click(form.But2DFFT);
+    Click(But2DFFT(form));
     const QImage shown = form.Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32);
     struct Case {
         const char* typed;
@@ -632,7 +635,7 @@ TEST_F(WindowPicture, SaveAddsTheChosenFormatsSuffixAndSaysWhereItWent)
     for (const Case& c : cases) {
         toSave = dir.filePath(c.typed);
         saveFilter = c.filter;
-        form.ActSaveOutput->trigger();
+        ActSaveOutput(form)->trigger();
         const QString written = dir.filePath(c.written);
         EXPECT_EQ(QImageReader(written).format(), c.format) << c.typed;
         EXPECT_EQ(QImage(written).convertToFormat(QImage::Format_RGB32), shown) << c.typed;
@@ -641,12 +644,12 @@ TEST_F(WindowPicture, SaveAddsTheChosenFormatsSuffixAndSaysWhereItWent)
     EXPECT_FALSE(QFile::exists(dir.filePath("out"))) << "only the name with the suffix is written";
     toSave = dir.filePath("input");
     saveFilter = "PNG (*.png)";
-    form.ActSaveInput->trigger();
+    ActSaveInput(form)->trigger();
     EXPECT_EQ(Status(), "Input saved to " + QDir::toNativeSeparators(dir.filePath("input.png")));
     EXPECT_TRUE(errors.empty());
 
     toSave = dir.filePath("no/such/folder");
-    form.ActSaveOutput->trigger();
+    ActSaveOutput(form)->trigger();
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(Status(), "Input saved to " + QDir::toNativeSeparators(dir.filePath("input.png"))) << "nothing was saved";
 }
@@ -657,7 +660,7 @@ TEST_F(WindowPicture, TheSaveDialogAddsTheSuffixOfTheChosenFormatItself)
     TForm1 real;
     real.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&real));
-    Click(real.But2DFFT);
+    Click(But2DFFT(real));
     QString suffix, suffixForBmp;
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -673,11 +676,11 @@ TEST_F(WindowPicture, TheSaveDialogAddsTheSuffixOfTheChosenFormatItself)
         dialog->selectFile(dir.filePath("typed"));
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    real.ActSaveOutput->trigger();
+    ActSaveOutput(real)->trigger();
     EXPECT_EQ(suffix, "png");
     EXPECT_EQ(suffixForBmp, "bmp");
     EXPECT_EQ(QImageReader(dir.filePath("typed.bmp")).format(), "bmp");
-    EXPECT_EQ(real.LStatus->text(), "Output saved to " + QDir::toNativeSeparators(dir.filePath("typed.bmp")));
+    EXPECT_EQ(LStatus(real)->text(), "Output saved to " + QDir::toNativeSeparators(dir.filePath("typed.bmp")));
 }
 
 TEST_F(WindowPicture, AboutNamesVersionAndLicenceAndTheWindowHasItsIcon)
@@ -690,7 +693,7 @@ TEST_F(WindowPicture, AboutNamesVersionAndLicenceAndTheWindowHasItsIcon)
             box->accept();
         }
     });
-    form.ActAbout->trigger();
+    ActAbout(form)->trigger();
     EXPECT_EQ(title, "About FFT Demo KEP");
     EXPECT_TRUE(text.contains(QStringLiteral("FFT Demo KEP " FFT_DEMO_VERSION))) << text.toStdString();
     EXPECT_TRUE(text.contains("MIT licence")) << text.toStdString();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -13,11 +15,18 @@
 #include <QTest>
 
 #include "BmpFiles.h"
+#include "FormControls.h"
 #include "ImageView.h"
 #include "SurfaceProbe.h"
 #include "UnitMain_KEP.h"
 
 namespace {
+
+template <class Type>
+bool IsA(const QObject* object)
+{
+    return dynamic_cast<const Type*>(object) != nullptr;
+}
 
 struct ShownError {
     QString title, text;
@@ -43,10 +52,10 @@ protected:
 
     void TypeSize(const QString& text)
     {
-        form.ESize->setFocus();
-        form.ESize->selectAll();
-        QTest::keyClick(form.ESize, Qt::Key_Delete);
-        QTest::keyClicks(form.ESize, text);
+        ESize(form)->setFocus();
+        ESize(form)->selectAll();
+        QTest::keyClick(ESize(form), Qt::Key_Delete);
+        QTest::keyClicks(ESize(form), text);
     }
 
     QImage Output() const { return form.Image2Bitmap.Picture().copy(); }
@@ -57,10 +66,10 @@ TEST_F(Window, LooksAsDesigned)
     EXPECT_EQ(form.windowTitle(), "FFT Demo KEP");
     // The designed 641 x 325 lies below the menu bar and above the status line.
     EXPECT_EQ(form.geometry().topLeft(), QPoint(290, 245));
-    EXPECT_EQ(form.ClientArea->geometry(), QRect(0, form.MainMenu->height(), 641, 325));
-    EXPECT_EQ(form.geometry().size(), QSize(641, form.MainMenu->height() + 325 + form.StatusLine->height()));
-    EXPECT_EQ(form.StatusLine->geometry().top(), form.ClientArea->geometry().bottom() + 1);
-    EXPECT_EQ(form.ClientArea->palette().color(QPalette::Window), QColor(0, 128, 128));
+    EXPECT_EQ(ClientArea(form)->geometry(), QRect(0, MainMenu(form)->height(), 641, 325));
+    EXPECT_EQ(form.geometry().size(), QSize(641, MainMenu(form)->height() + 325 + StatusLine(form)->height()));
+    EXPECT_EQ(StatusLine(form)->geometry().top(), ClientArea(form)->geometry().bottom() + 1);
+    EXPECT_EQ(ClientArea(form)->palette().color(QPalette::Window), QColor(0, 128, 128));
     EXPECT_EQ(form.font().pixelSize(), 11);
 
     struct Control {
@@ -69,27 +78,27 @@ TEST_F(Window, LooksAsDesigned)
         QRect designed;
     };
     const Control controls[] = {
-        {form.Image1, "", {8, 24, 257, 257}},
-        {form.Image2, "", {272, 24, 257, 257}},
-        {form.Label1, "Input Signal", {112, 8, 56, 13}},
-        {form.Label2, "Output Signal", {368, 8, 64, 13}},
-        {form.Label3, "Show Output:", {544, 192, 65, 13}},
-        {form.Label4, "Quadrants:", {544, 96, 52, 13}},
-        {form.Label5, "Restore with:", {544, 144, 62, 13}},
-        {form.Label6, "Pulse size:", {544, 8, 50, 13}},
-        {form.But2DFFT, "2D FFT", {540, 60, 43, 21}},
-        {form.But1DFFT, "1D FFT", {540, 36, 89, 21}},
-        {form.CBReorder, "Reorder", {544, 112, 59, 17}},
-        {form.CBInvFFT, "InvFFT", {544, 160, 59, 17}},
-        {form.RBModule, "Module", {544, 208, 58, 17}},
-        {form.RBPhase, "Phase", {544, 224, 58, 17}},
-        {form.RBReal, "Real", {544, 240, 58, 17}},
-        {form.RBImag, "Imag", {544, 256, 58, 17}},
-        {form.ESize, "8", {596, 6, 26, 21}},
-        {form.BVobix, "Vobix", {586, 60, 43, 21}},
+        {Image1(form), "", {8, 24, 257, 257}},
+        {Image2(form), "", {272, 24, 257, 257}},
+        {Label1(form), "Input Signal", {112, 8, 56, 13}},
+        {Label2(form), "Output Signal", {368, 8, 64, 13}},
+        {Label3(form), "Show Output:", {544, 192, 65, 13}},
+        {Label4(form), "Quadrants:", {544, 96, 52, 13}},
+        {Label5(form), "Restore with:", {544, 144, 62, 13}},
+        {Label6(form), "Pulse size:", {544, 8, 50, 13}},
+        {But2DFFT(form), "2D FFT", {540, 60, 43, 21}},
+        {But1DFFT(form), "1D FFT", {540, 36, 89, 21}},
+        {CBReorder(form), "Reorder", {544, 112, 59, 17}},
+        {CBInvFFT(form), "InvFFT", {544, 160, 59, 17}},
+        {RBModule(form), "Module", {544, 208, 58, 17}},
+        {RBPhase(form), "Phase", {544, 224, 58, 17}},
+        {RBReal(form), "Real", {544, 240, 58, 17}},
+        {RBImag(form), "Imag", {544, 256, 58, 17}},
+        {ESize(form), "8", {596, 6, 26, 21}},
+        {BVobix(form), "Vobix", {586, 60, 43, 21}},
     };
     for (const Control& c : controls) {
-        EXPECT_EQ(c.widget->parentWidget(), form.ClientArea);
+        EXPECT_EQ(c.widget->parentWidget(), ClientArea(form));
         const QRect g = c.widget->geometry();
         const QString name = c.caption.isEmpty() ? QStringLiteral("image") : c.caption;
         EXPECT_EQ(g.topLeft(), c.designed.topLeft()) << name.toStdString();
@@ -104,25 +113,76 @@ TEST_F(Window, LooksAsDesigned)
             EXPECT_GE(g.width(), button->fontMetrics().horizontalAdvance(c.caption)) << name.toStdString();
         }
     }
-    EXPECT_EQ(form.ESize->text(), "8");
+    EXPECT_EQ(ESize(form)->text(), "8");
     // Labels on the right do not run into the controls beside them.
-    EXPECT_LE(form.Label6->geometry().right(), form.ESize->geometry().left() - 1);
+    EXPECT_LE(Label6(form)->geometry().right(), ESize(form)->geometry().left() - 1);
+}
+
+// Tests and accessibility tools find the controls by their field names.
+TEST_F(Window, EveryControlHasItsFieldNameAsObjectName)
+{
+    struct Named {
+        const char* name;
+        const char* type;
+        bool (*isOfType)(const QObject*);
+    };
+    const Named controls[] = {
+        {"But1DFFT", "QPushButton", IsA<QPushButton>},
+        {"But2DFFT", "QPushButton", IsA<QPushButton>},
+        {"BVobix", "QPushButton", IsA<QPushButton>},
+        {"Image1", "TImageView", IsA<TImageView>},
+        {"Image2", "TImageView", IsA<TImageView>},
+        {"CBReorder", "QCheckBox", IsA<QCheckBox>},
+        {"CBInvFFT", "QCheckBox", IsA<QCheckBox>},
+        {"RBModule", "QRadioButton", IsA<QRadioButton>},
+        {"RBPhase", "QRadioButton", IsA<QRadioButton>},
+        {"RBReal", "QRadioButton", IsA<QRadioButton>},
+        {"RBImag", "QRadioButton", IsA<QRadioButton>},
+        {"Label1", "QLabel", IsA<QLabel>},
+        {"Label2", "QLabel", IsA<QLabel>},
+        {"Label3", "QLabel", IsA<QLabel>},
+        {"Label4", "QLabel", IsA<QLabel>},
+        {"Label5", "QLabel", IsA<QLabel>},
+        {"Label6", "QLabel", IsA<QLabel>},
+        {"ESize", "QLineEdit", IsA<QLineEdit>},
+        {"LDemoMode", "QLabel", IsA<QLabel>},
+        {"MainMenu", "QMenuBar", IsA<QMenuBar>},
+        {"ClientArea", "QWidget", IsA<QWidget>},
+        {"StatusLine", "QStatusBar", IsA<QStatusBar>},
+        {"LStatus", "QLabel", IsA<QLabel>},
+        {"LBusy", "QLabel", IsA<QLabel>},
+        {"PBusy", "QProgressBar", IsA<QProgressBar>},
+        {"ActOpenPicture", "QAction", IsA<QAction>},
+        {"ActTestPhotograph", "QAction", IsA<QAction>},
+        {"ActSaveInput", "QAction", IsA<QAction>},
+        {"ActSaveOutput", "QAction", IsA<QAction>},
+        {"ActQuit", "QAction", IsA<QAction>},
+        {"ActLogScale", "QAction", IsA<QAction>},
+        {"ActAbout", "QAction", IsA<QAction>},
+    };
+    for (const Named& c : controls) {
+        const QList<QObject*> found = form.findChildren<QObject*>(QString::fromLatin1(c.name));
+        EXPECT_EQ(found.size(), 1) << c.name;
+        if (!found.isEmpty()) {
+            EXPECT_TRUE(c.isOfType(found.front())) << c.name << " is not a " << c.type;
+        }
+    }
 }
 
 TEST_F(Window, StartsWithNoDemoWhiteImagesAndDefaultOptions)
 {
     EXPECT_EQ(form.FDemoMode, 0);
-    EXPECT_EQ(form.LDemoMode->text(), "Demo mode");
-    EXPECT_TRUE(form.RBModule->isChecked());
-    EXPECT_FALSE(form.RBPhase->isChecked() || form.RBReal->isChecked() || form.RBImag->isChecked());
-    EXPECT_FALSE(form.CBReorder->isChecked());
-    EXPECT_FALSE(form.CBInvFFT->isChecked());
+    EXPECT_EQ(LDemoMode(form)->text(), "Demo mode");
+    EXPECT_TRUE(RBModule(form)->isChecked());
+    EXPECT_FALSE(RBPhase(form)->isChecked() || RBReal(form)->isChecked() || RBImag(form)->isChecked());
+    EXPECT_FALSE(CBReorder(form)->isChecked());
+    EXPECT_FALSE(CBInvFFT(form)->isChecked());
     for (const TGreySurface* s : {&form.Image1Bitmap, &form.Image2Bitmap}) {
         EXPECT_EQ(s->Width(), 256);
         EXPECT_EQ(CountOf(*s, 255), 256 * 256);
     }
     // The images show their surfaces, white on the teal window.
-    const QImage shot = form.ClientArea->grab().toImage();
+    const QImage shot = ClientArea(form)->grab().toImage();
     EXPECT_EQ(shot.pixelColor(8 + 100, 24 + 100), QColor(Qt::white));
     EXPECT_EQ(shot.pixelColor(272 + 255, 24 + 255), QColor(Qt::white));
     EXPECT_EQ(shot.pixelColor(8 + 256, 24 + 100), QColor(0, 128, 128)) << "the control's last column is not painted";
@@ -131,8 +191,9 @@ TEST_F(Window, StartsWithNoDemoWhiteImagesAndDefaultOptions)
 
 TEST_F(Window, TabOrderFollowsTheDesign)
 {
-    const std::vector<QWidget*> order = {form.But1DFFT, form.But2DFFT, form.CBReorder, form.CBInvFFT, form.RBModule,
-                                         form.RBPhase,  form.RBReal,   form.RBImag,    form.ESize,    form.BVobix};
+    const std::vector<QWidget*> order = {But1DFFT(form), But2DFFT(form), CBReorder(form), CBInvFFT(form),
+                                         RBModule(form), RBPhase(form),  RBReal(form),    RBImag(form),
+                                         ESize(form),    BVobix(form)};
     std::vector<QWidget*> chain;
     QWidget* w = order.front();
     for (std::size_t i = 0; i < order.size(); ++i, w = w->nextInFocusChain()) {
@@ -140,41 +201,41 @@ TEST_F(Window, TabOrderFollowsTheDesign)
         chain.push_back(w);
     }
     EXPECT_EQ(chain, order);
-    EXPECT_EQ(form.focusWidget(), form.But1DFFT);
+    EXPECT_EQ(form.focusWidget(), But1DFFT(form));
 }
 
 TEST_F(Window, ButtonsRunTheirDemos)
 {
-    Click(form.But1DFFT);
+    Click(But1DFFT(form));
     EXPECT_EQ(form.FDemoMode, 1);
-    EXPECT_EQ(form.LDemoMode->text(), "1D FFT Demo");
+    EXPECT_EQ(LDemoMode(form)->text(), "1D FFT Demo");
     EXPECT_EQ(ColumnsAtTop(form.Image2Bitmap), std::vector<int>{0});
 
-    Click(form.But2DFFT);
+    Click(But2DFFT(form));
     EXPECT_EQ(form.FDemoMode, 2);
-    EXPECT_EQ(form.LDemoMode->text(), "2D FFT Demo");
+    EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo");
     EXPECT_EQ(Pixel(form.Image1Bitmap, 128, 128), 255);
     EXPECT_EQ(Pixel(form.Image2Bitmap, 0, 0), 255);
 
     WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternContent()));
-    Click(form.BVobix);
+    Click(BVobix(form));
     EXPECT_EQ(form.FDemoMode, 3);
-    EXPECT_EQ(form.LDemoMode->text(), "2D FFT Demo Vobix");
+    EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo Vobix");
     EXPECT_EQ(Pixel(form.Image1Bitmap, 17, 5), Pattern(5, 17));
     EXPECT_TRUE(errors.empty());
     // The caption stays centred between the two images as it grows.
-    const QRect caption = form.LDemoMode->geometry();
+    const QRect caption = LDemoMode(form)->geometry();
     EXPECT_NEAR(caption.left() + caption.right(), 235 + 301, 1);
-    EXPECT_GE(caption.width(), form.LDemoMode->fontMetrics().horizontalAdvance(form.LDemoMode->text()));
+    EXPECT_GE(caption.width(), LDemoMode(form)->fontMetrics().horizontalAdvance(LDemoMode(form)->text()));
 }
 
 TEST_F(Window, OptionsChangeNothingBeforeTheFirstDemo)
 {
-    Click(form.CBReorder);
-    Click(form.CBInvFFT);
-    Click(form.RBReal);
+    Click(CBReorder(form));
+    Click(CBInvFFT(form));
+    Click(RBReal(form));
     EXPECT_EQ(form.FDemoMode, 0);
-    EXPECT_EQ(form.LDemoMode->text(), "Demo mode");
+    EXPECT_EQ(LDemoMode(form)->text(), "Demo mode");
     EXPECT_EQ(CountOf(form.Image1Bitmap, 255) + CountOf(form.Image2Bitmap, 255), 2 * 256 * 256);
     EXPECT_TRUE(errors.empty());
 }
@@ -182,15 +243,15 @@ TEST_F(Window, OptionsChangeNothingBeforeTheFirstDemo)
 // Each run that fails shows one error box, so the boxes count the runs.
 TEST_F(Window, OptionControlsRepeatTheLastDemoOncePerChange)
 {
-    Click(form.But1DFFT);
+    Click(But1DFFT(form));
     TypeSize(QStringLiteral("x1"));
     EXPECT_TRUE(errors.empty()) << "editing the size runs nothing";
 
     const std::pair<QAbstractButton*, std::size_t> steps[] = {
-        {form.CBReorder, 1}, {form.CBReorder, 2},  // ticking and clearing
-        {form.CBInvFFT, 3},  {form.RBPhase, 4},    // a radio button becoming selected
-        {form.RBPhase, 4},                         // the selected one clicked again
-        {form.RBModule, 5},  {form.RBImag, 6},
+        {CBReorder(form), 1}, {CBReorder(form), 2},  // ticking and clearing
+        {CBInvFFT(form), 3},  {RBPhase(form), 4},    // a radio button becoming selected
+        {RBPhase(form), 4},                         // the selected one clicked again
+        {RBModule(form), 5},  {RBImag(form), 6},
     };
     for (const auto& [control, runs] : steps) {
         Click(control);
@@ -201,11 +262,11 @@ TEST_F(Window, OptionControlsRepeatTheLastDemoOncePerChange)
 
 TEST_F(Window, ArrowKeysMoveTheSelectionAndRunOnce)
 {
-    Click(form.But2DFFT);
+    Click(But2DFFT(form));
     TypeSize(QStringLiteral("1"));
-    form.RBModule->setFocus();
-    QTest::keyClick(form.RBModule, Qt::Key_Down);
-    EXPECT_TRUE(form.RBPhase->isChecked());
+    RBModule(form)->setFocus();
+    QTest::keyClick(RBModule(form), Qt::Key_Down);
+    EXPECT_TRUE(RBPhase(form)->isChecked());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text, "Pulse size is out of range [2,255].");
 }
@@ -213,27 +274,28 @@ TEST_F(Window, ArrowKeysMoveTheSelectionAndRunOnce)
 TEST_F(Window, ErrorsAreShownTitledWithTheApplicationAndTheWindowStaysUsable)
 {
     TypeSize(QStringLiteral("300"));
-    Click(form.But1DFFT);
+    Click(But1DFFT(form));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].title, QCoreApplication::applicationName());
     EXPECT_EQ(errors[0].text, "Pulse size is out of range [2,255].");
     EXPECT_EQ(form.FDemoMode, 1);
-    EXPECT_EQ(form.LDemoMode->text(), "1D FFT Demo");
+    EXPECT_EQ(LDemoMode(form)->text(), "1D FFT Demo");
     EXPECT_EQ(CountOf(form.Image1Bitmap, 0), 256 * 256) << "the pulse cleared its input before the size check";
     EXPECT_EQ(CountOf(form.Image2Bitmap, 255), 256 * 256);
-    EXPECT_EQ(form.ClientArea->grab().toImage().pixelColor(8 + 100, 24 + 100), QColor(Qt::black)) << "the cleared input is shown";
+    EXPECT_EQ(ClientArea(form)->grab().toImage().pixelColor(8 + 100, 24 + 100), QColor(Qt::black))
+        << "the cleared input is shown";
 
     TypeSize(QStringLiteral("2"));
-    Click(form.But1DFFT);
+    Click(But1DFFT(form));
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(ColumnsAtTop(form.Image1Bitmap), (std::vector<int>{127, 128, 129}));
 }
 
 TEST_F(Window, AMissingPhotographIsReportedAgainAtEveryOptionChange)
 {
-    Click(form.BVobix);
-    Click(form.CBInvFFT);
-    Click(form.RBReal);
+    Click(BVobix(form));
+    Click(CBInvFFT(form));
+    Click(RBReal(form));
     ASSERT_EQ(errors.size(), 3u);
     const QString expected = QStringLiteral("Cannot open file \"%1\". No such file or directory.")
                                  .arg(QDir(dir.path()).absoluteFilePath(QStringLiteral("vobix.bmp")));
@@ -241,7 +303,7 @@ TEST_F(Window, AMissingPhotographIsReportedAgainAtEveryOptionChange)
     EXPECT_EQ(form.FDemoMode, 3);
 
     WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternContent()));
-    Click(form.CBInvFFT);
+    Click(CBInvFFT(form));
     EXPECT_EQ(errors.size(), 3u);
     EXPECT_EQ(Pixel(form.Image1Bitmap, 9, 200), Pattern(200, 9));
 }
@@ -249,7 +311,7 @@ TEST_F(Window, AMissingPhotographIsReportedAgainAtEveryOptionChange)
 TEST_F(Window, TheSelectedOutputKindIsTheFirstSelectedButton)
 {
     const std::pair<QRadioButton*, TOutputKind> cases[] = {
-        {form.RBPhase, okPhase}, {form.RBReal, okReal}, {form.RBImag, okImag}, {form.RBModule, okModule}};
+        {RBPhase(form), okPhase}, {RBReal(form), okReal}, {RBImag(form), okImag}, {RBModule(form), okModule}};
     for (const auto& [button, kind] : cases) {
         Click(button);
         EXPECT_EQ(form.SelectedOutputKind(), kind) << button->text().toStdString();
@@ -258,14 +320,14 @@ TEST_F(Window, TheSelectedOutputKindIsTheFirstSelectedButton)
 
 TEST_F(Window, ReorderMovesTheSquaresPeakToTheCentre)
 {
-    Click(form.But2DFFT);
+    Click(But2DFFT(form));
     const QImage plain = Output();
-    Click(form.CBReorder);
+    Click(CBReorder(form));
     EXPECT_EQ(form.FDemoMode, 2);
     EXPECT_NE(Output(), plain);
     EXPECT_EQ(Pixel(form.Image2Bitmap, 128, 128), 255);
     EXPECT_LT(Pixel(form.Image2Bitmap, 0, 0), 255);
-    const QImage shot = form.ClientArea->grab().toImage();
+    const QImage shot = ClientArea(form)->grab().toImage();
     EXPECT_EQ(shot.pixelColor(272 + 128, 24 + 128), QColor(Qt::white)) << "the new output is shown";
 }
 
