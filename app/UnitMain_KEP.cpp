@@ -316,7 +316,7 @@ TRunSettings TForm1::SettingsFromControls(TSignalSource source) const
 {
     TRunSettings settings;
     settings.source = source;
-    settings.file = source == TSignalSource::Picture ? OpenedPicture : cTestPhotographFile;
+    settings.file = source == TSignalSource::Picture ? OpenedPicture : PhotographFile;
     settings.sizeText = ESize->text();
     settings.reorder = CBReorder->isChecked();
     settings.invFFT = CBInvFFT->isChecked();

@@ -68,6 +68,12 @@ public:
     const TDemoCore& Core() const { return FCore; }
     // The picture the photograph demo runs on; empty: the test photograph.
     const QString& CurrentPicture() const { return OpenedPicture; }
+    // How many runs have started, whether on this thread or elsewhere.
+    std::uint64_t RunsStarted() const { return FTickets.Current(); }
+
+    // The test photograph, read afresh by every photograph run relative to
+    // the current folder; tests point it elsewhere.
+    QString PhotographFile = cTestPhotographFile;
 
     // Shows an error's message; a modal message box unless a test replaces it.
     std::function<void(const QString& title, const QString& text)> ShowErrorBox;

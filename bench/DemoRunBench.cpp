@@ -43,6 +43,7 @@
 
 #include "ImageView.h"
 #include "UnitMain_KEP.h"
+#include "core/ProcessSettings.h"
 #include "engine/FFTPlan.h"
 
 namespace {
@@ -219,6 +220,8 @@ int main(int argc, char** argv)
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);  // only where none is chosen
     QApplication app(argc, argv);
+    // Runs are timed as the program makes them: freed arrays are kept for the next.
+    KeepFreedMemoryForTheNextRun();
 
     const auto window = std::make_unique<TForm1>();
     Form1 = window.get();

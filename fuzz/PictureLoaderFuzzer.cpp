@@ -17,6 +17,7 @@
 #include "core/GreyPalette.h"
 #include "core/PhotographFile.h"
 #include "core/PictureFile.h"
+#include "core/ProcessSettings.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QCoreApplication* application = new QCoreApplication(*argc, *argv);
     static QTemporaryDir* folder = new QTemporaryDir();
     (void)application;
+    // The program's limit on what a reader may allocate, so that the loader
+    // is fuzzed as the program runs it.
+    UsePictureDecodeLimit();
     if (!folder->isValid()) Finding("no temporary folder");
     gInputPath = folder->filePath(QStringLiteral("picture"));
     return 0;

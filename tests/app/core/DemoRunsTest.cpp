@@ -7,7 +7,7 @@
 #include "BmpFiles.h"
 #include "SurfaceProbe.h"
 #include "core/DemoErrors.h"
-#include "core/HeadlessDemo.h"
+#include "DemoUnderTest.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::vector<int> Range(int first, int last)
 
 TEST(DemoRuns, StartUpHasNoDemoAndTwoWhiteSurfaces)
 {
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     EXPECT_EQ(demo.FDemoMode, 0);
     EXPECT_EQ(demo.Caption, "Demo mode");
     for (const TGreySurface* s : {&demo.Image1Bitmap, &demo.Image2Bitmap}) {
@@ -57,10 +57,10 @@ const SizeCase cSizes[] = {{"8", 124, 132}, {"2", 127, 129}, {"3", 127, 129}, {"
 TEST(DemoRuns, PulseCoversTwiceTheHalfSizePlusOneSamples)
 {
     for (const SizeCase& c : cSizes) {
-        THeadlessDemo demo;
+        TDemoUnderTest demo;
         demo.Options.sizeText = QString::fromLatin1(c.text);
         TByteDynArray signal{1, 2, 3};
-        demo.MakePulse1D(signal);
+        demo.MakePulse1D(signal, demo.Options.sizeText);
         ASSERT_EQ(signal.size(), 256u) << c.text;
         std::vector<int> high;
         for (int i = 0; i < 256; ++i) {
@@ -75,9 +75,9 @@ TEST(DemoRuns, PulseCoversTwiceTheHalfSizePlusOneSamples)
 
 TEST(DemoRuns, DefaultPulsePlotRunsAlongTheBottomRisesAndFalls)
 {
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     TByteDynArray signal;
-    demo.MakePulse1D(signal);
+    demo.MakePulse1D(signal, demo.Options.sizeText);
     const TGreySurface& s = demo.Image1Bitmap;
     for (int x = 0; x < 256; ++x) {
         const std::vector<int> rows = RowsWith(s, x, 255);
@@ -101,10 +101,10 @@ TEST(DemoRuns, DefaultPulsePlotRunsAlongTheBottomRisesAndFalls)
 TEST(DemoRuns, SquareCoversTheSameRowsAndColumns)
 {
     for (const SizeCase& c : cSizes) {
-        THeadlessDemo demo;
+        TDemoUnderTest demo;
         TByte2DArray image{{7}};
         demo.Options.sizeText = QString::fromLatin1(c.text);
-        demo.MakePulse2D(image);
+        demo.MakePulse2D(image, demo.Options.sizeText);
         ASSERT_EQ(image.size(), 256u);
         int wrong = 0;
         for (int r = 0; r < 256; ++r)
@@ -131,7 +131,7 @@ TEST(DemoRuns, RefusedSizesLeaveModeCaptionAndAClearedInputOnly)
         {"abc", "'abc' is not a valid integer value"},
     };
     for (const auto& [text, message] : cases) {
-        THeadlessDemo pulse;
+        TDemoUnderTest pulse;
         pulse.Options.sizeText = QString::fromLatin1(text);
         EXPECT_EQ(ErrorOf([&] { pulse.RunPulseDemo(); }), message) << text;
         EXPECT_EQ(pulse.FDemoMode, 1);
@@ -139,7 +139,7 @@ TEST(DemoRuns, RefusedSizesLeaveModeCaptionAndAClearedInputOnly)
         EXPECT_TRUE(AllPixels(pulse.Image1Bitmap, 0)) << "pulse input cleared, nothing plotted: " << text;
         EXPECT_TRUE(AllPixels(pulse.Image2Bitmap, 255)) << text;
 
-        THeadlessDemo square;
+        TDemoUnderTest square;
         square.RunPulseDemo();
         const QImage before = square.Image1Bitmap.Picture().copy();
         const QImage outputBefore = square.Image2Bitmap.Picture().copy();
@@ -154,7 +154,7 @@ TEST(DemoRuns, RefusedSizesLeaveModeCaptionAndAClearedInputOnly)
 
 TEST(DemoRuns, PulseSpectrumPeaksAtColumnZeroOrAtTheCentreWhenReordered)
 {
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     demo.RunPulseDemo();
     EXPECT_EQ(ColumnsAtTop(demo.Image2Bitmap), std::vector<int>{0});
     demo.Options.reorder = true;
@@ -164,7 +164,7 @@ TEST(DemoRuns, PulseSpectrumPeaksAtColumnZeroOrAtTheCentreWhenReordered)
 
 TEST(DemoRuns, PulseTransformedBackShowsThePulseAgain)
 {
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     demo.Options.invFFT = true;
     demo.RunPulseDemo();
     const TGreySurface& s = demo.Image2Bitmap;
@@ -177,7 +177,7 @@ TEST(DemoRuns, PulseTransformedBackShowsThePulseAgain)
 // inside it the top of the scale at even samples and 0 at odd ones.
 TEST(DemoRuns, PulseReorderedAndTransformedBackAlternatesInTheRealPart)
 {
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     demo.Options.reorder = true;
     demo.Options.invFFT = true;
     demo.Options.kind = okReal;
@@ -219,7 +219,7 @@ QPoint Brightest(const TGreySurface& s)
 
 TEST(DemoRuns, SquareSpectrumPeaksAtTheCornerOrAtTheCentreWhenReordered)
 {
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     demo.RunSquareDemo();
     EXPECT_EQ(Brightest(demo.Image2Bitmap), QPoint(0, 0));
     EXPECT_EQ(Pixel(demo.Image2Bitmap, 0, 0), 255);
@@ -230,7 +230,7 @@ TEST(DemoRuns, SquareSpectrumPeaksAtTheCornerOrAtTheCentreWhenReordered)
 
 TEST(DemoRuns, SquareReorderedAndTransformedBack)
 {
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     demo.Options.reorder = true;
     demo.Options.invFFT = true;
     demo.RunSquareDemo();
@@ -268,9 +268,9 @@ protected:
 TEST_F(PhotographRuns, ReadsVobixFromTheCurrentFolderAsItsBytes)
 {
     WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternContent()));
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     TByte2DArray image;
-    demo.LoadTestImage(image);
+    demo.LoadTestImage(image, demo.PhotographFile);
     EXPECT_EQ(demo.FDemoMode, 3);
     EXPECT_EQ(demo.Caption, "2D FFT Demo Vobix");
     ASSERT_EQ(image.size(), 256u);
@@ -287,7 +287,7 @@ TEST_F(PhotographRuns, ReadsVobixFromTheCurrentFolderAsItsBytes)
 TEST_F(PhotographRuns, EveryRunReadsTheFileAnew)
 {
     WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternContent()));
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     demo.RunPhotographDemo();
     TBmpContent flat;
     flat.palette = GreyPalette();
@@ -300,7 +300,7 @@ TEST_F(PhotographRuns, EveryRunReadsTheFileAnew)
 
 TEST_F(PhotographRuns, AMissingFileLeavesModeAndCaptionAndBothImages)
 {
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     demo.RunSquareDemo();
     const QImage input = demo.Image1Bitmap.Picture().copy(), output = demo.Image2Bitmap.Picture().copy();
     const std::string message = ErrorOf([&] { demo.RunPhotographDemo(); });
@@ -324,7 +324,7 @@ TEST_F(PhotographRuns, LaterDemosDrawIntoThePhotographsPalette)
     bmp.palette[255] = qRgb(255, 0, 0);
     for (int r = 0; r < 256; ++r) bmp.rows.push_back(QByteArray(256, '\x03'));
     WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(bmp));
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     demo.RunPhotographDemo();
     EXPECT_EQ(demo.Image1Bitmap.Picture().pixel(0, 0), qRgb(0, 0, 255));
     demo.RunSquareDemo();
@@ -342,7 +342,7 @@ TEST_F(PhotographRuns, AConversionFailureKeepsThePreviousOutput)
     for (int r = 0; r < 256; ++r) one.rows.push_back(QByteArray(256, '\0'));
     one.rows[0][0] = 1;  // a single impulse: its spectrum has modulus 1 everywhere
     WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(one));
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     demo.RunSquareDemo();
     const QImage output = demo.Image2Bitmap.Picture().copy();
     EXPECT_EQ(ErrorOf([&] { demo.RunPhotographDemo(); }), "Invalid floating point operation");

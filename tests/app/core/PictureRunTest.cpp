@@ -6,9 +6,9 @@
 #include "PictureFiles.h"
 #include "SurfaceProbe.h"
 #include "core/EngineLengths.h"
-#include "core/HeadlessDemo.h"
+#include "DemoUnderTest.h"
 #include "core/PictureRun.h"
-#include "core/SpectrumRun.h"
+#include "core/DisplayMapping.h"
 
 namespace {
 
@@ -59,14 +59,14 @@ TEST_F(PictureRuns, A256GreyPictureGivesThePhotographDemosSurfaces)
         return qRgb(v, v, v);
     });
     const QString file = SavePicture(picture, dir.filePath("pattern.png"));
-    const TDemoOptions options[] = {{}, {"8", true, false, okPhase}, {"8", true, true, okReal}};
-    for (const TDemoOptions& o : options) {
-        THeadlessDemo photograph;
+    const TRunSettings options[] = {{}, ControlSettings("8", true, false, okPhase), ControlSettings("8", true, true, okReal)};
+    for (const TRunSettings& o : options) {
+        TDemoUnderTest photograph;
         photograph.Options = o;
         photograph.PhotographFile = WriteFile(dir.filePath("vobix.bmp"), BmpBytes(GreyPatternContent()));
         photograph.RunPhotographDemo();
 
-        const TPictureRun run = RunPicture(file, {o.reorder, o.invFFT, o.kind, false});
+        const TPictureRun run = RunPicture(PictureSettings(file, o));
         EXPECT_EQ(run.pictureSize, QSize(256, 256));
         EXPECT_EQ(run.side, 256);
         EXPECT_EQ(run.input.Picture(), photograph.Image1Bitmap.Picture().convertToFormat(QImage::Format_Indexed8));
@@ -78,7 +78,7 @@ TEST_F(PictureRuns, SmallAndLargeSquaresAreShownNearestNeighbourIn256)
 {
     for (int side : {8, 300}) {
         const QImage picture = ColourPicture(side + 4, side, [](int x, int y) { return qRgb(x, y, (x * y) & 0xFF); });
-        const TPictureRun run = RunPicture(SavePicture(picture, dir.filePath("p.png")), {});
+        const TPictureRun run = RunPicture(PictureSettings(SavePicture(picture, dir.filePath("p.png"))));
         ASSERT_EQ(run.side, side);
         ASSERT_EQ(run.input.Width(), 256);
         int wrong = 0;
@@ -95,7 +95,7 @@ TEST_F(PictureRuns, SmallAndLargeSquaresAreShownNearestNeighbourIn256)
 TEST_F(PictureRuns, AFlatPictureHasOnlyItsMeanAtFrequencyZero)
 {
     const QImage flat = ColourPicture(300, 400, [](int, int) { return qRgb(100, 100, 100); });
-    const TPictureRun run = RunPicture(SavePicture(flat, dir.filePath("flat.bmp")), {});
+    const TPictureRun run = RunPicture(PictureSettings(SavePicture(flat, dir.filePath("flat.bmp"))));
     EXPECT_EQ(run.side, 300);
     EXPECT_EQ(run.record.result[0][0].Re, 100.0 * 300 * 300);
     EXPECT_EQ(Pixel(run.output, 0, 0), 255);
@@ -106,7 +106,7 @@ TEST_F(PictureRuns, AFlatPictureHasOnlyItsMeanAtFrequencyZero)
 TEST_F(PictureRuns, TheHeadlessDemoRunsAnOpenedPictureInsteadOfTheTestPhotograph)
 {
     const QImage picture = ColourPicture(40, 30, [](int x, int y) { return qRgb(x * 5, y * 7, 3); });
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     demo.OpenedPicture = SavePicture(picture, dir.filePath("mine.png"));
     demo.PhotographFile = dir.filePath("no-such-vobix.bmp");
     demo.RunPhotographDemo();
@@ -130,11 +130,11 @@ TEST_F(PictureRuns, AConstantOutputIsShownFlatGreyNamingTheValue)
     };
     const Case cases[] = {
         {"dot.png", &dot, {}, 60.0},
-        {"dot_real.png", &dot, {false, false, okReal}, 60.0},
-        {"uniform.png", &uniform, {false, true, okModule}, 77.0},
+        {"dot_real.png", &dot, ControlSettings("8", false, false, okReal), 60.0},
+        {"uniform.png", &uniform, ControlSettings("8", false, true, okModule), 77.0},
     };
     for (const Case& c : cases) {
-        const TPictureRun run = RunPicture(SavePicture(*c.picture, dir.filePath(c.name)), c.settings);
+        const TPictureRun run = RunPicture(PictureSettings(SavePicture(*c.picture, dir.filePath(c.name)), c.settings));
         ASSERT_TRUE(run.flatValue.has_value()) << c.name;
         EXPECT_NEAR(*run.flatValue, c.value, 1e-9) << c.name;
         EXPECT_EQ(CountOf(run.output, cFlatGrey), 256 * 256) << c.name;
@@ -144,7 +144,7 @@ TEST_F(PictureRuns, AConstantOutputIsShownFlatGreyNamingTheValue)
             << PictureRunSummary(dir.filePath(c.name), run).toStdString();
     }
     // An output that varies is not flat.
-    EXPECT_FALSE(RunPicture(dir.filePath("uniform.png"), {}).flatValue.has_value());
+    EXPECT_FALSE(RunPicture(PictureSettings(dir.filePath("uniform.png"))).flatValue.has_value());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "SurfaceProbe.h"
 #include "core/DemoErrors.h"
-#include "core/HeadlessDemo.h"
+#include "DemoUnderTest.h"
 #include "core/PictureSave.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 TEST(PictureSave, WritesTheSurfaceAsShownInTheFormatItsNameNames)
 {
     QTemporaryDir dir;
-    THeadlessDemo demo;
+    TDemoUnderTest demo;
     demo.RunSquareDemo();
     const QImage shown = demo.Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32);
     const std::pair<const char*, const char*> cases[] = {
@@ -30,7 +30,7 @@ TEST(PictureSave, WritesTheSurfaceAsShownInTheFormatItsNameNames)
 TEST(PictureSave, AFileThatCannotBeWrittenIsAFileError)
 {
     QTemporaryDir dir;
-    const THeadlessDemo demo;
+    const TDemoUnderTest demo;
     for (const QString& name : {QStringLiteral("missing/out.png"), QStringLiteral("out.unknownformat")}) {
         const QString path = dir.filePath(name);
         try {

@@ -12,9 +12,9 @@
 
 #include "BmpFiles.h"
 #include "PictureFiles.h"
-#include "core/HeadlessDemo.h"
+#include "DemoUnderTest.h"
 #include "core/RenderFiles.h"
-#include "core/SpectrumRun.h"
+#include "core/DisplayMapping.h"
 
 namespace {
 
@@ -87,21 +87,21 @@ TEST_F(RenderCommand, WritesBothSurfacesAsTheDemoLeavesThem)
     WriteFile(dir.filePath(QStringLiteral("vobix.bmp")), BmpBytes(GreyPatternContent()));
     struct Case {
         QStringList arguments;
-        void (TDemoCore::*run)();
-        TDemoOptions options;
+        void (TDemoUnderTest::*run)();
+        TRunSettings options;
     };
     const Case cases[] = {
-        {{"--render", "pulse"}, &TDemoCore::RunPulseDemo, {}},
+        {{"--render", "pulse"}, &TDemoUnderTest::RunPulseDemo, {}},
         {{"--render", "pulse", "--size", "20", "--reorder", "--invfft", "--show", "real"},
-         &TDemoCore::RunPulseDemo,
-         {"20", true, true, okReal}},
-        {{"--render", "square", "--show", "phase", "--reorder"}, &TDemoCore::RunSquareDemo, {"8", true, false, okPhase}},
-        {{"--render", "photo", "--show", "imag"}, &TDemoCore::RunPhotographDemo, {"8", false, false, okImag}},
+         &TDemoUnderTest::RunPulseDemo,
+         ControlSettings("20", true, true, okReal)},
+        {{"--render", "square", "--show", "phase", "--reorder"}, &TDemoUnderTest::RunSquareDemo, ControlSettings("8", true, false, okPhase)},
+        {{"--render", "photo", "--show", "imag"}, &TDemoUnderTest::RunPhotographDemo, ControlSettings("8", false, false, okImag)},
     };
     for (const Case& c : cases) {
         const Result result = Run(c.arguments + QStringList{"--out", "out"});
         ASSERT_EQ(result.exitCode, 0) << c.arguments.join(' ').toStdString() << ": " << result.errors.toStdString();
-        THeadlessDemo expected;
+        TDemoUnderTest expected;
         expected.Options = c.options;
         expected.PhotographFile = dir.filePath(QStringLiteral("vobix.bmp"));
         (expected.*c.run)();
@@ -121,23 +121,23 @@ TEST_F(RenderCommand, PhotoTakesAnyPictureAndLogScalesTheModulus)
     SavePicture(picture, dir.filePath("mine.png"));
     struct Case {
         QStringList arguments;
-        void (TDemoCore::*run)();
-        TDemoOptions options;
+        void (TDemoUnderTest::*run)();
+        TRunSettings options;
         QString picture;
     };
     const Case cases[] = {
-        {{"--render", "photo", "--photo", "mine.png"}, &TDemoCore::RunPhotographDemo, {}, "mine.png"},
+        {{"--render", "photo", "--photo", "mine.png"}, &TDemoUnderTest::RunPhotographDemo, {}, "mine.png"},
         {{"--render", "photo", "--photo", "mine.png", "--log", "--reorder"},
-         &TDemoCore::RunPhotographDemo,
-         {"8", true, false, okModule, true},
+         &TDemoUnderTest::RunPhotographDemo,
+         ControlSettings("8", true, false, okModule, true),
          "mine.png"},
-        {{"--render", "square", "--log"}, &TDemoCore::RunSquareDemo, {"8", false, false, okModule, true}, ""},
-        {{"--render", "pulse", "--log", "--reorder"}, &TDemoCore::RunPulseDemo, {"8", true, false, okModule, true}, ""},
+        {{"--render", "square", "--log"}, &TDemoUnderTest::RunSquareDemo, ControlSettings("8", false, false, okModule, true), ""},
+        {{"--render", "pulse", "--log", "--reorder"}, &TDemoUnderTest::RunPulseDemo, ControlSettings("8", true, false, okModule, true), ""},
     };
     for (const Case& c : cases) {
         const Result result = Run(c.arguments + QStringList{"--out", "out"});
         ASSERT_EQ(result.exitCode, 0) << c.arguments.join(' ').toStdString() << ": " << result.errors.toStdString();
-        THeadlessDemo expected;
+        TDemoUnderTest expected;
         expected.Options = c.options;
         if (!c.picture.isEmpty()) expected.OpenedPicture = dir.filePath(c.picture);
         (expected.*c.run)();

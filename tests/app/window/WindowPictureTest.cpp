@@ -134,8 +134,8 @@ protected:
     };
     Look Seen() const
     {
-        return {form.Image1Bitmap.Picture().copy(), form.Image2Bitmap.Picture().copy(), form.FDemoMode,
-                LDemoMode(form)->text(), Status(), form.OpenedPicture, CBReorder(form)->isChecked(),
+        return {form.Core().Image1Bitmap.Picture().copy(), form.Core().Image2Bitmap.Picture().copy(), form.Core().FDemoMode,
+                LDemoMode(form)->text(), Status(), form.CurrentPicture(), CBReorder(form)->isChecked(),
                 CBInvFFT(form)->isChecked(), ActLogScale(form)->isChecked(), form.SelectedOutputKind()};
     }
 
@@ -155,20 +155,20 @@ TEST_F(WindowPicture, OpenRunsThePhotographDemoOnThePictureAndOptionsReadItAgain
     OpenWithKeys(Picture("mine.png", 300, 200));
     Finish();
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(form.FDemoMode, 3);
+    EXPECT_EQ(form.Core().FDemoMode, 3);
     EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo Picture");
     EXPECT_EQ(Status(), "mine.png: 300 x 200 pixels, the centred 200 x 200 transformed");
     // Shown scaled from the centred 200 x 200 (columns 50 to 249).
-    EXPECT_EQ(Pixel(form.Image1Bitmap, 255, 255), qGray(qRgb(50 + 199, 199, 0)));
+    EXPECT_EQ(Pixel(form.Core().Image1Bitmap, 255, 255), qGray(qRgb(50 + 199, 199, 0)));
 
     Picture("mine.png", 64, 80, 100);  // replaced on disk
     Click(CBReorder(form));
     Finish();
     EXPECT_EQ(Status(), "mine.png: 64 x 80 pixels, the centred 64 x 64 transformed");
-    EXPECT_EQ(Pixel(form.Image1Bitmap, 0, 0), qGray(qRgb(100, 8, 100)));
+    EXPECT_EQ(Pixel(form.Core().Image1Bitmap, 0, 0), qGray(qRgb(100, 8, 100)));
     Click(BVobix(form));  // the photograph demo's button runs the picture too
     Finish();
-    EXPECT_EQ(form.LastRun.result.size(), 64u);
+    EXPECT_EQ(form.Core().LastRun.result.size(), 64u);
     EXPECT_TRUE(errors.empty());
 
     // Back to the test photograph, which runs as before.
@@ -179,14 +179,14 @@ TEST_F(WindowPicture, OpenRunsThePhotographDemoOnThePictureAndOptionsReadItAgain
     QDir::setCurrent(oldDir);
     EXPECT_FALSE(form.PictureRunPending());
     EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo Vobix");
-    EXPECT_EQ(Pixel(form.Image1Bitmap, 17, 5), Pattern(5, 17));
+    EXPECT_EQ(Pixel(form.Core().Image1Bitmap, 17, 5), Pattern(5, 17));
     EXPECT_EQ(Status(), "");
     EXPECT_TRUE(errors.empty());
 
     toOpen.clear();  // a cancelled dialog changes nothing
     Click(But2DFFT(form));
     QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(form.FDemoMode, 2);
+    EXPECT_EQ(form.Core().FDemoMode, 2);
     EXPECT_FALSE(form.PictureRunPending());
 }
 
@@ -232,7 +232,7 @@ TEST_F(WindowPicture, ADroppedFileAndTheCommandLineOpenToo)
 TEST_F(WindowPicture, BadFilesShowAClearMessageAndChangeNoImage)
 {
     Click(But2DFFT(form));
-    const QImage input = form.Image1Bitmap.Picture().copy(), output = form.Image2Bitmap.Picture().copy();
+    const QImage input = form.Core().Image1Bitmap.Picture().copy(), output = form.Core().Image2Bitmap.Picture().copy();
     TBmpContent huge = GreyPatternContent();
     huge.width = huge.height = 100000;
     QFile png(Picture("whole.png", 300, 300));
@@ -255,30 +255,30 @@ TEST_F(WindowPicture, BadFilesShowAClearMessageAndChangeNoImage)
             EXPECT_TRUE(text.startsWith(QStringLiteral("Picture \"%1\" ").arg(file)) && text.contains(message))
                 << text.toStdString();
         // The square is still what the window shows and repeats.
-        EXPECT_EQ(form.FDemoMode, 2);
+        EXPECT_EQ(form.Core().FDemoMode, 2);
         EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo");
-        EXPECT_TRUE(form.OpenedPicture.isEmpty());
-        EXPECT_EQ(form.Image1Bitmap.Picture(), input);
-        EXPECT_EQ(form.Image2Bitmap.Picture(), output);
+        EXPECT_TRUE(form.CurrentPicture().isEmpty());
+        EXPECT_EQ(form.Core().Image1Bitmap.Picture(), input);
+        EXPECT_EQ(form.Core().Image2Bitmap.Picture(), output);
     }
     errors.clear();
     Click(But1DFFT(form));  // still usable
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(form.FDemoMode, 1);
+    EXPECT_EQ(form.Core().FDemoMode, 1);
 }
 
 TEST_F(WindowPicture, LogScaleIsOffUntilTickedAndReRunsTheDemo)
 {
     EXPECT_FALSE(ActLogScale(form)->isChecked());
     Click(But2DFFT(form));
-    const QImage linear = form.Image2Bitmap.Picture().copy();
+    const QImage linear = form.Core().Image2Bitmap.Picture().copy();
     ActLogScale(form)->trigger();
     EXPECT_TRUE(ActLogScale(form)->isChecked());
-    EXPECT_EQ(form.FDemoMode, 2);
-    EXPECT_NE(form.Image2Bitmap.Picture(), linear);
-    EXPECT_GT(Pixel(form.Image2Bitmap, 100, 100), Pixel(form.Image2Bitmap, 100, 100) == 0 ? 255 : 0);
+    EXPECT_EQ(form.Core().FDemoMode, 2);
+    EXPECT_NE(form.Core().Image2Bitmap.Picture(), linear);
+    EXPECT_GT(Pixel(form.Core().Image2Bitmap, 100, 100), Pixel(form.Core().Image2Bitmap, 100, 100) == 0 ? 255 : 0);
     ActLogScale(form)->trigger();
-    EXPECT_EQ(form.Image2Bitmap.Picture(), linear);
+    EXPECT_EQ(form.Core().Image2Bitmap.Picture(), linear);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -318,9 +318,9 @@ TEST_F(WindowPicture, SaveWritesWhatTheImagesShow)
     ActSaveInput(form)->trigger();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(QImage(dir.filePath("output.png")).convertToFormat(QImage::Format_RGB32),
-              form.Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
+              form.Core().Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(QImage(dir.filePath("input.bmp")).convertToFormat(QImage::Format_RGB32),
-              form.Image1Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
+              form.Core().Image1Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
 
     toSave = dir.filePath("no/such/folder.png");
     ActSaveOutput(form)->trigger();
@@ -331,7 +331,7 @@ TEST_F(WindowPicture, SaveWritesWhatTheImagesShow)
 TEST_F(WindowPicture, ALargePictureRunsWhileTheWindowAnswers)
 {
     Click(But2DFFT(form));
-    const QImage squareOutput = form.Image2Bitmap.Picture().copy();
+    const QImage squareOutput = form.Core().Image2Bitmap.Picture().copy();
     Hold();
     OpenWithKeys(Picture("large.png", 2048, 1536));
     ASSERT_TRUE(form.PictureRunPending());
@@ -349,15 +349,15 @@ TEST_F(WindowPicture, ALargePictureRunsWhileTheWindowAnswers)
     QTest::mouseMove(Image1(form), QPoint(128, 124));
     EXPECT_EQ(Status(), "Input row 124, column 128: 255");
     EXPECT_TRUE(LBusy(form)->isVisible()) << "the readout does not hide that a run is working";
-    EXPECT_EQ(form.Image2Bitmap.Picture(), squareOutput);
+    EXPECT_EQ(form.Core().Image2Bitmap.Picture(), squareOutput);
 
     Release();
     Finish();
     EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(PBusy(form)->isVisible());
     EXPECT_FALSE(LBusy(form)->isVisible());
-    EXPECT_EQ(form.LastRun.result.size(), 1536u);
-    EXPECT_NE(form.Image2Bitmap.Picture(), squareOutput);
+    EXPECT_EQ(form.Core().LastRun.result.size(), 1536u);
+    EXPECT_NE(form.Core().Image2Bitmap.Picture(), squareOutput);
     QTest::mouseMove(Image1(form), QPoint(300, 300));  // leaves the images
     EXPECT_EQ(Status(), "large.png: 2048 x 1536 pixels, the centred 1536 x 1536 transformed");
 }
@@ -391,10 +391,10 @@ TEST_F(WindowPicture, ANewerRunReplacesAnUnfinishedOne)
     Release();
     Finish();
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.FDemoMode, 2);
+    EXPECT_EQ(form.Core().FDemoMode, 2);
     EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo");
-    EXPECT_EQ(Pixel(form.Image1Bitmap, 128, 128), 255);
-    EXPECT_EQ(form.LastRun.result.size(), 256u) << "nothing of the replaced run is shown";
+    EXPECT_EQ(Pixel(form.Core().Image1Bitmap, 128, 128), 255);
+    EXPECT_EQ(form.Core().LastRun.result.size(), 256u) << "nothing of the replaced run is shown";
     EXPECT_FALSE(PBusy(form)->isVisible());
 
     Hold();
@@ -404,7 +404,7 @@ TEST_F(WindowPicture, ANewerRunReplacesAnUnfinishedOne)
     Finish();
     QCoreApplication::processEvents();
     EXPECT_EQ(Status(), "third.png: 90 x 100 pixels, the centred 90 x 90 transformed");
-    EXPECT_EQ(form.LastRun.result.size(), 90u);
+    EXPECT_EQ(form.Core().LastRun.result.size(), 90u);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -443,7 +443,7 @@ TEST_F(WindowPicture, AFailedOpenKeepsThePreviousPictureAndItsName)
     Finish();
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(Status(), before.status);
-    EXPECT_NE(form.Image2Bitmap.Picture(), before.output);
+    EXPECT_NE(form.Core().Image2Bitmap.Picture(), before.output);
 }
 
 TEST_F(WindowPicture, AFailedFirstPictureLeavesTheWindowAsItStarted)
@@ -483,11 +483,11 @@ TEST_F(WindowPicture, AFailedRunPutsTheControlBackWithoutRunningAgain)
     for (const auto& [what, change] : changes) {
         errors.clear();
         change();
-        const std::uint64_t runs = form.FRunCount;
+        const std::uint64_t runs = form.RunsStarted();
         Finish();
         QCoreApplication::processEvents();
         EXPECT_EQ(errors.size(), 1u) << what;
-        EXPECT_EQ(form.FRunCount, runs) << what << ": restoring the control ran the demo";
+        EXPECT_EQ(form.RunsStarted(), runs) << what << ": restoring the control ran the demo";
         EXPECT_FALSE(form.PictureRunPending()) << what;
         EXPECT_EQ(Seen(), before) << what;
     }
@@ -498,7 +498,7 @@ TEST_F(WindowPicture, AFailedRunPutsTheControlBackWithoutRunningAgain)
     Finish();
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_TRUE(CBInvFFT(form)->isChecked());
-    EXPECT_NE(form.Image2Bitmap.Picture(), before.output);
+    EXPECT_NE(form.Core().Image2Bitmap.Picture(), before.output);
 }
 
 TEST_F(WindowPicture, AfterAChainOfClicksAFailureGoesBackToWhatTheImagesShow)
@@ -548,7 +548,7 @@ TEST_F(WindowPicture, APictureWhoseOpeningAnotherDemoCutShortIsNotOpened)
     Click(But2DFFT(form));  // the square replaces the opening at once
     Release();
     Finish();
-    EXPECT_EQ(form.OpenedPicture, mine);
+    EXPECT_EQ(form.CurrentPicture(), mine);
     Click(BVobix(form));
     Finish();
     EXPECT_EQ(Status(), "mine.png: 64 x 64 pixels, the centred 64 x 64 transformed");
@@ -561,7 +561,7 @@ TEST_F(WindowPicture, APictureWhoseOpeningAnotherDemoCutShortIsNotOpened)
     ActTestPhotograph(form)->trigger();
     Release();
     Finish();
-    EXPECT_TRUE(form.OpenedPicture.isEmpty());
+    EXPECT_TRUE(form.CurrentPicture().isEmpty());
     EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo Vobix");
     EXPECT_TRUE(errors.empty());
 }
@@ -617,7 +617,7 @@ TEST_F(WindowPicture, NothingToReadOutOrSaveBeforeADemoHasDrawn)
 TEST_F(WindowPicture, SaveAddsTheChosenFormatsSuffixAndSaysWhereItWent)
 {
     Click(But2DFFT(form));
-    const QImage shown = form.Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = form.Core().Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32);
     struct Case {
         const char* typed;
         const char* filter;
