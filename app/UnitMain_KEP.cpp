@@ -255,15 +255,7 @@ void TForm1::RestoreState(const TShownState& state)
     ShowCaption();
     OpenedPicture = state.picture;
     FStatusText = state.statusText;
-    std::vector<QSignalBlocker> blockers;
-    for (QObject* control :
-         std::initializer_list<QObject*>{CBReorder, CBInvFFT, RBModule, RBPhase, RBReal, RBImag, ActLogScale})
-        blockers.emplace_back(control);
-    CBReorder->setChecked(state.settings.reorder);
-    CBInvFFT->setChecked(state.settings.invFFT);
-    QRadioButton* const kinds[] = {RBModule, RBPhase, RBReal, RBImag};
-    kinds[state.settings.kind]->setChecked(true);
-    ActLogScale->setChecked(state.settings.mapping == TDisplayMapping::Log);
+    ShowSettings(state.settings);
 }
 
 void TForm1::But1DFFTClick(QObject*)
@@ -323,6 +315,20 @@ TRunSettings TForm1::SettingsFromControls(TSignalSource source) const
     settings.kind = SelectedOutputKind();
     settings.mapping = ActLogScale->isChecked() ? TDisplayMapping::Log : TDisplayMapping::Linear;
     return settings;
+}
+
+void TForm1::ShowSettings(const TRunSettings& settings)
+{
+    // Blocked, so that putting a control back starts no run.
+    std::vector<QSignalBlocker> blockers;
+    for (QObject* control :
+         std::initializer_list<QObject*>{CBReorder, CBInvFFT, RBModule, RBPhase, RBReal, RBImag, ActLogScale})
+        blockers.emplace_back(control);
+    CBReorder->setChecked(settings.reorder);
+    CBInvFFT->setChecked(settings.invFFT);
+    QRadioButton* const kinds[] = {RBModule, RBPhase, RBReal, RBImag};
+    kinds[settings.kind]->setChecked(true);
+    ActLogScale->setChecked(settings.mapping == TDisplayMapping::Log);
 }
 
 void TForm1::ShowCaption()

@@ -136,8 +136,10 @@ private:
         QString statusText;
     };
 
-    // The run's settings as the controls show them, for a signal from `source`.
+    // The run's settings as the controls show them, for a signal from
+    // `source`; and the controls set to show settings, starting no run.
     TRunSettings SettingsFromControls(TSignalSource source) const;
+    void ShowSettings(const TRunSettings& settings);
     // Starts a run with a new ticket: on this thread, or a picture's elsewhere.
     void StartRun(TSignalSource source);
     void RunPictureElsewhere(std::uint64_t run, const TRunSettings& settings);
