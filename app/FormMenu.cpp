@@ -1,4 +1,4 @@
-// TForm1's menu bar and its actions: open, save, log scale, about.
+// TForm1's menu bar and its actions: open, save, log scale, zoom, about.
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -83,6 +83,15 @@ void TForm1::CreateMenu()
     QMenu* view = MainMenu->addMenu(QStringLiteral("&View"));
     ActLogScale = AddAction(view, QStringLiteral("&Log scale"));
     ActLogScale->setCheckable(true);
+    // Zoom, for both images at once.
+    view->addSeparator();
+    ActZoomFit = AddAction(view, QStringLiteral("&Fit"), Qt::CTRL | Qt::Key_0);
+    ActZoom100 = AddAction(view, QStringLiteral("&1:1"), Qt::CTRL | Qt::Key_1);
+    for (QAction* action : {ActZoomFit, ActZoom100}) action->setCheckable(true);
+    ActZoomIn = AddAction(view, QStringLiteral("Zoom &in"), Qt::CTRL | Qt::Key_Equal);
+    ActZoomIn->setShortcuts({Qt::CTRL | Qt::Key_Equal, QKeySequence::ZoomIn});
+    ActZoomOut = AddAction(view, QStringLiteral("Zoom &out"), QKeySequence::ZoomOut);
+    SetObjectNames({{ActZoomFit, "ActZoomFit"}, {ActZoom100, "ActZoom100"}, {ActZoomIn, "ActZoomIn"}, {ActZoomOut, "ActZoomOut"}});
     QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
     ActAbout = AddAction(help, QStringLiteral("&About"));
     SetObjectNames({{MainMenu, "MainMenu"},

@@ -74,8 +74,7 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
     state.statusText = FStatusText = PictureRunSummary(state.picture, *outcome->run);
     FShown = std::move(state);
     FCore.ShowPictureRun(std::move(*outcome->run));
-    Image1->update();
-    Image2->update();
+    ShowImages();
     UpdateActions();
     ShowStatus();
 }
@@ -89,9 +88,11 @@ void TForm1::ShowBusy(bool busy)
 void TForm1::ConnectReadout(TImageView* image)
 {
     // Where the readout rounds, the tool tip over the pixel has every digit.
+    // The readout names the value of the image pixel under the mouse, at any zoom.
     if (image == Image2)
         image->ToolTipAt = [this](QPoint at) {
-            const QString exact = FCore.Image2Drawn ? OutputExactValue(FCore.LastRun, FCore.Image2Bitmap, at.x(), at.y()) : QString();
+            const auto data = Image2->DataPoint(at);
+            const QString exact = FCore.Image2Drawn && data ? OutputExactValue(FCore.LastRun, FCore.OutputImage(), data->x(), data->y()) : QString();
             return exact.isEmpty() ? exact : QStringLiteral("Exact: ") + exact;
         };
     image->OnHover = [this, image](QPoint at) {
@@ -109,9 +110,10 @@ void TForm1::ShowStatus()
 {
     // Blank images have nothing to read out.
     QString text;
-    if (FHoverImage == Image1 && FCore.Image1Drawn)
-        text = InputReadout(FCore.LastRun, FCore.Image1Bitmap, FHoverPoint.x(), FHoverPoint.y());
-    else if (FHoverImage == Image2 && FCore.Image2Drawn)
-        text = OutputReadout(FCore.LastRun, FCore.Image2Bitmap, FHoverPoint.x(), FHoverPoint.y());
+    const auto data = FHoverImage ? FHoverImage->DataPoint(FHoverPoint) : std::nullopt;
+    if (data && FHoverImage == Image1 && FCore.Image1Drawn)
+        text = InputReadout(FCore.LastRun, FCore.InputImage(), data->x(), data->y());
+    else if (data && FHoverImage == Image2 && FCore.Image2Drawn)
+        text = OutputReadout(FCore.LastRun, FCore.OutputImage(), data->x(), data->y());
     LStatus->setText(text.isEmpty() ? FStatusText : text);
 }

@@ -1,28 +1,115 @@
-// An image control: shows a surface unscaled at its top-left corner. The
-// rest of the control is not painted, so the window shows through.
+// An image control: shows any QImage, fitted to its area or at a zoom
+// factor about a point, and lets the user zoom (wheel, about the cursor) and
+// pan (left drag). Magnified pixels are repeated (nearest neighbour), so they
+// stay crisp; a reduced image is area-averaged, so fine patterns turn grey
+// instead of into moiré. Only the visible part is drawn; a reduction is
+// computed once per zoom level.
+//
+// Fitted, a 256 x 256 image in a 257 x 257 control shows 1:1 at the top
+// left, as the designed window does. The rest of the control is not
+// painted, so the window shows through.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
-#include "core/GreySurface.h"
+// How a view shows its image, in terms that carry over to another view of an
+// image of another size: the region stays the same fraction of the image.
+struct TViewZoom {
+    bool fit = true;
+    // Screen pixels per image width, when not fitted.
+    double shownWidth = 0;
+    // The image point at the centre of the area, as fractions of its size.
+    QPointF centre{0.5, 0.5};
+    bool operator==(const TViewZoom&) const = default;
+};
 
 class TImageView : public QWidget {
 public:
-    TImageView(const TGreySurface& surface, QWidget* parent);
+    explicit TImageView(QWidget* parent);
+
+    // Shows the image. One of another size than the last goes back to fit.
+    void SetImage(const QImage& image);
+    const QImage& Image() const { return FImage; }
+
+    // Margins around the image's area, for axes and a colour bar drawn by
+    // PaintOverlay; none by default.
+    void SetMargins(const QMargins& margins);
+    QMargins Margins() const { return FMargins; }
+
+    // Where the image may be drawn: the control less its margins.
+    QRect ImageArea() const;
+    // The whole image, at its current zoom, in control coordinates; it may
+    // reach beyond ImageArea when zoomed in.
+    QRectF ImageRect() const;
+    // What ImageArea shows of ImageRect.
+    QRect VisibleImageRect() const;
+    // The image pixels shown there (columns and rows, possibly partly).
+    QRectF VisibleDataRect() const;
+    // Screen pixels per image pixel.
+    double Scale() const;
+
+    // The image pixel under the control's pixel `at`; none outside the image
+    // or its area.
+    std::optional<QPoint> DataPoint(QPoint at) const;
+
+    // Zoom. The point is in control coordinates; ZoomIn/Out double or halve
+    // the scale (down to fit), keeping the image pixel under it in place.
+    void ZoomFit();
+    void ZoomActual();
+    void ZoomIn(QPointF about);
+    void ZoomOut(QPointF about);
+    void ZoomIn() { ZoomIn(QRectF(ImageArea()).center()); }
+    void ZoomOut() { ZoomOut(QRectF(ImageArea()).center()); }
+    TViewZoom Zoom() const { return FZoom; }
+    // Takes over another view's zoom; calls no OnZoomChanged.
+    void SetZoom(const TViewZoom& zoom);
 
     // Told where the mouse is over the control, and when it leaves.
     std::function<void(QPoint)> OnHover;
     std::function<void()> OnLeave;
     // The tool tip for the pixel at a point; none when empty or unset.
     std::function<QString(QPoint)> ToolTipAt;
+    // Told when the user zoomed or panned this view.
+    std::function<void()> OnZoomChanged;
+    // Called after the image is drawn, with the painter on the whole
+    // control: for axes and colour bars around ImageRect().
+    std::function<void(QPainter&)> PaintOverlay;
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
-    const TGreySurface& FSurface;
+    double FitScale() const;
+    // The image's top-left corner in control coordinates at the given zoom.
+    QPointF Origin(double scale, QPointF centre) const;
+    void ZoomAbout(double scale, QPointF about);
+    void SetScaleAndOrigin(double scale, QPointF origin);
+    void UserChangedZoom();
+    const QImage& Reduced(double scale) const;
+
+    QImage FImage;
+    QMargins FMargins;
+    TViewZoom FZoom;
+    // The image area-averaged to the scale of the last reduction.
+    mutable QImage FReduced;
+    mutable double FReducedScale = 0;
+    mutable qint64 FReducedKey = 0;
+    std::optional<QPointF> FDragFrom;  // where a pan started, while dragging
+    QPointF FDragOrigin;
+    int FWheelAngle = 0;  // eighths of a degree not yet turned into steps
 };
+
+// The image area-averaged to `scale` (below 1): each pixel the mean of the
+// image's area under it, partly covered pixels weighted by the part. Grey
+// images (Grayscale8, or Indexed8 with a grey table) stay Grayscale8; others
+// become RGB32.
+QImage AreaReduced(const QImage& image, double scale);

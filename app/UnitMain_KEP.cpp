@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -69,6 +70,21 @@ Control* MakeFitted(QWidget* parent, const QString& caption, const QRect& design
 }
 
 const QRect cDemoModeGeometry(235, 8, 67, 13);
+const QRect cImage1Geometry(8, 24, 257, 257);
+const QRect cImage2Geometry(272, 24, 257, 257);
+
+// The area below the menu bar; tells the window when its size changes.
+class TClientArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void(QSize)> OnResize;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        if (OnResize) OnResize(event->size());
+    }
+};
 
 // Each control's object name is its field name: tests and accessibility
 // tools find it by that name.
@@ -86,8 +102,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setFont(WindowFont());
     setAcceptDrops(true);
 
-    ClientArea = new QWidget(this);
-    ClientArea->setFixedSize(cWindowGeometry.size());
+    auto* clientArea = new TClientArea(this);
+    ClientArea = clientArea;
+    // The designed size is the smallest; the window may grow from it.
+    ClientArea->setMinimumSize(cWindowGeometry.size());
+    ClientArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QPalette colours = ClientArea->palette();
     colours.setColor(QPalette::Window, cTeal);
     ClientArea->setPalette(colours);
@@ -95,6 +114,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
 
     CreateControls();
+    for (QWidget* control : std::initializer_list<QWidget*>{Label3, Label4, Label5, Label6, But2DFFT, But1DFFT, CBReorder,
+                                                            CBInvFFT, RBModule, RBPhase, RBReal, RBImag, ESize, BVobix})
+        FDesignedPlaces.push_back({control, control->pos(), -1});
+    FDesignedPlaces.push_back({Label1, Label1->pos(), 1});
+    FDesignedPlaces.push_back({Label2, Label2->pos(), 3});
+    clientArea->OnResize = [this](QSize size) { PlaceForSize(size); };
     CreateMenu();
     CreateStatusLine();
     auto* layout = new QVBoxLayout(this);
@@ -103,9 +128,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     layout->setMenuBar(MainMenu);
     layout->addWidget(ClientArea);
     layout->addWidget(StatusLine);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->activate();
-    setGeometry(QRect(cWindowGeometry.topLeft(), size()));
+    setGeometry(QRect(cWindowGeometry.topLeft(), minimumSizeHint()));
 
     ConnectHandlers();
     FormCreate(this);
@@ -128,8 +152,9 @@ void TForm1::CreateControls()
 {
     QWidget* const area = ClientArea;
     // In the designed creation order, which is also the stacking order.
-    Image1 = Place(new TImageView(FCore.Image1Bitmap, area), QRect(8, 24, 257, 257));
-    Image2 = Place(new TImageView(FCore.Image2Bitmap, area), QRect(272, 24, 257, 257));
+    Image1 = Place(new TImageView(area), cImage1Geometry);
+    Image2 = Place(new TImageView(area), cImage2Geometry);
+    ShowImages();
     Label1 = MakeFitted<QLabel>(area, QStringLiteral("Input Signal"), QRect(112, 8, 56, 13));
     Label2 = MakeFitted<QLabel>(area, QStringLiteral("Output Signal"), QRect(368, 8, 64, 13));
     Label3 = MakeFitted<QLabel>(area, QStringLiteral("Show Output:"), QRect(544, 192, 65, 13));
@@ -198,6 +223,7 @@ void TForm1::ConnectHandlers()
     connect(ActQuit, &QAction::triggered, this, &QWidget::close);
     ConnectReadout(Image1);
     ConnectReadout(Image2);
+    ConnectZoom();
 }
 
 void TForm1::Dispatch(void (TForm1::*handler)(QObject*), QObject* sender)
@@ -229,8 +255,7 @@ void TForm1::Dispatch(const std::function<void()>& handler)
     }
     if (!PictureRunPending()) FShown = CurrentState();
     // The surfaces may have changed, also in a run that failed half-way.
-    Image1->update();
-    Image2->update();
+    ShowImages();
     UpdateActions();
     ShowStatus();
     if (failed) ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
@@ -241,6 +266,7 @@ void TForm1::UpdateActions()
     // Blank images hold nothing worth a file.
     ActSaveInput->setEnabled(FCore.Image1Drawn);
     ActSaveOutput->setEnabled(FCore.Image2Drawn);
+    UpdateZoomActions();
 }
 
 TForm1::TShownState TForm1::CurrentState() const
@@ -334,5 +360,56 @@ void TForm1::ShowSettings(const TRunSettings& settings)
 void TForm1::ShowCaption()
 {
     LDemoMode->setText(FCore.Caption);
-    FitToText(LDemoMode, cDemoModeGeometry, true);
+    FitToText(LDemoMode, DemoModeGeometry(), true);
+}
+
+void TForm1::ShowImages()
+{
+    Image1->SetImage(FCore.InputImage());
+    Image2->SetImage(FCore.OutputImage());
+}
+
+void TForm1::ConnectZoom()
+{
+    // From the keys and the menu, Image1 zooms about its centre and Image2 follows.
+    connect(ActZoomFit, &QAction::triggered, this, [this] { Image1->ZoomFit(); });
+    connect(ActZoom100, &QAction::triggered, this, [this] { Image1->ZoomActual(); });
+    connect(ActZoomIn, &QAction::triggered, this, [this] { Image1->ZoomIn(); });
+    connect(ActZoomOut, &QAction::triggered, this, [this] { Image1->ZoomOut(); });
+    for (TImageView* view : {Image1, Image2}) view->OnZoomChanged = [this, view] { LinkZoom(view); };
+}
+
+void TForm1::LinkZoom(TImageView* from)
+{
+    (from == Image1 ? Image2 : Image1)->SetZoom(from->Zoom());
+    UpdateZoomActions();
+    ShowStatus();  // another pixel may lie under the mouse now
+}
+
+void TForm1::UpdateZoomActions()
+{
+    for (QAction* action : {ActZoomFit, ActZoom100, ActZoomIn, ActZoomOut})
+        action->setEnabled(FCore.Image1Drawn || FCore.Image2Drawn);
+    const TViewZoom zoom = Image1->Zoom();
+    ActZoomFit->setChecked(zoom.fit);
+    ActZoom100->setChecked(!zoom.fit && Image1->Scale() == 1);
+}
+
+void TForm1::PlaceForSize(QSize size)
+{
+    const int wider = std::max(0, size.width() - cWindowGeometry.width());
+    const int higher = std::max(0, size.height() - cWindowGeometry.height());
+    FAreaGrowth = wider / 2;
+    const QSize grown(FAreaGrowth, higher);
+    Image1->setGeometry(QRect(cImage1Geometry.topLeft(), cImage1Geometry.size() + grown));
+    Image2->setGeometry(QRect(cImage2Geometry.topLeft() + QPoint(FAreaGrowth, 0), cImage2Geometry.size() + grown));
+    // The captions stay centred over their images, the rest moves with the right edge.
+    for (const TDesignedPlace& place : FDesignedPlaces)
+        place.control->move(place.topLeft + QPoint(place.share < 0 ? wider : place.share * FAreaGrowth / 2, 0));
+    ShowCaption();
+}
+
+QRect TForm1::DemoModeGeometry() const
+{
+    return cDemoModeGeometry.translated(FAreaGrowth, 0);
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "RunTickets.h"
 #include "core/DemoCore.h"
@@ -125,6 +126,11 @@ private:
     QAction* ActQuit;
     QAction* ActLogScale;
     QAction* ActAbout;
+    // View > Fit, 1:1, Zoom in, Zoom out: both images, linked.
+    QAction* ActZoomFit;
+    QAction* ActZoom100;
+    QAction* ActZoomIn;
+    QAction* ActZoomOut;
 
     // What the window shows besides the images, and the picture runs read:
     // enough to put the window back as it was after a picture run fails.
@@ -164,6 +170,25 @@ private:
     // so that nothing runs.
     void RestoreState(const TShownState& state);
     void SaveImage(const TGreySurface& surface, const QString& title, const QString& what);
+
+    // The images as the core has them, at full resolution, given to the views.
+    void ShowImages();
+    // The views zoom and pan together: the one the user moved sets the other.
+    void ConnectZoom();
+    void LinkZoom(TImageView* from);
+    void UpdateZoomActions();
+    // Places the controls for a client area of `size`: as designed at the
+    // designed size; in a larger one the images take the room and the
+    // column of controls keeps its layout at the right.
+    void PlaceForSize(QSize size);
+    QRect DemoModeGeometry() const;
+    struct TDesignedPlace {
+        QWidget* control;
+        QPoint topLeft;
+        int share;  // how many halves of an image area's growth it moves right; -1: all the growth
+    };
+    std::vector<TDesignedPlace> FDesignedPlaces;
+    int FAreaGrowth = 0;  // how much wider each image area is than designed
 
     // The image controls show its surfaces.
     TDemoCore FCore;

@@ -27,6 +27,7 @@ void TDemoCore::CreateSurfaces()
 {
     FDemoMode = cNoDemo;
     Image1Drawn = Image2Drawn = false;
+    FPictureInput = FPictureOutput = QImage();
     TColorTable palette;
     FillGrayPalette(palette);
     const TGreySurface white(256, 256, palette);
@@ -41,6 +42,17 @@ void TDemoCore::CreateSurfaces()
 void TDemoCore::StartRun()
 {
     LastRun = {};
+    FPictureInput = FPictureOutput = QImage();
+}
+
+const QImage& TDemoCore::InputImage() const
+{
+    return FPictureInput.isNull() ? Image1Bitmap.Picture() : FPictureInput;
+}
+
+const QImage& TDemoCore::OutputImage() const
+{
+    return FPictureOutput.isNull() ? Image2Bitmap.Picture() : FPictureOutput;
 }
 
 void TDemoCore::SetMode(std::uint8_t mode, const QString& caption)
@@ -109,6 +121,8 @@ void TDemoCore::ShowPictureRun(TPictureRun&& run)
 {
     Image1Bitmap.Assign(run.input.Picture());
     Image2Bitmap.Assign(run.output.Picture());
+    FPictureInput = std::move(run.inputImage);
+    FPictureOutput = std::move(run.outputImage);
     PictureNote = FlatOutputNote(run);
     Image1Drawn = Image2Drawn = true;
     LastRun = std::move(run.record);

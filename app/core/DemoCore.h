@@ -47,6 +47,11 @@ public:
     // What the last finished run computed, for the readout.
     TRunRecord LastRun;
 
+    // The input and output at full resolution, one pixel per value: a shown
+    // picture run's N x N squares; for the other demos the bitmaps themselves.
+    const QImage& InputImage() const;
+    const QImage& OutputImage() const;
+
     // Start-up: no demo yet, both surfaces white 256 x 256 with the grey palette.
     void CreateSurfaces();
 
@@ -81,4 +86,8 @@ private:
     void SetMode(std::uint8_t mode, const QString& caption);
     // The spectrum stages on the signal, then the output on Image2.
     void TransformAndShow(TRunData&& data);
+
+    // A shown picture run's full-resolution images; null otherwise.
+    QImage FPictureInput;
+    QImage FPictureOutput;
 };

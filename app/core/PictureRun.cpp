@@ -19,6 +19,15 @@ TGreySurface GreySurface256()
     return TGreySurface(cShownSide, cShownSide, palette);
 }
 
+// The N x N bytes as an image, one pixel per value.
+QImage FullImage(const TByte2DArray& bytes)
+{
+    const int side = static_cast<int>(bytes.size());
+    QImage image(side, side, QImage::Format_Grayscale8);
+    for (int r = 0; r < side; ++r) std::copy(bytes[r].begin(), bytes[r].end(), image.scanLine(r));
+    return image;
+}
+
 }  // namespace
 
 TByte2DArray CentredSquare(const QImage& grey)
@@ -47,9 +56,11 @@ TPictureRun RunPicture(const TRunSettings& settings)
     run.side = static_cast<int>(data.bytes.size());
     run.input = GreySurface256();
     ShowScaled(data.bytes, run.input);
+    run.inputImage = FullImage(data.bytes);
     RunSpectrumStages(data);
     run.output = GreySurface256();
     ShowScaled(data.bytes, run.output);
+    run.outputImage = FullImage(data.bytes);
     run.record = std::move(data.record);
     run.flatValue = data.flatValue;
     return run;

@@ -2,6 +2,7 @@
 // largest centred square that the engine accepts, show both scaled.
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -15,6 +16,10 @@ struct TPictureRun {
     int side = 0;        // of the centred square that was transformed
     TGreySurface input;  // 256 x 256 grey, the square scaled
     TGreySurface output;
+    // The square and its display bytes at full resolution, side x side
+    // (Grayscale8): the window shows these, so that every value can be seen.
+    QImage inputImage;
+    QImage outputImage;
     TRunRecord record;
     // Set when every value shown is the same: the output is flat grey.
     std::optional<double> flatValue;

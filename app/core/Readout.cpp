@@ -24,11 +24,11 @@ QString Exact(double value)
 }
 
 // Where pixel (x, y) lands in the record: row and column of its values.
-std::optional<QPoint> SourceOf(const TRunRecord& record, const TGreySurface& shown, int x, int y)
+std::optional<QPoint> SourceOf(const TRunRecord& record, const QImage& shown, int x, int y)
 {
     if (record.dimensions == 2) {
         const int n = static_cast<int>(record.result.size());
-        return QPoint(NearestSource(x, shown.Width(), n), NearestSource(y, shown.Height(), n));
+        return QPoint(NearestSource(x, shown.width(), n), NearestSource(y, shown.height(), n));
     }
     // A signal is plotted one sample per column.
     if (record.dimensions == 1 && x < static_cast<int>(record.result[0].size())) return QPoint(x, 0);
@@ -41,14 +41,15 @@ QString Place(const char* image, const TRunRecord& record, int x, int y, QPoint 
     return QStringLiteral("%1 row %2, column %3").arg(image).arg(y).arg(x);
 }
 
-QString Shown(const char* image, const TGreySurface& shown, int x, int y)
+QString Shown(const char* image, const QImage& shown, int x, int y)
 {
-    return QStringLiteral("%1 row %2, column %3: %4").arg(image).arg(y).arg(x).arg(shown.ScanLine(y)[x]);
+    return QStringLiteral("%1 row %2, column %3: %4").arg(image).arg(y).arg(x).arg(shown.constScanLine(y)[x]);
 }
 
-bool Inside(const TGreySurface& shown, int x, int y)
+// Only 8-bit images have grey levels to read.
+bool Inside(const QImage& shown, int x, int y)
 {
-    return x >= 0 && y >= 0 && x < shown.Width() && y < shown.Height();
+    return shown.depth() == 8 && x >= 0 && y >= 0 && x < shown.width() && y < shown.height();
 }
 
 }  // namespace
@@ -81,6 +82,11 @@ int FrequencyAt(int index, int n, bool reordered)
 
 QString InputReadout(const TRunRecord& record, const TGreySurface& shown, int x, int y)
 {
+    return InputReadout(record, shown.Picture(), x, y);
+}
+
+QString InputReadout(const TRunRecord& record, const QImage& shown, int x, int y)
+{
     if (!Inside(shown, x, y)) return {};
     const auto at = SourceOf(record, shown, x, y);
     if (!at) return Shown("Input", shown, x, y);
@@ -88,6 +94,11 @@ QString InputReadout(const TRunRecord& record, const TGreySurface& shown, int x,
 }
 
 QString OutputReadout(const TRunRecord& record, const TGreySurface& shown, int x, int y)
+{
+    return OutputReadout(record, shown.Picture(), x, y);
+}
+
+QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int y)
 {
     if (!Inside(shown, x, y)) return {};
     const auto at = SourceOf(record, shown, x, y);
@@ -116,6 +127,11 @@ QString OutputReadout(const TRunRecord& record, const TGreySurface& shown, int x
 }
 
 QString OutputExactValue(const TRunRecord& record, const TGreySurface& shown, int x, int y)
+{
+    return OutputExactValue(record, shown.Picture(), x, y);
+}
+
+QString OutputExactValue(const TRunRecord& record, const QImage& shown, int x, int y)
 {
     if (!Inside(shown, x, y)) return {};
     const auto at = SourceOf(record, shown, x, y);

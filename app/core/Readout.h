@@ -23,8 +23,13 @@ QString ReadoutNumber(double value, double largest);
 // finished run, the shown grey level. Empty outside the surface.
 QString InputReadout(const TRunRecord& record, const TGreySurface& shown, int x, int y);
 QString OutputReadout(const TRunRecord& record, const TGreySurface& shown, int x, int y);
+// The same for pixel (x, y) of any 8-bit grey image shown instead: a
+// picture run's full-resolution square, where every value has its pixel.
+QString InputReadout(const TRunRecord& record, const QImage& shown, int x, int y);
+QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int y);
 
 // The complex value under (x, y) of the output with every digit needed to
 // read the double back, nothing treated as negligible. Empty where
 // OutputReadout names no complex value.
 QString OutputExactValue(const TRunRecord& record, const TGreySurface& shown, int x, int y);
+QString OutputExactValue(const TRunRecord& record, const QImage& shown, int x, int y);

@@ -168,4 +168,33 @@ TEST(Readout, IsEmptyOutsideTheSurface)
     }
 }
 
+// Shown at full resolution, one pixel per value, every value has its pixel.
+TEST(Readout, AFullResolutionImageReachesEveryValue)
+{
+    constexpr int cSide = 300;
+    TRunRecord record{2, false, false, TByte2DArray(cSide, TByteDynArray(cSide, 0)),
+                      TComplex2DArray(cSide, TComplexArray(cSide))};
+    for (const QPoint p : {QPoint(299, 299), QPoint(0, 299), QPoint(255, 256), QPoint(256, 255)}) {
+        record.input[p.y()][p.x()] = static_cast<std::uint8_t>(p.x() + p.y());
+        record.result[p.y()][p.x()] = MakeComplex(p.x(), p.y());
+    }
+    record.largestModulus = LargestModulus(record.result);
+    QImage shown(cSide, cSide, QImage::Format_Grayscale8);
+    shown.fill(0);
+    for (const QPoint p : {QPoint(299, 299), QPoint(0, 299), QPoint(255, 256), QPoint(256, 255)}) {
+        const QString at = QStringLiteral("row %1, column %2").arg(p.y()).arg(p.x());
+        EXPECT_EQ(InputReadout(record, shown, p.x(), p.y()),
+                  QStringLiteral("Input %1: %2").arg(at).arg((p.x() + p.y()) & 0xFF));
+        EXPECT_TRUE(OutputReadout(record, shown, p.x(), p.y())
+                        .startsWith(QStringLiteral("Output %1, kx %2, ky %3: modulus ").arg(at).arg(p.x()).arg(p.y())));
+        EXPECT_TRUE(OutputExactValue(record, shown, p.x(), p.y())
+                        .endsWith(QStringLiteral("real %1, imaginary %2").arg(p.x()).arg(p.y())));
+    }
+    EXPECT_TRUE(InputReadout(record, shown, cSide, 0).isEmpty());
+
+    // Without a finished run: the grey level shown.
+    shown.scanLine(9)[7] = 42;
+    EXPECT_EQ(InputReadout(TRunRecord{}, shown, 7, 9), "Input row 9, column 7: 42");
+}
+
 }  // namespace

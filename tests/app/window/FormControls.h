@@ -75,3 +75,7 @@ inline QAction* ActSaveOutput(const TForm1& form) { return FormControls::Find<QA
 inline QAction* ActQuit(const TForm1& form) { return FormControls::Find<QAction>(form, "ActQuit"); }
 inline QAction* ActLogScale(const TForm1& form) { return FormControls::Find<QAction>(form, "ActLogScale"); }
 inline QAction* ActAbout(const TForm1& form) { return FormControls::Find<QAction>(form, "ActAbout"); }
+inline QAction* ActZoomFit(const TForm1& form) { return FormControls::Find<QAction>(form, "ActZoomFit"); }
+inline QAction* ActZoom100(const TForm1& form) { return FormControls::Find<QAction>(form, "ActZoom100"); }
+inline QAction* ActZoomIn(const TForm1& form) { return FormControls::Find<QAction>(form, "ActZoomIn"); }
+inline QAction* ActZoomOut(const TForm1& form) { return FormControls::Find<QAction>(form, "ActZoomOut"); }
