@@ -78,6 +78,7 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
     Image2->update();
     UpdateActions();
     ShowStatus();
+    SuggestLogScale();
 }
 
 void TForm1::ShowBusy(bool busy)

@@ -106,8 +106,9 @@ int RunRenderCommand(int argc, char* argv[])
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Show the modulus as log(1 + |X|)."));
     const QCommandLineOption saveData(
         QStringLiteral("save-data"),
-        QStringLiteral("Also write DIR/input.npy (the transformed values, float64) and DIR/spectrum.npy\n"
-                       "(their forward spectrum, complex128, centred with --reorder), NumPy's format."));
+        QStringLiteral("Also write DIR/input.npy (the transformed values, float64)\n"
+                       "and DIR/spectrum.npy (their forward spectrum, complex128,\n"
+                       "centred with --reorder), in NumPy's .npy format."));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the files."),
                                  QStringLiteral("DIR"));
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, saveData, out});

@@ -11,10 +11,12 @@
 #pragma once
 
 #include <QThreadPool>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "RunTickets.h"
 #include "core/DemoCore.h"
@@ -23,6 +25,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
@@ -52,6 +55,7 @@ public:
     void TestPhotographClick(QObject* Sender);
     void SaveInputClick(QObject* Sender);
     void SaveOutputClick(QObject* Sender);
+    void ExportDataClick(QObject* Sender);
     void LogScaleClick(QObject* Sender);
     void AboutClick(QObject* Sender);
 
@@ -80,6 +84,13 @@ public:
     // The file dialogs; an empty name when cancelled. Tests replace them.
     std::function<QString()> AskPictureToOpen;
     std::function<TSaveChoice(const QString& title)> AskFileToSave;
+    std::function<QString(const QString& title)> AskFolderToSave;
+
+    // A value remembered from one start of the program to the next, besides
+    // the View menu's checkable actions (remembered by object name): `get`
+    // reads it when the window closes, `set` puts it back, once the window's
+    // controls exist, before any demo has run. One line per value.
+    void RememberValue(const QString& key, std::function<QVariant()> get, std::function<void(const QVariant&)> set);
 
     // Picture runs work here, one at a time.
     QThreadPool PictureThreads;
@@ -87,6 +98,8 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The controls. Each has its field name as object name, by which tests
@@ -122,9 +135,11 @@ private:
     QAction* ActTestPhotograph;
     QAction* ActSaveInput;
     QAction* ActSaveOutput;
+    QAction* ActExportData;
     QAction* ActQuit;
     QAction* ActLogScale;
     QAction* ActAbout;
+    QMenu* ViewMenu;
 
     // What the window shows besides the images, and the picture runs read:
     // enough to put the window back as it was after a picture run fails.
@@ -164,6 +179,24 @@ private:
     // so that nothing runs.
     void RestoreState(const TShownState& state);
     void SaveImage(const TGreySurface& surface, const QString& title, const QString& what);
+
+    // A start that explains itself: what the status line says first, and
+    // one sentence per control.
+    static QString StartMessage();
+    void SetToolTips();
+    // After a linear-modulus run whose values span more than 1e4, the status
+    // line suggests View > Log scale until the next action or the readout.
+    void SuggestLogScale();
+    // View settings and geometry from one start to the next.
+    void RestoreRememberedSettings();
+    void SaveRememberedSettings() const;
+    struct TRememberedValue {
+        QString key;
+        std::function<QVariant()> get;
+        std::function<void(const QVariant&)> set;
+    };
+    std::vector<TRememberedValue> FRemembered;
+    bool FSettingsRestored = false;
 
     // The image controls show its surfaces.
     TDemoCore FCore;

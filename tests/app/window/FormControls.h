@@ -75,3 +75,4 @@ inline QAction* ActSaveOutput(const TForm1& form) { return FormControls::Find<QA
 inline QAction* ActQuit(const TForm1& form) { return FormControls::Find<QAction>(form, "ActQuit"); }
 inline QAction* ActLogScale(const TForm1& form) { return FormControls::Find<QAction>(form, "ActLogScale"); }
 inline QAction* ActAbout(const TForm1& form) { return FormControls::Find<QAction>(form, "ActAbout"); }
+inline QAction* ActExportData(const TForm1& form) { return FormControls::Find<QAction>(form, "ActExportData"); }
