@@ -16,6 +16,7 @@
 #include <QStatusBar>
 
 #include "UnitMain_KEP.h"
+#include "core/DataExport.h"
 #include "core/PictureFile.h"
 #include "core/PictureSave.h"
 
@@ -78,9 +79,10 @@ void TForm1::CreateMenu()
     ActTestPhotograph = AddAction(file, QStringLiteral("&Test photograph (vobix.bmp)"));
     ActSaveInput = AddAction(file, QStringLiteral("Save &input…"));
     ActSaveOutput = AddAction(file, QStringLiteral("&Save output…"), QKeySequence::Save);
+    ActExportData = AddAction(file, QStringLiteral("&Export data…"));
     file->addSeparator();
     ActQuit = AddAction(file, QStringLiteral("&Quit"), QKeySequence::Quit);
-    QMenu* view = MainMenu->addMenu(QStringLiteral("&View"));
+    QMenu* view = ViewMenu = MainMenu->addMenu(QStringLiteral("&View"));
     ActLogScale = AddAction(view, QStringLiteral("&Log scale"));
     ActLogScale->setCheckable(true);
     // Zoom, for both images at once.
@@ -99,6 +101,7 @@ void TForm1::CreateMenu()
                     {ActTestPhotograph, "ActTestPhotograph"},
                     {ActSaveInput, "ActSaveInput"},
                     {ActSaveOutput, "ActSaveOutput"},
+                    {ActExportData, "ActExportData"},
                     {ActQuit, "ActQuit"},
                     {ActLogScale, "ActLogScale"},
                     {ActAbout, "ActAbout"}});
@@ -117,6 +120,7 @@ void TForm1::CreateMenu()
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return {dialog.selectedFiles().first(), dialog.selectedNameFilter()};
     };
+    AskFolderToSave = [this](const QString& title) { return QFileDialog::getExistingDirectory(this, title); };
 }
 
 void TForm1::CreateStatusLine()
@@ -177,6 +181,16 @@ void TForm1::SaveImage(const TGreySurface& surface, const QString& title, const 
     const QString where = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
     FStatusText = QStringLiteral("%1 saved to %2").arg(what, where);
     // Also after a picture run in progress fails: the file is there all the same.
+    FShown.statusText = FStatusText;
+}
+
+void TForm1::ExportDataClick(QObject*)
+{
+    const QString folder = AskFolderToSave(QStringLiteral("Export data into folder"));
+    if (folder.isEmpty()) return;
+    ExportRunData(FCore.LastRun, folder);
+    const QString where = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
+    FStatusText = QStringLiteral("Data saved to %1 (input.npy, spectrum.npy)").arg(where);
     FShown.statusText = FStatusText;
 }
 

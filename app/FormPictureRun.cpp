@@ -77,6 +77,7 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
     ShowImages();
     UpdateActions();
     ShowStatus();
+    SuggestLogScale();
 }
 
 void TForm1::ShowBusy(bool busy)

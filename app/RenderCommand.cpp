@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/DataExport.h"
 #include "core/ErrorText.h"
 #include "core/FileNameArgument.h"
 #include "core/RenderFiles.h"
@@ -103,9 +104,14 @@ int RunRenderCommand(int argc, char* argv[])
                        "It may not be one of the files written."),
         QStringLiteral("FILE"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Show the modulus as log(1 + |X|)."));
+    const QCommandLineOption saveData(
+        QStringLiteral("save-data"),
+        QStringLiteral("Also write DIR/input.npy (the transformed values, float64)\n"
+                       "and DIR/spectrum.npy (their forward spectrum, complex128,\n"
+                       "centred with --reorder), in NumPy's .npy format."));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the files."),
                                  QStringLiteral("DIR"));
-    parser.addOptions({render, size, reorder, invFFT, show, log, photo, out});
+    parser.addOptions({render, size, reorder, invFFT, show, log, photo, saveData, out});
     if (!parser.parse(QCoreApplication::arguments())) {
         QString error = parser.errorText();
         if (error.endsWith(u'.')) error.chop(1);
@@ -149,6 +155,7 @@ int RunRenderCommand(int argc, char* argv[])
     TDemoCore demo;
     try {
         RenderDemo(settings, demo, folder);
+        if (parser.isSet(saveData)) ExportRunData(demo.LastRun, folder);
     } catch (const std::exception& error) {
         PrintLine(WithArgumentNames(MessageForErrorBox(QString::fromStdString(error.what()))));
         return 1;

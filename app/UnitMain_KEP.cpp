@@ -120,6 +120,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     FDesignedPlaces.push_back({Label1, Label1->pos(), 1});
     FDesignedPlaces.push_back({Label2, Label2->pos(), 3});
     clientArea->OnResize = [this](QSize size) { PlaceForSize(size); };
+    SetToolTips();
     CreateMenu();
     CreateStatusLine();
     auto* layout = new QVBoxLayout(this);
@@ -132,10 +133,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setGeometry(QRect(cWindowGeometry.topLeft(), minimumSizeHint()));
 
     ConnectHandlers();
+    RestoreRememberedSettings();
     FormCreate(this);
     PictureThreads.setMaxThreadCount(1);
     FShown = CurrentState();
     UpdateActions();
+    // Until the first action: what to do.
+    StatusLine->showMessage(StartMessage());
 
     ShowErrorBox = [this](const QString& title, const QString& text) {
         QMessageBox::critical(this, title, text);
@@ -216,14 +220,18 @@ void TForm1::ConnectHandlers()
     const std::pair<QAction*, void (TForm1::*)(QObject*)> actions[] = {
         {ActOpenPicture, &TForm1::OpenPictureClick}, {ActTestPhotograph, &TForm1::TestPhotographClick},
         {ActSaveInput, &TForm1::SaveInputClick},
-        {ActSaveOutput, &TForm1::SaveOutputClick},   {ActLogScale, &TForm1::LogScaleClick},
+        {ActSaveOutput, &TForm1::SaveOutputClick},   {ActExportData, &TForm1::ExportDataClick},
+        {ActLogScale, &TForm1::LogScaleClick},
         {ActAbout, &TForm1::AboutClick}};
     for (const auto& [action, handler] : actions)
         connect(action, &QAction::triggered, this, [this, action, handler] { Dispatch(handler, action); });
     connect(ActQuit, &QAction::triggered, this, &QWidget::close);
+    // Return in the size box runs the last demo again with the new size.
+    connect(ESize, &QLineEdit::returnPressed, this, [this] { Dispatch(&TForm1::ExecDemo, ESize); });
     ConnectReadout(Image1);
     ConnectReadout(Image2);
     ConnectZoom();
+    for (QWidget* image : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2)}) image->installEventFilter(this);
 }
 
 void TForm1::Dispatch(void (TForm1::*handler)(QObject*), QObject* sender)
@@ -237,6 +245,7 @@ void TForm1::Dispatch(const std::function<void()>& handler)
     const QString pictureBefore = OpenedPicture;
     QString message;
     bool failed = false;
+    StatusLine->clearMessage();  // the start message or a hint lasts until the next action
     try {
         handler();
     } catch (const std::exception& error) {
@@ -244,7 +253,8 @@ void TForm1::Dispatch(const std::function<void()>& handler)
         failed = true;
     }
     ShowCaption();
-    if (FTickets.Current() != runsBefore && !FTickets.IsCurrent(FTickets.Pending())) {
+    const bool ranHere = FTickets.Current() != runsBefore && !FTickets.IsCurrent(FTickets.Pending());
+    if (ranHere) {
         // A run on this thread replaced what was shown and any picture run in
         // progress. A picture whose opening it cut short never showed, so it
         // does not become the current one.
@@ -254,6 +264,7 @@ void TForm1::Dispatch(const std::function<void()>& handler)
         FStatusText.clear();
     }
     if (!PictureRunPending()) FShown = CurrentState();
+    if (ranHere && !failed) SuggestLogScale();
     // The surfaces may have changed, also in a run that failed half-way.
     ShowImages();
     UpdateActions();
@@ -267,6 +278,8 @@ void TForm1::UpdateActions()
     ActSaveInput->setEnabled(FCore.Image1Drawn);
     ActSaveOutput->setEnabled(FCore.Image2Drawn);
     UpdateZoomActions();
+    // The data of the last finished run; none after a failed one.
+    ActExportData->setEnabled(FCore.LastRun.dimensions != 0);
 }
 
 TForm1::TShownState TForm1::CurrentState() const

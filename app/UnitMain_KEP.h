@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QThreadPool>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
@@ -53,6 +55,7 @@ public:
     void TestPhotographClick(QObject* Sender);
     void SaveInputClick(QObject* Sender);
     void SaveOutputClick(QObject* Sender);
+    void ExportDataClick(QObject* Sender);
     void LogScaleClick(QObject* Sender);
     void AboutClick(QObject* Sender);
 
@@ -81,6 +84,13 @@ public:
     // The file dialogs; an empty name when cancelled. Tests replace them.
     std::function<QString()> AskPictureToOpen;
     std::function<TSaveChoice(const QString& title)> AskFileToSave;
+    std::function<QString(const QString& title)> AskFolderToSave;
+
+    // A value remembered from one start of the program to the next, besides
+    // the View menu's checkable actions (remembered by object name): `get`
+    // reads it when the window closes, `set` puts it back, once the window's
+    // controls exist, before any demo has run. One line per value.
+    void RememberValue(const QString& key, std::function<QVariant()> get, std::function<void(const QVariant&)> set);
 
     // Picture runs work here, one at a time.
     QThreadPool PictureThreads;
@@ -88,6 +98,8 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The controls. Each has its field name as object name, by which tests
@@ -123,6 +135,7 @@ private:
     QAction* ActTestPhotograph;
     QAction* ActSaveInput;
     QAction* ActSaveOutput;
+    QAction* ActExportData;
     QAction* ActQuit;
     QAction* ActLogScale;
     QAction* ActAbout;
@@ -131,6 +144,7 @@ private:
     QAction* ActZoom100;
     QAction* ActZoomIn;
     QAction* ActZoomOut;
+    QMenu* ViewMenu;
 
     // What the window shows besides the images, and the picture runs read:
     // enough to put the window back as it was after a picture run fails.
@@ -189,6 +203,23 @@ private:
     };
     std::vector<TDesignedPlace> FDesignedPlaces;
     int FAreaGrowth = 0;  // how much wider each image area is than designed
+    // A start that explains itself: what the status line says first, and
+    // one sentence per control.
+    static QString StartMessage();
+    void SetToolTips();
+    // After a linear-modulus run whose values span more than 1e4, the status
+    // line suggests View > Log scale until the next action or the readout.
+    void SuggestLogScale();
+    // View settings and geometry from one start to the next.
+    void RestoreRememberedSettings();
+    void SaveRememberedSettings() const;
+    struct TRememberedValue {
+        QString key;
+        std::function<QVariant()> get;
+        std::function<void(const QVariant&)> set;
+    };
+    std::vector<TRememberedValue> FRemembered;
+    bool FSettingsRestored = false;
 
     // The image controls show its surfaces.
     TDemoCore FCore;

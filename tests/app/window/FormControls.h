@@ -79,3 +79,4 @@ inline QAction* ActZoomFit(const TForm1& form) { return FormControls::Find<QActi
 inline QAction* ActZoom100(const TForm1& form) { return FormControls::Find<QAction>(form, "ActZoom100"); }
 inline QAction* ActZoomIn(const TForm1& form) { return FormControls::Find<QAction>(form, "ActZoomIn"); }
 inline QAction* ActZoomOut(const TForm1& form) { return FormControls::Find<QAction>(form, "ActZoomOut"); }
+inline QAction* ActExportData(const TForm1& form) { return FormControls::Find<QAction>(form, "ActExportData"); }

@@ -1,0 +1,140 @@
+// TForm1's start: a status line and tool tips that say what to do, a hint
+// towards the log scale, and the view settings and geometry remembered from
+// one start of the program to the next.
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <algorithm>
+#include <cmath>
+
+#include "ImageView.h"
+#include "UnitMain_KEP.h"
+#include "core/DisplayMapping.h"
+
+namespace {
+
+// Beyond this span of the modulus, a linear grey scale shows little but the
+// largest values.
+constexpr double cLogScaleHintRange = 1e4;
+
+// The user's settings file (on Linux ~/.config/FFT Demo KEP/FFT_Demo_KEP.conf).
+// Fixed names, not the application's, which main() does not set.
+const QString cSettingsOrganisation = QStringLiteral("FFT Demo KEP");
+const QString cSettingsApplication = QStringLiteral("FFT_Demo_KEP");
+const QString cGeometryKey = QStringLiteral("window/geometry");
+const QString cViewGroup = QStringLiteral("view");
+
+// Every checkable action of the menu and its submenus that has a name.
+void ForEachRememberedAction(const QMenu* menu, const std::function<void(QAction*)>& visit)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) ForEachRememberedAction(action->menu(), visit);
+        if (action->isCheckable() && !action->objectName().isEmpty()) visit(action);
+    }
+}
+
+}  // namespace
+
+QString TForm1::StartMessage()
+{
+    return QStringLiteral("Choose a demo: 1D FFT, 2D FFT or Vobix, or open a picture");
+}
+
+void TForm1::SetToolTips()
+{
+    const std::pair<QWidget*, const char*> tips[] = {
+        {But1DFFT, "Transform a rectangular pulse of the pulse size, a signal of 256 samples."},
+        {But2DFFT, "Transform a white square of the pulse size on a black 256 x 256 image."},
+        {BVobix, "Transform the test photograph vobix.bmp, or the picture you opened."},
+        {ESize, "The pulse's or the square's width, 2 to 255; Return runs the last demo again."},
+        {CBReorder, "Swap the quadrants so that frequency 0 is in the centre."},
+        {CBInvFFT, "Transform back to the signal; with Reorder ticked the result is the input times a "
+                   "checkerboard of +1 and -1."},
+        {RBModule, "Show the modulus |X| of every value."},
+        {RBPhase, "Show the phase of every value, in radians from -π to π."},
+        {RBReal, "Show the real part of every value."},
+        {RBImag, "Show the imaginary part of every value."},
+    };
+    for (const auto& [control, tip] : tips) control->setToolTip(QString::fromUtf8(tip));
+}
+
+void TForm1::SuggestLogScale()
+{
+    const TRunRecord& run = FCore.LastRun;
+    if (run.dimensions == 0 || FShown.settings.kind != okModule ||
+        IsLogMapped(FShown.settings.kind, FShown.settings.mapping))
+        return;
+    double smallestSquare = run.largestModulus * run.largestModulus;
+    for (const TComplexArray& row : run.result)
+        for (const TComplex& z : row) smallestSquare = std::min(smallestSquare, z.Re * z.Re + z.Im * z.Im);
+    const double smallest = std::sqrt(smallestSquare);
+    if (run.largestModulus - smallest <= cLogScaleHintRange) return;
+    const QString hint = QStringLiteral("The modulus spans %1 to %2: try View > Log scale")
+                             .arg(smallest, 0, 'g', 3)
+                             .arg(run.largestModulus, 0, 'g', 3);
+    // The picture's summary stays in view beside it.
+    StatusLine->showMessage(FStatusText.isEmpty() ? hint : FStatusText + QStringLiteral("; ") + hint);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // The readout takes the place of a hint; a blank image has none.
+    if (event->type() == QEvent::Enter &&
+        ((watched == Image1 && FCore.Image1Drawn) || (watched == Image2 && FCore.Image2Drawn)))
+        StatusLine->clearMessage();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::RememberValue(const QString& key, std::function<QVariant()> get,
+                           std::function<void(const QVariant&)> set)
+{
+    FRemembered.push_back({key, std::move(get), std::move(set)});
+    if (!FSettingsRestored) return;  // RestoreRememberedSettings puts it back
+    const QSettings settings(cSettingsOrganisation, cSettingsApplication);
+    const QString name = cViewGroup + QLatin1Char('/') + key;
+    if (settings.contains(name)) FRemembered.back().set(settings.value(name));
+}
+
+void TForm1::RestoreRememberedSettings()
+{
+    FSettingsRestored = true;
+    // A first start finds nothing and keeps the defaults.
+    const QSettings settings(cSettingsOrganisation, cSettingsApplication);
+    if (settings.contains(cGeometryKey)) restoreGeometry(settings.value(cGeometryKey).toByteArray());
+    // Unticked first, then ticked: in a group of exclusive actions the one
+    // ticked last is the one that stays.
+    for (const bool checked : {false, true})
+        ForEachRememberedAction(ViewMenu, [&](QAction* action) {
+            const QString name = cViewGroup + QLatin1Char('/') + action->objectName();
+            if (!settings.contains(name) || settings.value(name).toBool() != checked) return;
+            const QSignalBlocker blocker(action);  // putting it back runs nothing
+            action->setChecked(checked);
+        });
+    for (const TRememberedValue& value : FRemembered) {
+        const QString name = cViewGroup + QLatin1Char('/') + value.key;
+        if (settings.contains(name)) value.set(settings.value(name));
+    }
+}
+
+void TForm1::SaveRememberedSettings() const
+{
+    QSettings settings(cSettingsOrganisation, cSettingsApplication);
+    settings.setValue(cGeometryKey, saveGeometry());
+    ForEachRememberedAction(ViewMenu, [&](QAction* action) {
+        settings.setValue(cViewGroup + QLatin1Char('/') + action->objectName(), action->isChecked());
+    });
+    for (const TRememberedValue& value : FRemembered) settings.setValue(cViewGroup + QLatin1Char('/') + value.key, value.get());
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    SaveRememberedSettings();
+    QWidget::closeEvent(event);
+}

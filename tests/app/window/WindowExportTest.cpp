@@ -1,0 +1,91 @@
+// File > Export data…: the run's data as .npy files into a folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "FormControls.h"
+#include "UnitMain_KEP.h"
+
+namespace {
+
+class WindowExport : public testing::Test {
+protected:
+    TForm1 form;
+    QStringList errors;
+    QTemporaryDir dir;
+    QString folder;  // what the folder dialog returns; empty: cancelled
+    int asked = 0;
+
+    void SetUp() override
+    {
+        form.ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
+        form.AskFolderToSave = [this](const QString&) {
+            ++asked;
+            return folder;
+        };
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2)); }
+    QByteArray Read(const QString& name) const
+    {
+        QFile file(QDir(folder).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(WindowExport, OnlyAFinishedRunHasDataToExport)
+{
+    EXPECT_FALSE(ActExportData(form)->isEnabled());
+    Click(But2DFFT(form));
+    EXPECT_TRUE(ActExportData(form)->isEnabled());
+    ESize(form)->setText(QStringLiteral("300"));  // refused: the run does not finish
+    Click(But2DFFT(form));
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(ActExportData(form)->isEnabled());
+    ESize(form)->setText(QStringLiteral("8"));
+    Click(But1DFFT(form));
+    EXPECT_TRUE(ActExportData(form)->isEnabled());
+}
+
+TEST_F(WindowExport, WritesBothFilesIntoTheChosenFolderAndSaysWhere)
+{
+    Click(CBReorder(form));
+    Click(But2DFFT(form));
+    folder = dir.filePath("data");
+    ActExportData(form)->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    // 128-byte headers: float64 and complex128 values of 256 x 256.
+    EXPECT_EQ(Read("input.npy").size(), 128 + 256 * 256 * 8);
+    EXPECT_EQ(Read("spectrum.npy").size(), 128 + 256 * 256 * 16);
+    EXPECT_TRUE(Read("spectrum.npy").contains("'shape': (256, 256)"));
+    EXPECT_EQ(LStatus(form)->text(),
+              "Data saved to " + QDir::toNativeSeparators(folder) + " (input.npy, spectrum.npy)");
+}
+
+TEST_F(WindowExport, CancelledWritesNothingAndAFailureIsShown)
+{
+    Click(But1DFFT(form));
+    folder.clear();
+    ActExportData(form)->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(LStatus(form)->text(), "");
+
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    folder = dir.filePath("plain/inner");
+    ActExportData(form)->trigger();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.front().startsWith(QStringLiteral("Cannot create file \"%1\"").arg(dir.filePath("plain/inner/input.npy"))))
+        << errors.front().toStdString();
+    EXPECT_EQ(LStatus(form)->text(), "");
+}
+
+}  // namespace
