@@ -2,6 +2,7 @@
 // started with one file name), or renders a demo into files when started
 // with options (see --help).
 #include <QApplication>
+#include <QGuiApplication>
 #include <memory>
 
 #include "RenderCommand.h"
@@ -18,7 +19,11 @@ int main(int argc, char* argv[])
     KeepFreedMemoryForTheNextRun();
     const QString picture = PictureArgument(argc, argv);
     if (HasCommandLine(argc, argv)) {
-        QCoreApplication app(argc, argv);
+        // Annotations draw text, which needs a GUI application; it draws
+        // into a picture only, so the offscreen platform serves without a display.
+        if (WantsAnnotation(argc, argv)) qputenv("QT_QPA_PLATFORM", "offscreen");
+        const auto app = WantsAnnotation(argc, argv) ? std::make_unique<QGuiApplication>(argc, argv)
+                                                     : std::make_unique<QCoreApplication>(argc, argv);
         QCoreApplication::setApplicationVersion(QStringLiteral(FFT_DEMO_VERSION));
         return RunRenderCommand(argc, argv);
     }

@@ -4,10 +4,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QMap>
+#include <QSaveFile>
 #include <cstdio>
 #include <exception>
 
+#include "core/Annotated.h"
+#include "core/DemoErrors.h"
 #include "core/ErrorText.h"
 #include "core/FileNameArgument.h"
 #include "core/RenderFiles.h"
@@ -54,16 +58,35 @@ QString FileValue(int argc, char* argv[], const QByteArray& name, bool folder)
     return FileNameFromArgument(RawValue(argc, argv, name), folder);
 }
 
+const QString cAnnotatedFile = QStringLiteral("annotated.png");
+
 // The results' names that are the picture itself.
-QString OverwrittenPicture(const QString& picture, const QString& folder)
+QString OverwrittenPicture(const QString& picture, const QString& folder, const QStringList& names)
 {
     const QString target = QFileInfo(picture).canonicalFilePath();
-    for (const QString& name : RenderedFileNames())
+    for (const QString& name : names)
         if (!target.isEmpty() && QFileInfo(QDir(folder).filePath(name)).canonicalFilePath() == target) return name;
     return {};
 }
 
+// annotated.png, complete or not at all, after the other results.
+void WriteAnnotated(const TDemoCore& demo, const QString& folder)
+{
+    QSaveFile file(QDir(folder).filePath(cAnnotatedFile));
+    if (!file.open(QIODevice::WriteOnly)) throw CannotCreateFile(file.fileName(), file.errorString());
+    QImageWriter writer(&file, "png");
+    if (!writer.write(AnnotatedPicture(demo))) throw CannotCreateFile(file.fileName(), writer.errorString());
+    if (!file.commit()) throw CannotCreateFile(file.fileName(), file.errorString());
+}
+
 }  // namespace
+
+bool WantsAnnotation(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--annotate") return true;
+    return false;
+}
 
 QString PictureArgument(int argc, char* argv[])
 {
@@ -103,9 +126,13 @@ int RunRenderCommand(int argc, char* argv[])
                        "It may not be one of the files written."),
         QStringLiteral("FILE"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Show the modulus as log(1 + |X|)."));
+    const QCommandLineOption annotate(
+        QStringLiteral("annotate"),
+        QStringLiteral("Also write DIR/annotated.png: both images with their axes and colour bars, as the\n"
+                       "window shows them."));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the files."),
                                  QStringLiteral("DIR"));
-    parser.addOptions({render, size, reorder, invFFT, show, log, photo, out});
+    parser.addOptions({render, size, reorder, invFFT, show, log, photo, annotate, out});
     if (!parser.parse(QCoreApplication::arguments())) {
         QString error = parser.errorText();
         if (error.endsWith(u'.')) error.chop(1);
@@ -141,7 +168,9 @@ int RunRenderCommand(int argc, char* argv[])
     if (parser.isSet(photo) && settings.source == TSignalSource::TestPhotograph) {
         settings.source = TSignalSource::Picture;
         settings.file = FileValue(argc, argv, "--photo", false);
-        if (const QString name = OverwrittenPicture(settings.file, folder); !name.isEmpty())
+        QStringList written = RenderedFileNames();
+        if (parser.isSet(annotate)) written << cAnnotatedFile;
+        if (const QString name = OverwrittenPicture(settings.file, folder, written); !name.isEmpty())
             return UsageError(QStringLiteral("the picture \"%1\" would be overwritten by the result %2: choose "
                                              "another folder for --out")
                                   .arg(WithArgumentNames(QFileInfo(settings.file).absoluteFilePath()), name));
@@ -149,6 +178,7 @@ int RunRenderCommand(int argc, char* argv[])
     TDemoCore demo;
     try {
         RenderDemo(settings, demo, folder);
+        if (parser.isSet(annotate)) WriteAnnotated(demo, folder);
     } catch (const std::exception& error) {
         PrintLine(WithArgumentNames(MessageForErrorBox(QString::fromStdString(error.what()))));
         return 1;

@@ -11,6 +11,10 @@ QString PictureArgument(int argc, char* argv[]);
 // RunRenderCommand instead of opening the window.
 bool HasCommandLine(int argc, char* argv[]);
 
+// True when the command line asks for annotated.png, which draws text and
+// so needs a QGuiApplication rather than a QCoreApplication.
+bool WantsAnnotation(int argc, char* argv[]);
+
 // Parses the arguments (those the running QCoreApplication was given, as
 // argc and argv) and renders the demo into files. Returns the exit code:
 // 0 done, 1 the demo failed or its files could not be written (the message
