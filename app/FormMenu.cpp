@@ -83,6 +83,7 @@ void TForm1::CreateMenu()
     QMenu* view = MainMenu->addMenu(QStringLiteral("&View"));
     ActLogScale = AddAction(view, QStringLiteral("&Log scale"));
     ActLogScale->setCheckable(true);
+    CreateProfileMenu(view);
     QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
     ActAbout = AddAction(help, QStringLiteral("&About"));
     SetObjectNames({{MainMenu, "MainMenu"},

@@ -77,6 +77,7 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
     Image1->update();
     Image2->update();
     UpdateActions();
+    UpdateProfile();
     ShowStatus();
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ImageView.h"
+#include "ProfilePlot.h"
 #include "core/ErrorText.h"
 
 TForm1* Form1 = nullptr;
@@ -97,11 +98,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     CreateControls();
     CreateMenu();
     CreateStatusLine();
+    CreateProfilePanel();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(MainMenu);
     layout->addWidget(ClientArea);
+    layout->addWidget(ProfilePanel);
     layout->addWidget(StatusLine);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->activate();
@@ -232,6 +235,7 @@ void TForm1::Dispatch(const std::function<void()>& handler)
     Image1->update();
     Image2->update();
     UpdateActions();
+    UpdateProfile();
     ShowStatus();
     if (failed) ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
 }
