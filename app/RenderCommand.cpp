@@ -81,11 +81,15 @@ void WriteAnnotated(const TDemoCore& demo, const QString& folder)
 
 }  // namespace
 
-bool WantsAnnotation(int argc, char* argv[])
+int WriteAnnotation(const TPendingAnnotation& annotation)
 {
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--annotate") return true;
-    return false;
+    try {
+        WriteAnnotated(*annotation.demo, annotation.folder);
+    } catch (const std::exception& error) {
+        PrintLine(WithArgumentNames(MessageForErrorBox(QString::fromStdString(error.what()))));
+        return 1;
+    }
+    return 0;
 }
 
 QString PictureArgument(int argc, char* argv[])
@@ -99,7 +103,7 @@ bool HasCommandLine(int argc, char* argv[])
     return argc > 1 && PictureArgument(argc, argv).isEmpty();
 }
 
-int RunRenderCommand(int argc, char* argv[])
+int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -175,15 +179,16 @@ int RunRenderCommand(int argc, char* argv[])
                                              "another folder for --out")
                                   .arg(WithArgumentNames(QFileInfo(settings.file).absoluteFilePath()), name));
     }
-    TDemoCore demo;
+    auto demoObject = std::make_unique<TDemoCore>();
+    TDemoCore& demo = *demoObject;
     try {
         RenderDemo(settings, demo, folder);
-        if (parser.isSet(annotate)) WriteAnnotated(demo, folder);
     } catch (const std::exception& error) {
         PrintLine(WithArgumentNames(MessageForErrorBox(QString::fromStdString(error.what()))));
         return 1;
     }
     if (!demo.PictureNote.isEmpty())
         PrintLine(QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), demo.PictureNote));
+    if (parser.isSet(annotate) && annotation != nullptr) *annotation = {std::move(demoObject), folder};
     return 0;
 }

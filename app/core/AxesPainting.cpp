@@ -47,7 +47,7 @@ void PaintXAxis(QPainter& painter, const QRectF& image, const TBinAxis& axis, do
         painter.drawText(QRectF(x - width / 2 - 1, bottom + length + cGap, width + 2, metrics.height()),
                          Qt::AlignCenter, tick.label);
         painter.restore();
-        if (tick.origin) PaintOriginMark(painter, QPointF(x, bottom + 1), QPointF(0, -1));
+        if (tick.origin) PaintOriginMark(painter, QPointF(x, bottom + 2), QPointF(0, -1));
     }
     const QRectF title(image.left(), bottom + cOriginTick + cGap + metrics.height(), image.width(), metrics.height());
     painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop, axis.title);
@@ -65,7 +65,8 @@ void PaintYAxis(QPainter& painter, const QRectF& image, const std::vector<TTick>
     for (const TTick& tick : ticks) {
         const double y = image.top() + tick.at;
         const int length = tick.origin ? cOriginTick : cTick;
-        painter.drawLine(QPointF(left - length, y), QPointF(left, y));
+        // Ending left of the image: a line includes its last pixel.
+        painter.drawLine(QPointF(left - length, y), QPointF(left - 1, y));
         QFont font = painter.font();
         font.setBold(tick.origin);
         painter.save();
@@ -74,7 +75,7 @@ void PaintYAxis(QPainter& painter, const QRectF& image, const std::vector<TTick>
                                 metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, tick.label);
         painter.restore();
-        if (tick.origin) PaintOriginMark(painter, QPointF(left - 1, y), QPointF(1, 0));
+        if (tick.origin) PaintOriginMark(painter, QPointF(left - 2, y), QPointF(1, 0));
     }
     painter.save();
     const double x = left - cOriginTick - cGap - labelWidth - cGap - metrics.height();
