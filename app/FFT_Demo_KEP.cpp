@@ -2,6 +2,7 @@
 // started with one file name), or renders a demo into files when started
 // with options (see --help).
 #include <QApplication>
+#include <QGuiApplication>
 #include <memory>
 
 #include "RenderCommand.h"
@@ -18,9 +19,19 @@ int main(int argc, char* argv[])
     KeepFreedMemoryForTheNextRun();
     const QString picture = PictureArgument(argc, argv);
     if (HasCommandLine(argc, argv)) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationVersion(QStringLiteral(FFT_DEMO_VERSION));
-        return RunRenderCommand(argc, argv);
+        TPendingAnnotation annotation;
+        int exitCode = 0;
+        {
+            QCoreApplication app(argc, argv);
+            QCoreApplication::setApplicationVersion(QStringLiteral(FFT_DEMO_VERSION));
+            exitCode = RunRenderCommand(argc, argv, &annotation);
+        }
+        if (exitCode != 0 || !annotation.demo) return exitCode;
+        // Text needs a GUI application, made only now (see TPendingAnnotation);
+        // it draws into a picture, so the offscreen platform serves without a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return WriteAnnotation(annotation);
     }
     // The application's title, shown on error boxes, is the executable's name.
     QApplication app(argc, argv);

@@ -94,6 +94,7 @@ void TForm1::CreateMenu()
     ActZoomIn->setShortcuts({Qt::CTRL | Qt::Key_Equal, QKeySequence::ZoomIn});
     ActZoomOut = AddAction(view, QStringLiteral("Zoom &out"), QKeySequence::ZoomOut);
     SetObjectNames({{ActZoomFit, "ActZoomFit"}, {ActZoom100, "ActZoom100"}, {ActZoomIn, "ActZoomIn"}, {ActZoomOut, "ActZoomOut"}});
+    CreateProfileMenu(view);
     QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
     ActAbout = AddAction(help, QStringLiteral("&About"));
     SetObjectNames({{MainMenu, "MainMenu"},

@@ -76,6 +76,7 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
     FCore.ShowPictureRun(std::move(*outcome->run));
     ShowImages();
     UpdateActions();
+    UpdateProfile();
     ShowStatus();
     SuggestLogScale();
 }

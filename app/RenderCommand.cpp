@@ -4,11 +4,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QMap>
+#include <QSaveFile>
 #include <cstdio>
 #include <exception>
 
 #include "core/DataExport.h"
+#include "core/Annotated.h"
+#include "core/DemoErrors.h"
 #include "core/ErrorText.h"
 #include "core/FileNameArgument.h"
 #include "core/RenderFiles.h"
@@ -55,16 +59,39 @@ QString FileValue(int argc, char* argv[], const QByteArray& name, bool folder)
     return FileNameFromArgument(RawValue(argc, argv, name), folder);
 }
 
+const QString cAnnotatedFile = QStringLiteral("annotated.png");
+
 // The results' names that are the picture itself.
-QString OverwrittenPicture(const QString& picture, const QString& folder)
+QString OverwrittenPicture(const QString& picture, const QString& folder, const QStringList& names)
 {
     const QString target = QFileInfo(picture).canonicalFilePath();
-    for (const QString& name : RenderedFileNames())
+    for (const QString& name : names)
         if (!target.isEmpty() && QFileInfo(QDir(folder).filePath(name)).canonicalFilePath() == target) return name;
     return {};
 }
 
+// annotated.png, complete or not at all, after the other results.
+void WriteAnnotated(const TDemoCore& demo, const QString& folder)
+{
+    QSaveFile file(QDir(folder).filePath(cAnnotatedFile));
+    if (!file.open(QIODevice::WriteOnly)) throw CannotCreateFile(file.fileName(), file.errorString());
+    QImageWriter writer(&file, "png");
+    if (!writer.write(AnnotatedPicture(demo))) throw CannotCreateFile(file.fileName(), writer.errorString());
+    if (!file.commit()) throw CannotCreateFile(file.fileName(), file.errorString());
+}
+
 }  // namespace
+
+int WriteAnnotation(const TPendingAnnotation& annotation)
+{
+    try {
+        WriteAnnotated(*annotation.demo, annotation.folder);
+    } catch (const std::exception& error) {
+        PrintLine(WithArgumentNames(MessageForErrorBox(QString::fromStdString(error.what()))));
+        return 1;
+    }
+    return 0;
+}
 
 QString PictureArgument(int argc, char* argv[])
 {
@@ -77,7 +104,7 @@ bool HasCommandLine(int argc, char* argv[])
     return argc > 1 && PictureArgument(argc, argv).isEmpty();
 }
 
-int RunRenderCommand(int argc, char* argv[])
+int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -109,9 +136,13 @@ int RunRenderCommand(int argc, char* argv[])
         QStringLiteral("Also write DIR/input.npy (the transformed values, float64)\n"
                        "and DIR/spectrum.npy (their forward spectrum, complex128,\n"
                        "centred with --reorder), in NumPy's .npy format."));
+    const QCommandLineOption annotate(
+        QStringLiteral("annotate"),
+        QStringLiteral("Also write DIR/annotated.png: both images with their axes and colour bars, as the\n"
+                       "window shows them."));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the files."),
                                  QStringLiteral("DIR"));
-    parser.addOptions({render, size, reorder, invFFT, show, log, photo, saveData, out});
+    parser.addOptions({render, size, reorder, invFFT, show, log, photo, saveData, annotate, out});
     if (!parser.parse(QCoreApplication::arguments())) {
         QString error = parser.errorText();
         if (error.endsWith(u'.')) error.chop(1);
@@ -147,12 +178,15 @@ int RunRenderCommand(int argc, char* argv[])
     if (parser.isSet(photo) && settings.source == TSignalSource::TestPhotograph) {
         settings.source = TSignalSource::Picture;
         settings.file = FileValue(argc, argv, "--photo", false);
-        if (const QString name = OverwrittenPicture(settings.file, folder); !name.isEmpty())
+        QStringList written = RenderedFileNames();
+        if (parser.isSet(annotate)) written << cAnnotatedFile;
+        if (const QString name = OverwrittenPicture(settings.file, folder, written); !name.isEmpty())
             return UsageError(QStringLiteral("the picture \"%1\" would be overwritten by the result %2: choose "
                                              "another folder for --out")
                                   .arg(WithArgumentNames(QFileInfo(settings.file).absoluteFilePath()), name));
     }
-    TDemoCore demo;
+    auto demoObject = std::make_unique<TDemoCore>();
+    TDemoCore& demo = *demoObject;
     try {
         RenderDemo(settings, demo, folder);
         if (parser.isSet(saveData)) ExportRunData(demo.LastRun, folder);
@@ -162,5 +196,6 @@ int RunRenderCommand(int argc, char* argv[])
     }
     if (!demo.PictureNote.isEmpty())
         PrintLine(QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), demo.PictureNote));
+    if (parser.isSet(annotate) && annotation != nullptr) *annotation = {std::move(demoObject), folder};
     return 0;
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ImageView.h"
+#include "ProfilePlot.h"
 #include "core/ErrorText.h"
 
 TForm1* Form1 = nullptr;
@@ -123,11 +124,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     SetToolTips();
     CreateMenu();
     CreateStatusLine();
+    CreateProfilePanel();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(MainMenu);
     layout->addWidget(ClientArea);
+    layout->addWidget(ProfilePanel);
     layout->addWidget(StatusLine);
     layout->activate();
     setGeometry(QRect(cWindowGeometry.topLeft(), minimumSizeHint()));
@@ -268,6 +271,7 @@ void TForm1::Dispatch(const std::function<void()>& handler)
     // The surfaces may have changed, also in a run that failed half-way.
     ShowImages();
     UpdateActions();
+    UpdateProfile();
     ShowStatus();
     if (failed) ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
 }

@@ -26,6 +26,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMouseEvent;
+class TProfilePlot;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
@@ -233,6 +235,27 @@ private:
     QString FStatusText;  // the status line when the mouse is over no image
     TImageView* FHoverImage = nullptr;
     QPoint FHoverPoint;
+
+    // The line profile (FormProfile.cpp): View > Profile, the panel under
+    // the designed controls, shown only while a profile is chosen, and the
+    // line it follows, marked on its image.
+    TProfilePlot* ProfilePanel = nullptr;
+    QAction* ActProfileNone = nullptr;
+    QAction* ActProfileRow = nullptr;
+    QAction* ActProfileColumn = nullptr;
+    QAction* ActProfileLine = nullptr;
+    struct TProfileLine {
+        TImageView* image = nullptr;  // none yet: the output's middle row or column
+        QPoint from, to;              // bins; a row or column goes through `to`
+        bool dragging = false;
+    } FProfileLine;
+    QWidget* FProfileMarks[2] = {};
+    void CreateProfileMenu(QMenu* view);
+    void CreateProfilePanel();
+    // The panel and the marks for the shown run and the chosen profile.
+    void UpdateProfile();
+    // A click picks the row or column, a right-drag draws the line.
+    void ProfileMouse(TImageView* image, const QMouseEvent& event);
 };
 
 // The window, created by the program module.

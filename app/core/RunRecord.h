@@ -1,6 +1,7 @@
 // What the last finished demo run computed: the readout reads it.
 #pragma once
 
+#include "core/RunSettings.h"
 #include "toolkit/FFT_KEP.h"
 
 struct TRunRecord {
@@ -14,6 +15,15 @@ struct TRunRecord {
     // The largest modulus in `result`, the readout's measure of a negligible
     // value.
     double largestModulus = 0;
+    // What the display showed of `result` and the range it scaled from, in
+    // the quantity's units (log units for log(1 + |X|)): the colour bar's
+    // and the profile's scale.
+    TOutputKind kind = okModule;
+    TDisplayMapping mapping = TDisplayMapping::Linear;
+    TDisplayRange displayRange{0, 0};
+    // The forward spectrum's largest modulus: what is below 1e-9 of it after
+    // the transform back is rounding noise.
+    double forwardLargestModulus = 0;
 };
 
 // The largest modulus of the values.

@@ -48,6 +48,7 @@ void ToComplex(TRunData& data)
 void TransformForward(TRunData& data)
 {
     Transform(data, cForward);
+    data.record.forwardLargestModulus = LargestModulus(data.values);
 }
 
 void ReorderSpectrum(TRunData& data)
@@ -68,16 +69,19 @@ void MapToDisplay(TRunData& data)
 {
     const TRunSettings& s = data.settings;
     if (data.dimensions == 1) {
-        MapToBytes1D(data.values[0], s.kind, s.mapping, data.bytes[0]);
+        data.record.displayRange = MapToBytes1D(data.values[0], s.kind, s.mapping, data.bytes[0]);
     } else {
         bool flat = false;
         const TDisplayRange range =
             MapToBytes2D(data.values, s.kind, s.mapping, data.bytes, data.allowFlat ? &flat : nullptr);
         if (flat) data.flatValue = range.min;
+        data.record.displayRange = range;
     }
     data.record.dimensions = data.dimensions;
     data.record.reordered = s.reorder;
     data.record.inverse = s.invFFT;
+    data.record.kind = s.kind;
+    data.record.mapping = s.mapping;
     data.record.result = std::move(data.values);
     data.record.largestModulus = LargestModulus(data.record.result);
 }

@@ -1,0 +1,186 @@
+// TForm1's line profile: View > Profile, the plot under the designed
+// controls and the line it follows, marked on its image.
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "ImageView.h"
+#include "ProfilePlot.h"
+#include "UnitMain_KEP.h"
+#include "core/NearestScale.h"
+
+namespace {
+
+// Hands an image's mouse presses, moves and releases to the window, and
+// lets them go on to the image.
+class TProfileMouseFilter : public QObject {
+public:
+    TProfileMouseFilter(TImageView* image, std::function<void(TImageView*, const QMouseEvent&)> onMouse)
+        : QObject(image), FImage(image), FOnMouse(std::move(onMouse))
+    {
+        image->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == FImage &&
+            (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease))
+            FOnMouse(FImage, *static_cast<QMouseEvent*>(event));
+        return false;
+    }
+
+private:
+    TImageView* FImage;
+    std::function<void(TImageView*, const QMouseEvent&)> FOnMouse;
+};
+
+// The profile's line over its image, in view pixels; it lets the mouse through.
+class TProfileMark : public QWidget {
+public:
+    explicit TProfileMark(QWidget* image) : QWidget(image)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(image->rect());
+    }
+    void Show(QLineF line)
+    {
+        FLine = line;
+        setGeometry(parentWidget()->rect());
+        show();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Dark and light dashes: seen on black and on white.
+        painter.setPen(QPen(QColor(255, 160, 0), 1));
+        painter.drawLine(FLine);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawLine(FLine);
+    }
+
+private:
+    QLineF FLine;
+};
+
+// The bin of the run's data under a point of its surface, kept inside.
+QPoint BinAt(const TRunRecord& record, const TGreySurface& surface, QPoint at)
+{
+    if (record.dimensions == 0 || record.result.empty()) return {};
+    const int columns = static_cast<int>(record.result[0].size());
+    const int x = std::clamp(at.x(), 0, surface.Width() - 1);
+    const int y = std::clamp(at.y(), 0, surface.Height() - 1);
+    // A 1-D signal is plotted one sample per column.
+    if (record.dimensions == 1) return {std::min(x, columns - 1), 0};
+    const int n = static_cast<int>(record.result.size());
+    return {NearestSource(x, surface.Width(), n), NearestSource(y, surface.Height(), n)};
+}
+
+// The centre of a bin on the surface.
+QPointF SurfacePoint(const TRunRecord& record, const TGreySurface& surface, QPoint bin)
+{
+    if (record.dimensions == 1) return {bin.x() + 0.5, surface.Height() / 2.0};
+    const double n = static_cast<double>(record.result.size());
+    return {(bin.x() + 0.5) * surface.Width() / n, (bin.y() + 0.5) * surface.Height() / n};
+}
+
+}  // namespace
+
+void TForm1::CreateProfileMenu(QMenu* view)
+{
+    QMenu* profile = view->addMenu(QStringLiteral("&Profile"));
+    auto* group = new QActionGroup(profile);
+    const std::pair<QAction**, const char*> choices[] = {
+        {&ActProfileNone, "&None"},
+        {&ActProfileRow, "&Row (the row clicked)"},
+        {&ActProfileColumn, "&Column (the column clicked)"},
+        {&ActProfileLine, "&Line (drag with the right button)"},
+    };
+    for (const auto& [action, text] : choices) {
+        *action = group->addAction(QString::fromUtf8(text));
+        (*action)->setCheckable(true);
+        profile->addAction(*action);
+        connect(*action, &QAction::triggered, this, [this] { UpdateProfile(); });
+    }
+    ActProfileNone->setChecked(true);
+    ActProfileNone->setObjectName(QStringLiteral("ActProfileNone"));
+    ActProfileRow->setObjectName(QStringLiteral("ActProfileRow"));
+    ActProfileColumn->setObjectName(QStringLiteral("ActProfileColumn"));
+    ActProfileLine->setObjectName(QStringLiteral("ActProfileLine"));
+}
+
+void TForm1::CreateProfilePanel()
+{
+    ProfilePanel = new TProfilePlot(this);
+    ProfilePanel->setObjectName(QStringLiteral("ProfilePanel"));
+    ProfilePanel->setFixedWidth(ClientArea->width());
+    ProfilePanel->hide();
+    FProfileMarks[0] = new TProfileMark(Image1);
+    FProfileMarks[1] = new TProfileMark(Image2);
+    for (QWidget* mark : FProfileMarks) mark->hide();
+    for (TImageView* image : {Image1, Image2})
+        new TProfileMouseFilter(image, [this](TImageView* at, const QMouseEvent& event) { ProfileMouse(at, event); });
+}
+
+void TForm1::ProfileMouse(TImageView* image, const QMouseEvent& event)
+{
+    const TGreySurface& surface = image == Image1 ? FCore.Image1Bitmap : FCore.Image2Bitmap;
+    const QPoint bin = BinAt(FCore.LastRun, surface, event.position().toPoint());
+    if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::LeftButton) {
+        FProfileLine = {image, bin, bin, false};
+    } else if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::RightButton) {
+        FProfileLine = {image, bin, bin, true};
+        ActProfileLine->setChecked(true);
+    } else if (event.type() == QEvent::MouseMove && FProfileLine.dragging && FProfileLine.image == image) {
+        FProfileLine.to = bin;
+    } else if (event.type() == QEvent::MouseButtonRelease && event.button() == Qt::RightButton) {
+        FProfileLine.dragging = false;
+    } else {
+        return;
+    }
+    UpdateProfile();
+}
+
+void TForm1::UpdateProfile()
+{
+    const TRunRecord& record = FCore.LastRun;
+    const bool shown = !ActProfileNone->isChecked() && record.dimensions != 0 && !record.result.empty();
+    for (QWidget* mark : FProfileMarks) mark->hide();
+    if (!shown) {
+        ProfilePanel->hide();
+        return;
+    }
+    TImageView* const image = FProfileLine.image ? FProfileLine.image : Image2;
+    const TProfileImage which = image == Image1 ? TProfileImage::Input : TProfileImage::Output;
+    const TGreySurface& surface = image == Image1 ? FCore.Image1Bitmap : FCore.Image2Bitmap;
+    // Before any click: the middle row or column, the origin's when re-centred.
+    const int middle = static_cast<int>(record.result.size()) / 2;
+    const QPoint through = FProfileLine.image ? FProfileLine.to : QPoint(middle, middle);
+    const int columns = static_cast<int>(record.result[0].size());
+    const int rows = static_cast<int>(record.result.size());
+    const QPoint at(std::min(through.x(), columns - 1), std::min(through.y(), rows - 1));
+
+    QLineF line;
+    const QPointF centre = SurfacePoint(record, surface, at);
+    if (ActProfileRow->isChecked() || record.dimensions == 1) {
+        ProfilePanel->SetProfile(RowProfile(record, which, at.y()));
+        line = record.dimensions == 1 ? QLineF() : QLineF(0, centre.y(), surface.Width(), centre.y());
+    } else if (ActProfileColumn->isChecked()) {
+        ProfilePanel->SetProfile(ColumnProfile(record, which, at.x()));
+        line = QLineF(centre.x(), 0, centre.x(), surface.Height());
+    } else {
+        const QPoint from = FProfileLine.image ? FProfileLine.from : at;
+        ProfilePanel->SetProfile(SegmentProfile(record, which, from, at));
+        line = QLineF(SurfacePoint(record, surface, from), centre);
+    }
+    if (!line.isNull()) static_cast<TProfileMark*>(FProfileMarks[image == Image1 ? 0 : 1])->Show(line);
+    ProfilePanel->show();
+}

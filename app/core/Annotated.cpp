@@ -1,0 +1,77 @@
+#include "core/Annotated.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "core/AxesPainting.h"
+
+namespace {
+
+constexpr int cFontPixels = 11;
+constexpr int cPadding = 8;
+constexpr int cBarGap = 10;
+constexpr int cCaptionLines = 3;
+
+struct TPanel {
+    const char* heading;
+    const TGreySurface* surface;
+    bool output;
+};
+
+// One image with everything around it, its top-left corner at `origin`.
+void PaintPanel(QPainter& painter, QPoint origin, const TPanel& panel, const TRunRecord& record)
+{
+    const QFontMetrics metrics(painter.font());
+    const QMargins margins = AxesMargins(metrics);
+    const QSize side(panel.surface->Width(), panel.surface->Height());
+    const QRectF image(QPointF(origin.x() + margins.left(), origin.y() + metrics.height() + cPadding), side);
+    painter.drawText(QRectF(image.left(), origin.y(), image.width(), metrics.height()), Qt::AlignCenter,
+                     QString::fromLatin1(panel.heading));
+    painter.drawImage(image.topLeft(), panel.surface->Picture());
+
+    const TValueScale scale = panel.output ? OutputScale(record) : InputScale(record);
+    const TBinAxis x = panel.output ? OutputAxisX(record) : InputAxisX(record);
+    if (record.dimensions == 1) {
+        PaintPlotAxes(painter, image, x, scale, 0, x.bins);
+    } else {
+        const TBinAxis y = panel.output ? OutputAxisY(record) : InputAxisY(record);
+        PaintImageAxes(painter, image, x, y, QRectF(0, 0, x.bins, y.bins));
+        const QRectF bar(image.right() + cBarGap, image.top(), cColourBarThickness, image.height());
+        PaintColourBar(painter, bar, scale, panel.surface->Palette());
+    }
+    const double below = image.bottom() + margins.bottom() + cPadding;
+    PaintScaleCaption(painter,
+                      QRectF(image.left(), below, image.width() + cBarGap + ColourBarWidth(metrics),
+                             cCaptionLines * metrics.height()),
+                      scale);
+}
+
+}  // namespace
+
+QImage AnnotatedPicture(const TDemoCore& demo)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(cFontPixels);
+    const QFontMetrics metrics(font);
+    const QMargins margins = AxesMargins(metrics);
+    const int side = std::max(demo.Image1Bitmap.Height(), demo.Image2Bitmap.Height());
+    const int panelWidth = margins.left() + side + cBarGap + ColourBarWidth(metrics) + cPadding;
+    const int panelHeight =
+        metrics.height() + cPadding + side + margins.bottom() + cPadding + cCaptionLines * metrics.height();
+    const int top = cPadding + metrics.height() + cPadding;
+
+    QImage picture(cPadding + 2 * panelWidth + cPadding, top + panelHeight + cPadding, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    QFont bold = font;
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(QRect(0, cPadding, picture.width(), metrics.height()), Qt::AlignCenter, demo.Caption);
+    painter.setFont(font);
+    PaintPanel(painter, QPoint(cPadding, top), {"Input Signal", &demo.Image1Bitmap, false}, demo.LastRun);
+    PaintPanel(painter, QPoint(cPadding + panelWidth, top), {"Output Signal", &demo.Image2Bitmap, true},
+               demo.LastRun);
+    return picture;
+}
