@@ -11,6 +11,7 @@
 #include "UnitMain_KEP.h"
 #include "core/ErrorText.h"
 #include "core/Readout.h"
+#include "core/ShownImage.h"
 
 // A finished picture run, or the message of its failure.
 struct TPictureOutcome {
@@ -76,6 +77,7 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
     FCore.ShowPictureRun(std::move(*outcome->run));
     Image1->update();
     Image2->update();
+    ShowOutputImage();
     UpdateActions();
     ShowStatus();
 }
@@ -111,7 +113,10 @@ void TForm1::ShowStatus()
     QString text;
     if (FHoverImage == Image1 && FCore.Image1Drawn)
         text = InputReadout(FCore.LastRun, FCore.Image1Bitmap, FHoverPoint.x(), FHoverPoint.y());
-    else if (FHoverImage == Image2 && FCore.Image2Drawn)
+    else if (FHoverImage == Image2 && FCore.Image2Drawn) {
         text = OutputReadout(FCore.LastRun, FCore.Image2Bitmap, FHoverPoint.x(), FHoverPoint.y());
+        const QString colours = ColourMapReading(FCore.LastRun, SelectedColourMap());
+        if (!text.isEmpty() && !colours.isEmpty()) text += QStringLiteral("; ") + colours;
+    }
     LStatus->setText(text.isEmpty() ? FStatusText : text);
 }

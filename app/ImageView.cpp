@@ -28,7 +28,13 @@ bool TImageView::event(QEvent* event)
 void TImageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, FSurface.Picture());
+    painter.drawImage(0, 0, FPicture.isNull() ? FSurface.Picture() : FPicture);
+}
+
+void TImageView::SetPicture(const QImage& picture)
+{
+    FPicture = picture;
+    update();
 }
 
 void TImageView::mouseMoveEvent(QMouseEvent* event)

@@ -17,6 +17,10 @@ public:
     // The tool tip for the pixel at a point; none when empty or unset.
     std::function<QString(QPoint)> ToolTipAt;
 
+    // Shows this picture (the surface in a colour map) instead of the
+    // surface, until given a null one.
+    void SetPicture(const QImage& picture);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -25,4 +29,5 @@ protected:
 
 private:
     const TGreySurface& FSurface;
+    QImage FPicture;
 };

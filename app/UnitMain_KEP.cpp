@@ -1,6 +1,7 @@
 #include "UnitMain_KEP.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QIcon>
@@ -21,6 +22,7 @@
 
 #include "ImageView.h"
 #include "core/ErrorText.h"
+#include "core/ShownImage.h"
 
 TForm1* Form1 = nullptr;
 
@@ -231,6 +233,7 @@ void TForm1::Dispatch(const std::function<void()>& handler)
     // The surfaces may have changed, also in a run that failed half-way.
     Image1->update();
     Image2->update();
+    ShowOutputImage();
     UpdateActions();
     ShowStatus();
     if (failed) ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
@@ -256,6 +259,7 @@ void TForm1::RestoreState(const TShownState& state)
     OpenedPicture = state.picture;
     FStatusText = state.statusText;
     ShowSettings(state.settings);
+    ShowOutputImage();
 }
 
 void TForm1::But1DFFTClick(QObject*)
@@ -314,6 +318,9 @@ TRunSettings TForm1::SettingsFromControls(TSignalSource source) const
     settings.invFFT = CBInvFFT->isChecked();
     settings.kind = SelectedOutputKind();
     settings.mapping = ActLogScale->isChecked() ? TDisplayMapping::Log : TDisplayMapping::Linear;
+    settings.hideSmallPhase = ActHidePhase->isChecked();
+    settings.smallPhaseThreshold = FPhaseThreshold;
+    settings.colourMap = SelectedColourMap();
     return settings;
 }
 
@@ -322,13 +329,19 @@ void TForm1::ShowSettings(const TRunSettings& settings)
     // Blocked, so that putting a control back starts no run.
     std::vector<QSignalBlocker> blockers;
     for (QObject* control :
-         std::initializer_list<QObject*>{CBReorder, CBInvFFT, RBModule, RBPhase, RBReal, RBImag, ActLogScale})
+         std::initializer_list<QObject*>{CBReorder, CBInvFFT, RBModule, RBPhase, RBReal, RBImag, ActLogScale, ActHidePhase})
         blockers.emplace_back(control);
+    for (QAction* action : ColourMapActions->actions()) blockers.emplace_back(action);
     CBReorder->setChecked(settings.reorder);
     CBInvFFT->setChecked(settings.invFFT);
     QRadioButton* const kinds[] = {RBModule, RBPhase, RBReal, RBImag};
     kinds[settings.kind]->setChecked(true);
     ActLogScale->setChecked(settings.mapping == TDisplayMapping::Log);
+    ActHidePhase->setChecked(settings.hideSmallPhase);
+    FPhaseThreshold = settings.smallPhaseThreshold;
+    ShowPhaseThreshold();
+    for (QAction* action : ColourMapActions->actions())
+        if (action->data().toInt() == static_cast<int>(settings.colourMap)) action->setChecked(true);
 }
 
 void TForm1::ShowCaption()

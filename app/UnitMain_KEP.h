@@ -20,9 +20,11 @@
 #include "core/DemoCore.h"
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
@@ -53,6 +55,9 @@ public:
     void SaveInputClick(QObject* Sender);
     void SaveOutputClick(QObject* Sender);
     void LogScaleClick(QObject* Sender);
+    void ColourMapClick(QObject* Sender);
+    void HidePhaseClick(QObject* Sender);
+    void PhaseThresholdClick(QObject* Sender);
     void AboutClick(QObject* Sender);
 
     // Runs the photograph demo on the file from now on (File > Open, a
@@ -60,6 +65,7 @@ public:
     void OpenPicture(const QString& fileName);
 
     TOutputKind SelectedOutputKind() const;
+    TColourMap SelectedColourMap() const;
 
     // True while a picture run works whose result will be shown.
     bool PictureRunPending() const { return FTickets.Pending() != 0; }
@@ -80,6 +86,9 @@ public:
     // The file dialogs; an empty name when cancelled. Tests replace them.
     std::function<QString()> AskPictureToOpen;
     std::function<TSaveChoice(const QString& title)> AskFileToSave;
+    // View > Phase threshold's dialog, given the current value as text;
+    // nothing when cancelled. Tests replace it.
+    std::function<std::optional<QString>(const QString& current)> AskPhaseThreshold;
 
     // Picture runs work here, one at a time.
     QThreadPool PictureThreads;
@@ -125,6 +134,12 @@ private:
     QAction* ActQuit;
     QAction* ActLogScale;
     QAction* ActAbout;
+    // View > Colour map: one checkable action per TColourMap, its value as data.
+    QActionGroup* ColourMapActions;
+    QAction* ActHidePhase;
+    QAction* ActPhaseThreshold;
+    // The threshold View > Phase threshold set, relative to the largest modulus.
+    double FPhaseThreshold = 1e-6;
 
     // What the window shows besides the images, and the picture runs read:
     // enough to put the window back as it was after a picture run fails.
@@ -149,6 +164,11 @@ private:
     void CreateControls();
     void CreateMenu();
     void CreateStatusLine();
+    // View > Colour map, Hide phase of small values, Phase threshold.
+    void CreateColourMenu(QMenu* view);
+    void ShowPhaseThreshold();
+    // Gives the output image the picture it shows: its surface in the colour map.
+    void ShowOutputImage();
     void ConnectHandlers();
     void ConnectReadout(TImageView* image);
     // Runs a handler as the application's message loop would.
@@ -163,7 +183,7 @@ private:
     // Puts controls, caption and status back with their signals blocked,
     // so that nothing runs.
     void RestoreState(const TShownState& state);
-    void SaveImage(const TGreySurface& surface, const QString& title, const QString& what);
+    void SaveImage(const QImage& picture, const QString& title, const QString& what);
 
     // The image controls show its surfaces.
     TDemoCore FCore;

@@ -1,6 +1,8 @@
 // What the last finished demo run computed: the readout reads it.
 #pragma once
 
+#include <cmath>
+
 #include "toolkit/FFT_KEP.h"
 
 struct TRunRecord {
@@ -14,7 +16,19 @@ struct TRunRecord {
     // The largest modulus in `result`, the readout's measure of a negligible
     // value.
     double largestModulus = 0;
+    // What was shown of it: the display stage's kind and log scale.
+    TOutputKind kind = okModule;
+    bool logMapped = false;
+    // The phase of values whose modulus is below this times largestModulus
+    // is noise and was not shown; 0 when every phase was shown.
+    double hiddenPhaseThreshold = 0;
 };
+
+// True when the value's phase was hidden as noise.
+inline bool PhaseHidden(const TRunRecord& record, const TComplex& z)
+{
+    return std::hypot(z.Re, z.Im) < record.hiddenPhaseThreshold * record.largestModulus;
+}
 
 // The largest modulus of the values.
 double LargestModulus(const TComplex2DArray& result);
