@@ -161,10 +161,11 @@ TColorTable ColourTable(TColourMap map)
     return table;
 }
 
-QRgb ComplexColour(const TComplex& z, double logLargest)
+QRgb ComplexColour(const TComplex& z, double logLargest, double logSmallest)
 {
     const double modulus = std::hypot(z.Re, z.Im);
-    const double value = logLargest > 0 ? std::clamp(std::log1p(modulus) / logLargest, 0.0, 1.0) : 0.0;
+    const double width = logLargest - logSmallest;
+    const double value = width > 0 ? std::clamp((std::log1p(modulus) - logSmallest) / width, 0.0, 1.0) : 0.0;
     // atan2 is in [-pi, pi]: -pi and pi are the same hue.
     double hue = std::atan2(z.Im, z.Re) / (2 * std::numbers::pi);
     if (hue < 0) hue += 1;

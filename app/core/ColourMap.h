@@ -51,6 +51,7 @@ TColorTable ColourTable(TColourMap map);
 QRgb DivergingColour(double t);
 
 // Complex colouring: hue from the phase (0 red, pi/2 yellow-green, pi cyan,
-// -pi/2 violet), full saturation, brightness log(1 + |z|) / logLargest
-// (logLargest = log(1 + the largest modulus)); black where logLargest is 0.
-QRgb ComplexColour(const TComplex& z, double logLargest);
+// -pi/2 violet), full saturation, brightness log(1 + |z|) scaled from
+// logSmallest (black) to logLargest (full), the log(1 + modulus) of the
+// smallest and the largest value shown; black where the range is empty.
+QRgb ComplexColour(const TComplex& z, double logLargest, double logSmallest = 0);

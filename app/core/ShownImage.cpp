@@ -38,6 +38,14 @@ double LargestMagnitude(const TRunRecord& record)
     return largest;
 }
 
+double SmallestModulus(const TRunRecord& record)
+{
+    double smallestSquare = record.largestModulus * record.largestModulus;
+    for (const TComplexArray& row : record.result)
+        for (const TComplex& z : row) smallestSquare = std::min(smallestSquare, z.Re * z.Re + z.Im * z.Im);
+    return std::sqrt(smallestSquare);
+}
+
 }  // namespace
 
 QImage ShownImage(const TGreySurface& surface, const TRunRecord& record, TColourMap map)
@@ -46,6 +54,7 @@ QImage ShownImage(const TGreySurface& surface, const TRunRecord& record, TColour
     const TColorTable table = ColourTable(map);
     const double largest = map == TColourMap::Diverging ? LargestMagnitude(record) : 0;
     const double logLargest = std::log1p(record.largestModulus);
+    const double logSmallest = map == TColourMap::Complex ? std::log1p(SmallestModulus(record)) : 0;
     // Only a picture of the phase hides it; a modulus is shown as it is.
     const bool showsPhase = record.kind == okPhase || map == TColourMap::Complex;
     const int n = static_cast<int>(record.result.size());
@@ -64,7 +73,7 @@ QImage ShownImage(const TGreySurface& surface, const TRunRecord& record, TColour
             case TColourMap::Diverging:
                 line[x] = DivergingColour(largest > 0 ? Quantity(record, z) / largest : 0.0);
                 break;
-            case TColourMap::Complex: line[x] = ComplexColour(z, logLargest); break;
+            case TColourMap::Complex: line[x] = ComplexColour(z, logLargest, logSmallest); break;
             default: line[x] = table[bytes[x]]; break;
             }
         }
@@ -77,7 +86,7 @@ QString ColourMapReading(const TRunRecord& record, TColourMap map)
     if (!Colourable(record, map)) return {};
     switch (map) {
     case TColourMap::Diverging: return QStringLiteral("colour: blue < 0 (white) < red");
-    case TColourMap::Complex: return QStringLiteral("colour: hue = phase, brightness = log(1 + modulus)");
+    case TColourMap::Complex: return QStringLiteral("colour: hue = phase, brightness = log modulus");
     default: return QStringLiteral("colour: dark = low, bright = high");
     }
 }

@@ -18,8 +18,8 @@
 //   imaginary part) from -m (blue) through 0 (white) to +m (red), with m its
 //   largest magnitude (pi for the phase), so that 0 is always the centre
 //   whatever range the grey bytes were scaled from.
-// - Complex: ComplexColour of each value against the largest modulus,
-//   whatever kind the bytes show.
+// - Complex: ComplexColour of each value, its log(1 + modulus) scaled from
+//   the smallest to the largest of the record, whatever kind the bytes show.
 // Hidden phases (PhaseHidden) are cNoDataColour where the colours show a
 // phase: the phase kind, and complex colouring.
 // A 1-D plot and a surface without a finished 2-D record (blank, or left by

@@ -112,6 +112,11 @@ TEST(ColourMap, ComplexColouringHasThePhaseAsHueAndTheLogModulusAsBrightness)
     }
     EXPECT_EQ(ComplexColour(MakeComplex(0, 0), logLargest), qRgb(0, 0, 0));
     EXPECT_EQ(ComplexColour(MakeComplex(3, 4), 0), qRgb(0, 0, 0));
+    // From a smallest value on: it is black, the largest is full brightness.
+    EXPECT_EQ(ComplexColour(MakeComplex(0, -2), std::log1p(100.0), std::log1p(2.0)), qRgb(0, 0, 0));
+    EXPECT_EQ(QColor(ComplexColour(MakeComplex(0, -100), std::log1p(100.0), std::log1p(2.0))).value(), 255);
+    EXPECT_NEAR(QColor(ComplexColour(MakeComplex(10, 0), std::log1p(100.0), std::log1p(2.0))).valueF(),
+                (std::log1p(10.0) - std::log1p(2.0)) / (std::log1p(100.0) - std::log1p(2.0)), 1.0 / 255);
 }
 
 TEST(ColourMap, EveryMapHasOneNameAndOneActionName)

@@ -105,8 +105,11 @@ TEST(ShownImage, ComplexColouringShowsTheValuesWhateverTheKind)
     for (const TOutputKind kind : {okModule, okPhase, okReal, okImag}) {
         const Quadrants q(kind, values[0], values[1], values[2], values[3]);
         const QImage shown = ShownImage(q.surface, q.record, TColourMap::Complex);
+        // The smallest modulus is black, the largest full brightness.
+        EXPECT_EQ(shown.pixel(Quadrants::Of(1, 1)), qRgb(0, 0, 0));
+        EXPECT_EQ(shown.pixel(Quadrants::Of(0, 0)), qRgb(255, 0, 0));
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(shown.pixel(Quadrants::Of(i / 2, i % 2)), ComplexColour(values[i], std::log1p(100.0)))
+            EXPECT_EQ(shown.pixel(Quadrants::Of(i / 2, i % 2)), ComplexColour(values[i], std::log1p(100.0), std::log1p(0.5)))
                 << kind << " value " << i;
     }
 }
