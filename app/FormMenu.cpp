@@ -1,11 +1,15 @@
-// TForm1's menu bar and its actions: open, save, log scale, zoom, about.
+// TForm1's menu bar and its actions: open, save, export, log scale, colour
+// maps, zoom, profiles, about.
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -15,10 +19,13 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "ImageView.h"
 #include "UnitMain_KEP.h"
 #include "core/DataExport.h"
+#include "core/DemoErrors.h"
 #include "core/PictureFile.h"
 #include "core/PictureSave.h"
+#include "core/ShownImage.h"
 
 namespace {
 
@@ -85,6 +92,7 @@ void TForm1::CreateMenu()
     QMenu* view = ViewMenu = MainMenu->addMenu(QStringLiteral("&View"));
     ActLogScale = AddAction(view, QStringLiteral("&Log scale"));
     ActLogScale->setCheckable(true);
+    CreateColourMenu(view);
     // Zoom, for both images at once.
     view->addSeparator();
     ActZoomFit = AddAction(view, QStringLiteral("&Fit"), Qt::CTRL | Qt::Key_0);
@@ -165,20 +173,22 @@ void TForm1::TestPhotographClick(QObject*)
 
 void TForm1::SaveInputClick(QObject*)
 {
-    SaveImage(FCore.Image1Bitmap, QStringLiteral("Save input"), QStringLiteral("Input"));
+    SaveImage(FCore.Image1Bitmap.Picture(), QStringLiteral("Save input"), QStringLiteral("Input"));
 }
 
 void TForm1::SaveOutputClick(QObject*)
 {
-    SaveImage(FCore.Image2Bitmap, QStringLiteral("Save output"), QStringLiteral("Output"));
+    // What the output shows, in its colour map.
+    SaveImage(ShownImage(FCore.Image2Bitmap, FCore.LastRun, SelectedColourMap()), QStringLiteral("Save output"),
+              QStringLiteral("Output"));
 }
 
-void TForm1::SaveImage(const TGreySurface& surface, const QString& title, const QString& what)
+void TForm1::SaveImage(const QImage& picture, const QString& title, const QString& what)
 {
     const TSaveChoice choice = AskFileToSave(title);
     if (choice.fileName.isEmpty()) return;
     const QString fileName = WithFilterSuffix(choice.fileName, choice.filter);
-    SaveSurface(surface, fileName);
+    SavePictureFile(picture, fileName);
     const QString where = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
     FStatusText = QStringLiteral("%1 saved to %2").arg(what, where);
     // Also after a picture run in progress fails: the file is there all the same.
@@ -198,6 +208,82 @@ void TForm1::ExportDataClick(QObject*)
 void TForm1::LogScaleClick(QObject* Sender)
 {
     ExecDemo(Sender);
+}
+
+void TForm1::CreateColourMenu(QMenu* view)
+{
+    QMenu* colours = view->addMenu(QStringLiteral("&Colour map"));
+    ColourMapActions = new QActionGroup(this);
+    ColourMapActions->setExclusive(true);
+    for (const TColourMapName& entry : cColourMapNames) {
+        QAction* action = AddAction(colours, QString::fromUtf8(entry.menuText));
+        action->setCheckable(true);
+        action->setChecked(entry.map == TColourMap::Grey);
+        action->setData(static_cast<int>(entry.map));
+        action->setObjectName(QString::fromLatin1(entry.objectName));
+        ColourMapActions->addAction(action);
+        connect(action, &QAction::triggered, this, [this, action] { Dispatch(&TForm1::ColourMapClick, action); });
+    }
+    ActHidePhase = AddAction(view, QStringLiteral("&Hide phase of small values"));
+    ActHidePhase->setCheckable(true);
+    ActPhaseThreshold = AddAction(view, {});
+    ShowPhaseThreshold();
+    SetObjectNames({{ActHidePhase, "ActHidePhase"}, {ActPhaseThreshold, "ActPhaseThreshold"}});
+    connect(ActHidePhase, &QAction::triggered, this, [this] { Dispatch(&TForm1::HidePhaseClick, ActHidePhase); });
+    connect(ActPhaseThreshold, &QAction::triggered, this,
+            [this] { Dispatch(&TForm1::PhaseThresholdClick, ActPhaseThreshold); });
+
+    AskPhaseThreshold = [this](const QString& current) -> std::optional<QString> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(
+            this, QStringLiteral("Phase threshold"),
+            QStringLiteral("Hide the phase where the modulus is below this fraction of the largest (0 to 1):"),
+            QLineEdit::Normal, current, &ok);
+        if (!ok) return std::nullopt;
+        return text;
+    };
+}
+
+void TForm1::ShowPhaseThreshold()
+{
+    ActPhaseThreshold->setText(
+        QStringLiteral("Phase &threshold (%1)…").arg(QString::number(FPhaseThreshold, 'g', 6)));
+}
+
+TColourMap TForm1::SelectedColourMap() const
+{
+    const QAction* checked = ColourMapActions->checkedAction();
+    return checked ? static_cast<TColourMap>(checked->data().toInt()) : TColourMap::Grey;
+}
+
+void TForm1::ShowOutputImage()
+{
+    Image2->SetImage(ShownImage(FCore.OutputImage(), FCore.LastRun, SelectedColourMap()));
+}
+
+void TForm1::ColourMapClick(QObject*)
+{
+    // Colours are how the bytes are shown: nothing to run again.
+    ShowOutputImage();
+}
+
+void TForm1::HidePhaseClick(QObject* Sender)
+{
+    ExecDemo(Sender);
+}
+
+void TForm1::PhaseThresholdClick(QObject* Sender)
+{
+    const std::optional<QString> text = AskPhaseThreshold(QString::number(FPhaseThreshold, 'g', 6));
+    if (!text) return;
+    bool isNumber = false;
+    const double threshold = text->trimmed().toDouble(&isNumber);
+    if (!isNumber || !(threshold >= 0 && threshold <= 1))
+        throw EConvertError(QStringLiteral("\"%1\" is not a phase threshold: give a number from 0 to 1, such as 1e-6")
+                                .arg(*text));
+    FPhaseThreshold = threshold;
+    ShowPhaseThreshold();
+    if (ActHidePhase->isChecked()) ExecDemo(Sender);
 }
 
 void TForm1::AboutClick(QObject*)

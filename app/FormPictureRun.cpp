@@ -11,6 +11,7 @@
 #include "UnitMain_KEP.h"
 #include "core/ErrorText.h"
 #include "core/Readout.h"
+#include "core/ShownImage.h"
 
 // A finished picture run, or the message of its failure.
 struct TPictureOutcome {
@@ -116,6 +117,10 @@ void TForm1::ShowStatus()
     if (data && FHoverImage == Image1 && FCore.Image1Drawn)
         text = InputReadout(FCore.LastRun, FCore.InputImage(), data->x(), data->y());
     else if (data && FHoverImage == Image2 && FCore.Image2Drawn)
+    {
         text = OutputReadout(FCore.LastRun, FCore.OutputImage(), data->x(), data->y());
+        const QString colours = ColourMapReading(FCore.LastRun, SelectedColourMap());
+        if (!text.isEmpty() && !colours.isEmpty()) text += QStringLiteral("; ") + colours;
+    }
     LStatus->setText(text.isEmpty() ? FStatusText : text);
 }

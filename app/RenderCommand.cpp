@@ -7,6 +7,7 @@
 #include <QImageWriter>
 #include <QMap>
 #include <QSaveFile>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -142,7 +143,19 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
                        "window shows them."));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the files."),
                                  QStringLiteral("DIR"));
-    parser.addOptions({render, size, reorder, invFFT, show, log, photo, saveData, annotate, out});
+    const QCommandLineOption colourMap(
+        QStringLiteral("colormap"),
+        QStringLiteral("Colours of output.png: grey (default), viridis, magma, diverging or complex.\n"
+                       "The PGM files stay the grey bytes."),
+        QStringLiteral("NAME"), QStringLiteral("grey"));
+    const QCommandLineOption hidePhase(QStringLiteral("hide-phase"),
+                                       QStringLiteral("Show the phase of values below the threshold mid-grey."));
+    const QCommandLineOption phaseThreshold(
+        QStringLiteral("phase-threshold"),
+        QStringLiteral("With --hide-phase: modulus, relative to the largest, below which (default 1e-6)."),
+        QStringLiteral("X"), QStringLiteral("1e-6"));
+    parser.addOptions({render, size, reorder, invFFT, show, log, photo, saveData, annotate, out, colourMap, hidePhase,
+                       phaseThreshold});
     if (!parser.parse(QCoreApplication::arguments())) {
         QString error = parser.errorText();
         if (error.endsWith(u'.')) error.chop(1);
@@ -161,6 +174,15 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         return UsageError(QStringLiteral("unknown demo \"%1\"").arg(parser.value(render)));
     if (!cShows.contains(parser.value(show)))
         return UsageError(QStringLiteral("unknown output kind \"%1\"").arg(parser.value(show)));
+    const std::optional<TColourMap> colours = ColourMapNamed(parser.value(colourMap));
+    if (!colours) return UsageError(QStringLiteral("unknown colour map \"%1\"").arg(parser.value(colourMap)));
+    bool isNumber = false;
+    const double threshold = parser.value(phaseThreshold).toDouble(&isNumber);
+    if (!isNumber || !(threshold >= 0 && threshold <= 1))
+        return UsageError(QStringLiteral("--phase-threshold needs a number from 0 to 1, not \"%1\"")
+                              .arg(parser.value(phaseThreshold)));
+    if (parser.isSet(phaseThreshold) && !parser.isSet(hidePhase))
+        return UsageError(QStringLiteral("--phase-threshold needs --hide-phase"));
     if (!parser.isSet(out)) return UsageError(QStringLiteral("--out is missing"));
     if (parser.value(out).isEmpty()) return UsageError(QStringLiteral("--out needs a folder name"));
     if (parser.isSet(photo) && parser.value(photo).isEmpty())
@@ -175,6 +197,9 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     settings.invFFT = parser.isSet(invFFT);
     settings.kind = cShows.value(parser.value(show));
     settings.mapping = parser.isSet(log) ? TDisplayMapping::Log : TDisplayMapping::Linear;
+    settings.colourMap = *colours;
+    settings.hideSmallPhase = parser.isSet(hidePhase);
+    settings.smallPhaseThreshold = threshold;
     if (parser.isSet(photo) && settings.source == TSignalSource::TestPhotograph) {
         settings.source = TSignalSource::Picture;
         settings.file = FileValue(argc, argv, "--photo", false);

@@ -1,6 +1,7 @@
 #include "UnitMain_KEP.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QIcon>
@@ -23,6 +24,7 @@
 #include "ImageView.h"
 #include "ProfilePlot.h"
 #include "core/ErrorText.h"
+#include "core/ShownImage.h"
 
 TForm1* Form1 = nullptr;
 
@@ -161,7 +163,9 @@ void TForm1::CreateControls()
     // In the designed creation order, which is also the stacking order.
     Image1 = Place(new TImageView(area), cImage1Geometry);
     Image2 = Place(new TImageView(area), cImage2Geometry);
-    ShowImages();
+    // The blank surfaces; no colour map exists yet, and none applies to them.
+    Image1->SetImage(FCore.InputImage());
+    Image2->SetImage(FCore.OutputImage());
     Label1 = MakeFitted<QLabel>(area, QStringLiteral("Input Signal"), QRect(112, 8, 56, 13));
     Label2 = MakeFitted<QLabel>(area, QStringLiteral("Output Signal"), QRect(368, 8, 64, 13));
     Label3 = MakeFitted<QLabel>(area, QStringLiteral("Show Output:"), QRect(544, 192, 65, 13));
@@ -299,6 +303,7 @@ void TForm1::RestoreState(const TShownState& state)
     OpenedPicture = state.picture;
     FStatusText = state.statusText;
     ShowSettings(state.settings);
+    ShowOutputImage();
 }
 
 void TForm1::But1DFFTClick(QObject*)
@@ -357,6 +362,9 @@ TRunSettings TForm1::SettingsFromControls(TSignalSource source) const
     settings.invFFT = CBInvFFT->isChecked();
     settings.kind = SelectedOutputKind();
     settings.mapping = ActLogScale->isChecked() ? TDisplayMapping::Log : TDisplayMapping::Linear;
+    settings.hideSmallPhase = ActHidePhase->isChecked();
+    settings.smallPhaseThreshold = FPhaseThreshold;
+    settings.colourMap = SelectedColourMap();
     return settings;
 }
 
@@ -365,13 +373,19 @@ void TForm1::ShowSettings(const TRunSettings& settings)
     // Blocked, so that putting a control back starts no run.
     std::vector<QSignalBlocker> blockers;
     for (QObject* control :
-         std::initializer_list<QObject*>{CBReorder, CBInvFFT, RBModule, RBPhase, RBReal, RBImag, ActLogScale})
+         std::initializer_list<QObject*>{CBReorder, CBInvFFT, RBModule, RBPhase, RBReal, RBImag, ActLogScale, ActHidePhase})
         blockers.emplace_back(control);
+    for (QAction* action : ColourMapActions->actions()) blockers.emplace_back(action);
     CBReorder->setChecked(settings.reorder);
     CBInvFFT->setChecked(settings.invFFT);
     QRadioButton* const kinds[] = {RBModule, RBPhase, RBReal, RBImag};
     kinds[settings.kind]->setChecked(true);
     ActLogScale->setChecked(settings.mapping == TDisplayMapping::Log);
+    ActHidePhase->setChecked(settings.hideSmallPhase);
+    FPhaseThreshold = settings.smallPhaseThreshold;
+    ShowPhaseThreshold();
+    for (QAction* action : ColourMapActions->actions())
+        if (action->data().toInt() == static_cast<int>(settings.colourMap)) action->setChecked(true);
 }
 
 void TForm1::ShowCaption()
@@ -383,7 +397,7 @@ void TForm1::ShowCaption()
 void TForm1::ShowImages()
 {
     Image1->SetImage(FCore.InputImage());
-    Image2->SetImage(FCore.OutputImage());
+    ShowOutputImage();
 }
 
 void TForm1::ConnectZoom()

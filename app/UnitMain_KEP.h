@@ -22,6 +22,7 @@
 #include "core/DemoCore.h"
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -59,6 +60,9 @@ public:
     void SaveOutputClick(QObject* Sender);
     void ExportDataClick(QObject* Sender);
     void LogScaleClick(QObject* Sender);
+    void ColourMapClick(QObject* Sender);
+    void HidePhaseClick(QObject* Sender);
+    void PhaseThresholdClick(QObject* Sender);
     void AboutClick(QObject* Sender);
 
     // Runs the photograph demo on the file from now on (File > Open, a
@@ -66,6 +70,7 @@ public:
     void OpenPicture(const QString& fileName);
 
     TOutputKind SelectedOutputKind() const;
+    TColourMap SelectedColourMap() const;
 
     // True while a picture run works whose result will be shown.
     bool PictureRunPending() const { return FTickets.Pending() != 0; }
@@ -93,6 +98,9 @@ public:
     // reads it when the window closes, `set` puts it back, once the window's
     // controls exist, before any demo has run. One line per value.
     void RememberValue(const QString& key, std::function<QVariant()> get, std::function<void(const QVariant&)> set);
+    // View > Phase threshold's dialog, given the current value as text;
+    // nothing when cancelled. Tests replace it.
+    std::function<std::optional<QString>(const QString& current)> AskPhaseThreshold;
 
     // Picture runs work here, one at a time.
     QThreadPool PictureThreads;
@@ -147,6 +155,12 @@ private:
     QAction* ActZoomIn;
     QAction* ActZoomOut;
     QMenu* ViewMenu;
+    // View > Colour map: one checkable action per TColourMap, its value as data.
+    QActionGroup* ColourMapActions;
+    QAction* ActHidePhase;
+    QAction* ActPhaseThreshold;
+    // The threshold View > Phase threshold set, relative to the largest modulus.
+    double FPhaseThreshold = 1e-6;
 
     // What the window shows besides the images, and the picture runs read:
     // enough to put the window back as it was after a picture run fails.
@@ -171,6 +185,11 @@ private:
     void CreateControls();
     void CreateMenu();
     void CreateStatusLine();
+    // View > Colour map, Hide phase of small values, Phase threshold.
+    void CreateColourMenu(QMenu* view);
+    void ShowPhaseThreshold();
+    // Gives the output image the picture it shows: its surface in the colour map.
+    void ShowOutputImage();
     void ConnectHandlers();
     void ConnectReadout(TImageView* image);
     // Runs a handler as the application's message loop would.
@@ -185,7 +204,7 @@ private:
     // Puts controls, caption and status back with their signals blocked,
     // so that nothing runs.
     void RestoreState(const TShownState& state);
-    void SaveImage(const TGreySurface& surface, const QString& title, const QString& what);
+    void SaveImage(const QImage& picture, const QString& title, const QString& what);
 
     // The images as the core has them, at full resolution, given to the views.
     void ShowImages();

@@ -91,3 +91,10 @@ TDisplayRange MapToBytes2D(const TComplex2DArray& values, TOutputKind kind, TDis
     ScaleToBytes2D(values, range, bytes, kind);
     return range;
 }
+
+void HideSmallPhase(const TRunRecord& record, TByte2DArray& bytes)
+{
+    for (std::size_t r = 0; r < record.result.size(); ++r)
+        for (std::size_t c = 0; c < record.result[r].size(); ++c)
+            if (PhaseHidden(record, record.result[r][c])) bytes[r][c] = cFlatGrey;
+}

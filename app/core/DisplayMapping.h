@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/RunRecord.h"
 #include "core/RunSettings.h"
 
 // Mid-grey, for a display whose values are all one and the same: the value
@@ -30,3 +31,8 @@ TDisplayRange MapToBytes1D(const TComplexArray& values, TOutputKind kind, TDispl
 // block is shown cFlatGrey and *flat set; without, the conversion raises.
 TDisplayRange MapToBytes2D(const TComplex2DArray& values, TOutputKind kind, TDisplayMapping mapping,
                            TByte2DArray& bytes, bool* flat = nullptr);
+
+// The phase display of a finished record with its hidden phases shown
+// cFlatGrey (PhaseHidden): noise has a phase of anything, which would show
+// as random grey levels. The bytes are laid out as the record's result.
+void HideSmallPhase(const TRunRecord& record, TByte2DArray& bytes);

@@ -9,6 +9,11 @@
 
 void SaveSurface(const TGreySurface& surface, const QString& fileName)
 {
+    SavePictureFile(surface.Picture(), fileName);
+}
+
+void SavePictureFile(const QImage& picture, const QString& fileName)
+{
     QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (format.isEmpty()) format = "png";
     if (!QImageWriter::supportedImageFormats().contains(format))
@@ -18,7 +23,7 @@ void SaveSurface(const TGreySurface& surface, const QString& fileName)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) throw CannotCreateFile(fileName, file.errorString());
     QImageWriter writer(&file, format);
-    if (!writer.write(surface.Picture())) throw CannotCreateFile(fileName, writer.errorString());
+    if (!writer.write(picture)) throw CannotCreateFile(fileName, writer.errorString());
     if (!file.commit()) throw CannotCreateFile(fileName, file.errorString());
 }
 

@@ -9,6 +9,8 @@
 // when there is none). Raises EFileError "Cannot create file "<full path>".
 // <reason>" when the format is unknown or the file cannot be written.
 void SaveSurface(const TGreySurface& surface, const QString& fileName);
+// The same for any picture: a surface as a colour map shows it.
+void SavePictureFile(const QImage& picture, const QString& fileName);
 
 // The save dialog's filter: PNG first, then every other format Qt writes.
 QString SavedPictureFilter();

@@ -120,9 +120,13 @@ QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int 
     // An angle is not measured against the largest modulus.
     const double re = IsNegligible(z.Re, largest) ? 0.0 : z.Re;
     const double im = IsNegligible(z.Im, largest) ? 0.0 : z.Im;
-    return text + QStringLiteral(": modulus %1, phase %2 rad, real %3, imaginary %4")
-                      .arg(ReadoutNumber(std::hypot(z.Re, z.Im), largest),
-                           ReadoutNumber(std::atan2(im, re), 0), ReadoutNumber(z.Re, largest),
+    // A phase hidden as noise is not given as a number either.
+    const QString phase = PhaseHidden(record, z)
+                              ? QStringLiteral("phase hidden (modulus below %1 x largest)")
+                                    .arg(QString::number(record.hiddenPhaseThreshold, 'g', 6))
+                              : QStringLiteral("phase %1 rad").arg(ReadoutNumber(std::atan2(im, re), 0));
+    return text + QStringLiteral(": modulus %1, %2, real %3, imaginary %4")
+                      .arg(ReadoutNumber(std::hypot(z.Re, z.Im), largest), phase, ReadoutNumber(z.Re, largest),
                            ReadoutNumber(z.Im, largest));
 }
 

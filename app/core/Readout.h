@@ -19,7 +19,9 @@ QString ReadoutNumber(double value, double largest);
 // column in the transformed picture (or signal) and the value there; for
 // the output also the frequency (unless transformed back) and the complex
 // value's modulus, phase (in rad), real and imaginary part, each as
-// ReadoutNumber shows it against the record's largest modulus. Without a
+// ReadoutNumber shows it against the record's largest modulus; where the
+// phase was hidden (PhaseHidden), "phase hidden (modulus below T x
+// largest)" instead of the phase. Without a
 // finished run, the shown grey level. Empty outside the surface.
 QString InputReadout(const TRunRecord& record, const TGreySurface& shown, int x, int y);
 QString OutputReadout(const TRunRecord& record, const TGreySurface& shown, int x, int y);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/DemoErrors.h"
+#include "core/ShownImage.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::unique_ptr<QSaveFile> OpenForWriting(const QString& fileName)
     return file;
 }
 
-void WritePgmTo(QSaveFile& file, const TGreySurface& surface)
+void WritePgmTo(QSaveFile& file, const TGreySurface& surface, const QImage&)
 {
     file.write(QStringLiteral("P5\n%1 %2\n255\n").arg(surface.Width()).arg(surface.Height()).toLatin1());
     for (int r = 0; r < surface.Height(); ++r) {
@@ -27,10 +28,10 @@ void WritePgmTo(QSaveFile& file, const TGreySurface& surface)
     }
 }
 
-void WritePngTo(QSaveFile& file, const TGreySurface& surface)
+void WritePngTo(QSaveFile& file, const TGreySurface&, const QImage& shown)
 {
     QImageWriter writer(&file, "png");
-    if (!writer.write(surface.Picture())) throw CannotCreateFile(file.fileName(), writer.errorString());
+    if (!writer.write(shown)) throw CannotCreateFile(file.fileName(), writer.errorString());
 }
 
 // A QSaveFile records every failed write (a full disk, a file size limit)
@@ -45,17 +46,18 @@ void Commit(QSaveFile& file)
 void WritePgm(const TGreySurface& surface, const QString& fileName)
 {
     const auto file = OpenForWriting(fileName);
-    WritePgmTo(*file, surface);
+    WritePgmTo(*file, surface, surface.Picture());
     Commit(*file);
 }
 
 namespace {
 
-// What RenderDemo writes: a name in the folder, from Image1 or Image2, how.
+// What RenderDemo writes: a name in the folder, from Image1 or Image2, how:
+// the surface's bytes, or the picture shown of it.
 struct TRenderedFile {
     const char* name;
     bool output;
-    void (*write)(QSaveFile&, const TGreySurface&);
+    void (*write)(QSaveFile&, const TGreySurface&, const QImage& shown);
 };
 constexpr TRenderedFile cRenderedFiles[] = {
     {"input.pgm", false, WritePgmTo},
@@ -75,9 +77,14 @@ void RenderDemo(const TRunSettings& settings, TDemoCore& demo, const QString& di
     // Every file is written in full beside its result's name before any of
     // them takes that name: a failed write leaves the results as they were.
     std::vector<std::unique_ptr<QSaveFile>> files;
+    // The input is shown grey whatever the colour map.
+    const QImage shownOutput = ShownImage(demo.Image2Bitmap, demo.LastRun, settings.colourMap);
     for (const TRenderedFile& rendered : cRenderedFiles) {
         files.push_back(OpenForWriting(dir.filePath(QString::fromLatin1(rendered.name))));
-        rendered.write(*files.back(), rendered.output ? demo.Image2Bitmap : demo.Image1Bitmap);
+        if (rendered.output)
+            rendered.write(*files.back(), demo.Image2Bitmap, shownOutput);
+        else
+            rendered.write(*files.back(), demo.Image1Bitmap, demo.Image1Bitmap.Picture());
     }
     for (const auto& file : files) Commit(*file);
 }

@@ -9,7 +9,8 @@
 
 // Runs the demo the settings describe, as the window would, and writes input.pgm, output.pgm (the
 // surfaces' bytes, binary PGM) and input.png, output.png (the surfaces as
-// shown, through their palettes) into `directory`, creating it if needed.
+// shown: the input through its palette, the output as ShownImage colours it
+// in settings.colourMap) into `directory`, creating it if needed.
 // Raises the run's exception, or EFileError when a file cannot be written
 // in full; nothing is written when the run fails, and no result's name ever
 // holds a file written in part.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "core/RunSettings.h"
+#include <cmath>
+
 #include "toolkit/FFT_KEP.h"
 
 struct TRunRecord {
@@ -24,7 +26,18 @@ struct TRunRecord {
     // The forward spectrum's largest modulus: what is below 1e-9 of it after
     // the transform back is rounding noise.
     double forwardLargestModulus = 0;
+    // Whether the display showed log(1 + |X|).
+    bool logMapped = false;
+    // The phase of values whose modulus is below this times largestModulus
+    // is noise and was not shown; 0 when every phase was shown.
+    double hiddenPhaseThreshold = 0;
 };
+
+// True when the value's phase was hidden as noise.
+inline bool PhaseHidden(const TRunRecord& record, const TComplex& z)
+{
+    return std::hypot(z.Re, z.Im) < record.hiddenPhaseThreshold * record.largestModulus;
+}
 
 // The largest modulus of the values.
 double LargestModulus(const TComplex2DArray& result);

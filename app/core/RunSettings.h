@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/ColourMap.h"
 #include "toolkit/FFT_KEP.h"
 
 // Where the run's signal comes from.
@@ -29,6 +30,12 @@ struct TRunSettings {
     bool invFFT = false;                     // transform back
     TOutputKind kind = okModule;
     TDisplayMapping mapping = TDisplayMapping::Linear;
+    // The phase of values whose modulus is below smallPhaseThreshold times
+    // the largest is rounding noise: shown mid-grey, not as a phase.
+    bool hideSmallPhase = false;
+    double smallPhaseThreshold = 1e-6;
+    // How the output's bytes and values are coloured; the bytes stay grey.
+    TColourMap colourMap = TColourMap::Grey;
     // A new option is one more field here, read by the stage that applies it
     // (docs/run-stages.md).
 };

@@ -84,6 +84,12 @@ void MapToDisplay(TRunData& data)
     data.record.mapping = s.mapping;
     data.record.result = std::move(data.values);
     data.record.largestModulus = LargestModulus(data.record.result);
+    data.record.kind = s.kind;
+    data.record.logMapped = IsLogMapped(s.kind, s.mapping);
+    if (s.hideSmallPhase) {
+        data.record.hiddenPhaseThreshold = s.smallPhaseThreshold;
+        if (s.kind == okPhase) HideSmallPhase(data.record, data.bytes);
+    }
 }
 
 void RunSpectrumStages(TRunData& data)

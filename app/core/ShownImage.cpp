@@ -1,0 +1,97 @@
+#include "core/ShownImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/NearestScale.h"
+
+namespace {
+
+bool Colourable(const TRunRecord& record, TColourMap map)
+{
+    return map != TColourMap::Grey && record.dimensions == 2 && !record.result.empty();
+}
+
+// The quantity the record's bytes show, before scaling.
+double Quantity(const TRunRecord& record, const TComplex& z)
+{
+    switch (record.kind) {
+    case okPhase: return std::atan2(z.Im, z.Re);
+    case okReal: return z.Re;
+    case okImag: return z.Im;
+    case okModule: break;
+    }
+    const double modulus = std::hypot(z.Re, z.Im);
+    return record.logMapped ? std::log1p(modulus) : modulus;
+}
+
+// The largest magnitude of the quantity: the diverging map's range is
+// -that .. +that. The phase's range is the whole circle.
+double LargestMagnitude(const TRunRecord& record)
+{
+    if (record.kind == okPhase) return std::numbers::pi;
+    if (record.kind == okModule) return record.logMapped ? std::log1p(record.largestModulus) : record.largestModulus;
+    double largest = 0;
+    for (const TComplexArray& row : record.result)
+        for (const TComplex& z : row) largest = std::max(largest, std::abs(Quantity(record, z)));
+    return largest;
+}
+
+double SmallestModulus(const TRunRecord& record)
+{
+    double smallestSquare = record.largestModulus * record.largestModulus;
+    for (const TComplexArray& row : record.result)
+        for (const TComplex& z : row) smallestSquare = std::min(smallestSquare, z.Re * z.Re + z.Im * z.Im);
+    return std::sqrt(smallestSquare);
+}
+
+}  // namespace
+
+QImage ShownImage(const TGreySurface& surface, const TRunRecord& record, TColourMap map)
+{
+    return ShownImage(surface.Picture(), record, map);
+}
+
+QImage ShownImage(const QImage& display, const TRunRecord& record, TColourMap map)
+{
+    if (!Colourable(record, map)) return display;
+    const TColorTable table = ColourTable(map);
+    const double largest = map == TColourMap::Diverging ? LargestMagnitude(record) : 0;
+    const double logLargest = std::log1p(record.largestModulus);
+    const double logSmallest = map == TColourMap::Complex ? std::log1p(SmallestModulus(record)) : 0;
+    // Only a picture of the phase hides it; a modulus is shown as it is.
+    const bool showsPhase = record.kind == okPhase || map == TColourMap::Complex;
+    const int n = static_cast<int>(record.result.size());
+    QImage shown(display.width(), display.height(), QImage::Format_RGB32);
+    for (int y = 0; y < display.height(); ++y) {
+        const uchar* bytes = display.constScanLine(y);
+        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        const TComplexArray& row = record.result[NearestSource(y, display.height(), n)];
+        for (int x = 0; x < display.width(); ++x) {
+            const TComplex& z = row[NearestSource(x, display.width(), n)];
+            if (showsPhase && PhaseHidden(record, z)) {
+                line[x] = cNoDataColour;
+                continue;
+            }
+            switch (map) {
+            case TColourMap::Diverging:
+                line[x] = DivergingColour(largest > 0 ? Quantity(record, z) / largest : 0.0);
+                break;
+            case TColourMap::Complex: line[x] = ComplexColour(z, logLargest, logSmallest); break;
+            default: line[x] = table[bytes[x]]; break;
+            }
+        }
+    }
+    return shown;
+}
+
+QString ColourMapReading(const TRunRecord& record, TColourMap map)
+{
+    if (!Colourable(record, map)) return {};
+    switch (map) {
+    case TColourMap::Diverging: return QStringLiteral("colour: blue < 0 (white) < red");
+    case TColourMap::Complex: return QStringLiteral("colour: hue = phase, brightness = log modulus");
+    default: return QStringLiteral("colour: dark = low, bright = high");
+    }
+}
