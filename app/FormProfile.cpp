@@ -2,10 +2,12 @@
 // controls and the line it follows, marked on its image.
 #include <QAction>
 #include <QActionGroup>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "ImageView.h"
 #include "ProfilePlot.h"
@@ -71,25 +73,31 @@ private:
     QLineF FLine;
 };
 
-// The bin of the run's data under a point of its surface, kept inside.
-QPoint BinAt(const TRunRecord& record, const TGreySurface& surface, QPoint at)
+// The bin of the run's data under a point of the view, at its zoom; a
+// point beside the image takes the nearest pixel inside.
+QPoint BinAt(const TRunRecord& record, const TImageView& view, QPoint at)
 {
-    if (record.dimensions == 0 || record.result.empty()) return {};
-    const int columns = static_cast<int>(record.result[0].size());
-    const int x = std::clamp(at.x(), 0, surface.Width() - 1);
-    const int y = std::clamp(at.y(), 0, surface.Height() - 1);
+    const QImage& shown = view.Image();
+    if (record.dimensions == 0 || record.result.empty() || shown.isNull()) return {};
+    const QRectF image = view.ImageRect();
+    const int x = std::clamp(static_cast<int>(std::floor((at.x() - image.left()) / view.Scale())), 0, shown.width() - 1);
+    const int y = std::clamp(static_cast<int>(std::floor((at.y() - image.top()) / view.Scale())), 0, shown.height() - 1);
     // A 1-D signal is plotted one sample per column.
+    const int columns = static_cast<int>(record.result[0].size());
     if (record.dimensions == 1) return {std::min(x, columns - 1), 0};
     const int n = static_cast<int>(record.result.size());
-    return {NearestSource(x, surface.Width(), n), NearestSource(y, surface.Height(), n)};
+    return {NearestSource(x, shown.width(), n), NearestSource(y, shown.height(), n)};
 }
 
-// The centre of a bin on the surface.
-QPointF SurfacePoint(const TRunRecord& record, const TGreySurface& surface, QPoint bin)
+// The centre of a bin in the view, at its zoom.
+QPointF ViewPoint(const TRunRecord& record, const TImageView& view, QPointF bin)
 {
-    if (record.dimensions == 1) return {bin.x() + 0.5, surface.Height() / 2.0};
+    const QRectF image = view.ImageRect();
+    const QImage& shown = view.Image();
+    if (record.dimensions == 1) return {image.left() + (bin.x() + 0.5) * view.Scale(), image.center().y()};
     const double n = static_cast<double>(record.result.size());
-    return {(bin.x() + 0.5) * surface.Width() / n, (bin.y() + 0.5) * surface.Height() / n};
+    return image.topLeft() + QPointF((bin.x() + 0.5) * shown.width() / n, (bin.y() + 0.5) * shown.height() / n) *
+                                 view.Scale();
 }
 
 }  // namespace
@@ -132,8 +140,7 @@ void TForm1::CreateProfilePanel()
 
 void TForm1::ProfileMouse(TImageView* image, const QMouseEvent& event)
 {
-    const TGreySurface& surface = image == Image1 ? FCore.Image1Bitmap : FCore.Image2Bitmap;
-    const QPoint bin = BinAt(FCore.LastRun, surface, event.position().toPoint());
+    const QPoint bin = BinAt(FCore.LastRun, *image, event.position().toPoint());
     if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::LeftButton) {
         FProfileLine = {image, bin, bin, false};
     } else if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::RightButton) {
@@ -155,12 +162,11 @@ void TForm1::UpdateProfile()
     const bool shown = !ActProfileNone->isChecked() && record.dimensions != 0 && !record.result.empty();
     for (QWidget* mark : FProfileMarks) mark->hide();
     if (!shown) {
-        ProfilePanel->hide();
+        ShowProfilePanel(false);
         return;
     }
     TImageView* const image = FProfileLine.image ? FProfileLine.image : Image2;
     const TProfileImage which = image == Image1 ? TProfileImage::Input : TProfileImage::Output;
-    const TGreySurface& surface = image == Image1 ? FCore.Image1Bitmap : FCore.Image2Bitmap;
     // Before any click: the middle row or column, the origin's when re-centred.
     const int middle = static_cast<int>(record.result.size()) / 2;
     const QPoint through = FProfileLine.image ? FProfileLine.to : QPoint(middle, middle);
@@ -169,18 +175,31 @@ void TForm1::UpdateProfile()
     const QPoint at(std::min(through.x(), columns - 1), std::min(through.y(), rows - 1));
 
     QLineF line;
-    const QPointF centre = SurfacePoint(record, surface, at);
+    const QRectF shownImage = image->ImageRect();
+    const QPointF centre = ViewPoint(record, *image, at);
     if (ActProfileRow->isChecked() || record.dimensions == 1) {
         ProfilePanel->SetProfile(RowProfile(record, which, at.y()));
-        line = record.dimensions == 1 ? QLineF() : QLineF(0, centre.y(), surface.Width(), centre.y());
+        line = record.dimensions == 1 ? QLineF() : QLineF(shownImage.left(), centre.y(), shownImage.right(), centre.y());
     } else if (ActProfileColumn->isChecked()) {
         ProfilePanel->SetProfile(ColumnProfile(record, which, at.x()));
-        line = QLineF(centre.x(), 0, centre.x(), surface.Height());
+        line = QLineF(centre.x(), shownImage.top(), centre.x(), shownImage.bottom());
     } else {
         const QPoint from = FProfileLine.image ? FProfileLine.from : at;
         ProfilePanel->SetProfile(SegmentProfile(record, which, from, at));
-        line = QLineF(SurfacePoint(record, surface, from), centre);
+        line = QLineF(ViewPoint(record, *image, from), centre);
     }
     if (!line.isNull()) static_cast<TProfileMark*>(FProfileMarks[image == Image1 ? 0 : 1])->Show(line);
-    ProfilePanel->show();
+    ShowProfilePanel(true);
+}
+
+void TForm1::ShowProfilePanel(bool visible)
+{
+    if (ProfilePanel->isVisible() == visible) return;
+    // The window grows by the plot while it is shown and gives the room back
+    // after, so that without a profile it keeps the size it had.
+    const int change = visible ? ProfilePanel->height() : -ProfilePanel->height();
+    const int before = height();
+    ProfilePanel->setVisible(visible);
+    layout()->activate();
+    resize(width(), std::max(minimumSizeHint().height(), before + change));
 }

@@ -414,6 +414,7 @@ void TForm1::LinkZoom(TImageView* from)
 {
     (from == Image1 ? Image2 : Image1)->SetZoom(from->Zoom());
     UpdateZoomActions();
+    UpdateProfile();  // its line moves with the image
     ShowStatus();  // another pixel may lie under the mouse now
 }
 

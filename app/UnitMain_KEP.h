@@ -212,6 +212,9 @@ private:
     void ConnectZoom();
     void LinkZoom(TImageView* from);
     void UpdateZoomActions();
+    // Shows or hides the profile's plot under the controls; the window grows
+    // or shrinks by its height.
+    void ShowProfilePanel(bool visible);
     // Places the controls for a client area of `size`: as designed at the
     // designed size; in a larger one the images take the room and the
     // column of controls keeps its layout at the right.
