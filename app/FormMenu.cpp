@@ -229,6 +229,14 @@ void TForm1::CreateColourMenu(QMenu* view)
     ActPhaseThreshold = AddAction(view, {});
     ShowPhaseThreshold();
     SetObjectNames({{ActHidePhase, "ActHidePhase"}, {ActPhaseThreshold, "ActPhaseThreshold"}});
+    RememberValue(
+        QStringLiteral("PhaseThreshold"), [this] { return QVariant(FPhaseThreshold); },
+        [this](const QVariant& value) {
+            const double threshold = value.toDouble();
+            if (!(threshold > 0 && threshold <= 1)) return;  // a file edited by hand keeps the default
+            FPhaseThreshold = threshold;
+            ShowPhaseThreshold();
+        });
     connect(ActHidePhase, &QAction::triggered, this, [this] { Dispatch(&TForm1::HidePhaseClick, ActHidePhase); });
     connect(ActPhaseThreshold, &QAction::triggered, this,
             [this] { Dispatch(&TForm1::PhaseThresholdClick, ActPhaseThreshold); });
@@ -259,6 +267,7 @@ TColourMap TForm1::SelectedColourMap() const
 void TForm1::ShowOutputImage()
 {
     Image2->SetImage(ShownImage(FCore.OutputImage(), FCore.LastRun, SelectedColourMap()));
+    ShowAxes();
 }
 
 void TForm1::ColourMapClick(QObject*)

@@ -72,12 +72,12 @@ QString OverwrittenPicture(const QString& picture, const QString& folder, const 
 }
 
 // annotated.png, complete or not at all, after the other results.
-void WriteAnnotated(const TDemoCore& demo, const QString& folder)
+void WriteAnnotated(const TDemoCore& demo, const QString& folder, TColourMap map)
 {
     QSaveFile file(QDir(folder).filePath(cAnnotatedFile));
     if (!file.open(QIODevice::WriteOnly)) throw CannotCreateFile(file.fileName(), file.errorString());
     QImageWriter writer(&file, "png");
-    if (!writer.write(AnnotatedPicture(demo))) throw CannotCreateFile(file.fileName(), writer.errorString());
+    if (!writer.write(AnnotatedPicture(demo, map))) throw CannotCreateFile(file.fileName(), writer.errorString());
     if (!file.commit()) throw CannotCreateFile(file.fileName(), file.errorString());
 }
 
@@ -86,7 +86,7 @@ void WriteAnnotated(const TDemoCore& demo, const QString& folder)
 int WriteAnnotation(const TPendingAnnotation& annotation)
 {
     try {
-        WriteAnnotated(*annotation.demo, annotation.folder);
+        WriteAnnotated(*annotation.demo, annotation.folder, annotation.colourMap);
     } catch (const std::exception& error) {
         PrintLine(WithArgumentNames(MessageForErrorBox(QString::fromStdString(error.what()))));
         return 1;
@@ -221,6 +221,6 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     }
     if (!demo.PictureNote.isEmpty())
         PrintLine(QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), demo.PictureNote));
-    if (parser.isSet(annotate) && annotation != nullptr) *annotation = {std::move(demoObject), folder};
+    if (parser.isSet(annotate) && annotation != nullptr) *annotation = {std::move(demoObject), folder, settings.colourMap};
     return 0;
 }

@@ -13,6 +13,7 @@
 struct TPendingAnnotation {
     std::unique_ptr<TDemoCore> demo;
     QString folder;
+    TColourMap colourMap = TColourMap::Grey;
 };
 
 // The picture to open when the program was started with one argument that

@@ -139,6 +139,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
     ConnectHandlers();
     RestoreRememberedSettings();
+    FOneToOne = ActZoom100->isChecked();
     FormCreate(this);
     PictureThreads.setMaxThreadCount(1);
     FShown = CurrentState();
@@ -396,15 +397,24 @@ void TForm1::ShowCaption()
 
 void TForm1::ShowImages()
 {
+    const QSize before = Image1->Image().size();
     Image1->SetImage(FCore.InputImage());
     ShowOutputImage();
+    // A picture of another size starts at fit, or at 1:1 when that was chosen last.
+    if (FOneToOne && Image1->Image().size() != before) Image1->ZoomActual();
 }
 
 void TForm1::ConnectZoom()
 {
     // From the keys and the menu, Image1 zooms about its centre and Image2 follows.
-    connect(ActZoomFit, &QAction::triggered, this, [this] { Image1->ZoomFit(); });
-    connect(ActZoom100, &QAction::triggered, this, [this] { Image1->ZoomActual(); });
+    connect(ActZoomFit, &QAction::triggered, this, [this] {
+        FOneToOne = false;
+        Image1->ZoomFit();
+    });
+    connect(ActZoom100, &QAction::triggered, this, [this] {
+        FOneToOne = true;
+        Image1->ZoomActual();
+    });
     connect(ActZoomIn, &QAction::triggered, this, [this] { Image1->ZoomIn(); });
     connect(ActZoomOut, &QAction::triggered, this, [this] { Image1->ZoomOut(); });
     for (TImageView* view : {Image1, Image2}) view->OnZoomChanged = [this, view] { LinkZoom(view); };
@@ -422,6 +432,12 @@ void TForm1::UpdateZoomActions()
 {
     for (QAction* action : {ActZoomFit, ActZoom100, ActZoomIn, ActZoomOut})
         action->setEnabled(FCore.Image1Drawn || FCore.Image2Drawn);
+    if (!FCore.Image1Drawn && !FCore.Image2Drawn) {
+        // Nothing shown yet: the mode a new picture will get.
+        ActZoomFit->setChecked(!FOneToOne);
+        ActZoom100->setChecked(FOneToOne);
+        return;
+    }
     const TViewZoom zoom = Image1->Zoom();
     ActZoomFit->setChecked(zoom.fit);
     ActZoom100->setChecked(!zoom.fit && Image1->Scale() == 1);
@@ -439,6 +455,7 @@ void TForm1::PlaceForSize(QSize size)
     for (const TDesignedPlace& place : FDesignedPlaces)
         place.control->move(place.topLeft + QPoint(place.share < 0 ? wider : place.share * FAreaGrowth / 2, 0));
     ShowCaption();
+    ShowAxes();
 }
 
 QRect TForm1::DemoModeGeometry() const

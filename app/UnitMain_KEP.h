@@ -22,6 +22,7 @@
 #include "core/DemoCore.h"
 
 class QAction;
+class QPainter;
 class QActionGroup;
 class QCheckBox;
 class QLabel;
@@ -212,6 +213,10 @@ private:
     void ConnectZoom();
     void LinkZoom(TImageView* from);
     void UpdateZoomActions();
+    bool FOneToOne = false;  // View > 1:1 chosen last (remembered), rather than Fit
+    // Axes and colour bars around the images when the window gives them room.
+    void ShowAxes();
+    void PaintAxes(TImageView* view, QPainter& painter);
     // Shows or hides the profile's plot under the controls; the window grows
     // or shrinks by its height.
     void ShowProfilePanel(bool visible);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/AxesPainting.h"
+#include "core/ShownImage.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct TPanel {
     const char* heading;
     const TGreySurface* surface;
     bool output;
+    TColourMap map;
 };
 
 // One image with everything around it, its top-left corner at `origin`.
@@ -27,9 +29,12 @@ void PaintPanel(QPainter& painter, QPoint origin, const TPanel& panel, const TRu
     const QRectF image(QPointF(origin.x() + margins.left(), origin.y() + metrics.height() + cPadding), side);
     painter.drawText(QRectF(image.left(), origin.y(), image.width(), metrics.height()), Qt::AlignCenter,
                      QString::fromLatin1(panel.heading));
-    painter.drawImage(image.topLeft(), panel.surface->Picture());
+    painter.drawImage(image.topLeft(), panel.output ? ShownImage(*panel.surface, record, panel.map)
+                                                    : panel.surface->Picture());
 
-    const TValueScale scale = panel.output ? OutputScale(record) : InputScale(record);
+    const TColourBar colours = panel.output ? OutputColourBar(record, panel.map)
+                                            : TColourBar{InputScale(record), panel.surface->Palette()};
+    const TValueScale& scale = colours.scale;
     const TBinAxis x = panel.output ? OutputAxisX(record) : InputAxisX(record);
     if (record.dimensions == 1) {
         PaintPlotAxes(painter, image, x, scale, 0, x.bins);
@@ -37,7 +42,7 @@ void PaintPanel(QPainter& painter, QPoint origin, const TPanel& panel, const TRu
         const TBinAxis y = panel.output ? OutputAxisY(record) : InputAxisY(record);
         PaintImageAxes(painter, image, x, y, QRectF(0, 0, x.bins, y.bins));
         const QRectF bar(image.right() + cBarGap, image.top(), cColourBarThickness, image.height());
-        PaintColourBar(painter, bar, scale, panel.surface->Palette());
+        PaintColourBar(painter, bar, scale, colours.colours);
     }
     const double below = image.bottom() + margins.bottom() + cPadding;
     PaintScaleCaption(painter,
@@ -48,7 +53,7 @@ void PaintPanel(QPainter& painter, QPoint origin, const TPanel& panel, const TRu
 
 }  // namespace
 
-QImage AnnotatedPicture(const TDemoCore& demo)
+QImage AnnotatedPicture(const TDemoCore& demo, TColourMap map)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(cFontPixels);
@@ -70,8 +75,8 @@ QImage AnnotatedPicture(const TDemoCore& demo)
     painter.setFont(bold);
     painter.drawText(QRect(0, cPadding, picture.width(), metrics.height()), Qt::AlignCenter, demo.Caption);
     painter.setFont(font);
-    PaintPanel(painter, QPoint(cPadding, top), {"Input Signal", &demo.Image1Bitmap, false}, demo.LastRun);
-    PaintPanel(painter, QPoint(cPadding + panelWidth, top), {"Output Signal", &demo.Image2Bitmap, true},
+    PaintPanel(painter, QPoint(cPadding, top), {"Input Signal", &demo.Image1Bitmap, false, TColourMap::Grey}, demo.LastRun);
+    PaintPanel(painter, QPoint(cPadding + panelWidth, top), {"Output Signal", &demo.Image2Bitmap, true, map},
                demo.LastRun);
     return picture;
 }

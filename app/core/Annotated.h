@@ -5,7 +5,8 @@
 
 #include <QImage>
 
+#include "core/ColourMap.h"
 #include "core/DemoCore.h"
 
 // Needs a QGuiApplication: it draws text.
-QImage AnnotatedPicture(const TDemoCore& demo);
+QImage AnnotatedPicture(const TDemoCore& demo, TColourMap map = TColourMap::Grey);

@@ -86,6 +86,29 @@ QImage ShownImage(const QImage& display, const TRunRecord& record, TColourMap ma
     return shown;
 }
 
+TColourBar OutputColourBar(const TRunRecord& record, TColourMap map)
+{
+    TColourBar bar{OutputScale(record), ColourTable(TColourMap::Grey)};
+    if (!Colourable(record, map)) return bar;
+    switch (map) {
+    case TColourMap::Diverging: {
+        const double largest = LargestMagnitude(record);
+        bar.scale.min = -largest;
+        bar.scale.max = largest;
+        bar.colours = ColourTable(map);
+        break;
+    }
+    case TColourMap::Complex:
+        bar.scale.quantity = QStringLiteral("brightness: log(1 + modulus); hue: phase");
+        bar.scale.angle = false;
+        bar.scale.min = std::log1p(SmallestModulus(record));
+        bar.scale.max = std::log1p(record.largestModulus);
+        break;
+    default: bar.colours = ColourTable(map); break;
+    }
+    return bar;
+}
+
 QString ColourMapReading(const TRunRecord& record, TColourMap map)
 {
     if (!Colourable(record, map)) return {};

@@ -9,6 +9,7 @@
 #include "core/ColourMap.h"
 #include "core/GreySurface.h"
 #include "core/RunRecord.h"
+#include "core/ValueScale.h"
 
 // The surface, which shows `record` (scaled to it, as the readout reads it),
 // coloured by `map`:
@@ -28,6 +29,16 @@ QImage ShownImage(const TGreySurface& surface, const TRunRecord& record, TColour
 // The same for a display of one byte a pixel (Grayscale8 or Indexed8), such
 // as a picture run's display at full resolution.
 QImage ShownImage(const QImage& display, const TRunRecord& record, TColourMap map);
+
+// The output's colour bar in the map: its colours from the scale's min
+// (first) to its max (last). Grey, Viridis and Magma colour the display
+// range; Diverging its symmetric range -m … m; Complex has no single scale,
+// so the bar shows its brightness, log(1 + modulus), and names the hue.
+struct TColourBar {
+    TValueScale scale;
+    TColorTable colours;
+};
+TColourBar OutputColourBar(const TRunRecord& record, TColourMap map);
 
 // What the map's colours mean for the readout, or empty where the readout's
 // numbers say it all (grey, and wherever ShownImage falls back to grey).

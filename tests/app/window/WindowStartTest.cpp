@@ -228,4 +228,27 @@ TEST_F(WindowStart, ViewSettingsAndGeometryAreRememberedFromOneStartToTheNext)
     EXPECT_TRUE(files.hasNext()) << "no settings file in " << TestSettingsFolder().toStdString();
 }
 
+// The colour map (one of an exclusive group), hiding small phases, the
+// threshold and the zoom mode come back as they were left.
+TEST_F(WindowStart, TheOtherViewSettingsAreRememberedToo)
+{
+    auto action = [&](const char* name) { return form->findChild<QAction*>(QString::fromLatin1(name)); };
+    ASSERT_TRUE(action("ActColourGrey")->isChecked());
+    form->AskPhaseThreshold = [](const QString&) { return std::optional<QString>(QStringLiteral("0.001")); };
+    action("ActColourMagma")->trigger();
+    action("ActHidePhase")->trigger();
+    action("ActPhaseThreshold")->trigger();
+    Click(But2DFFT(*form));
+    action("ActZoom100")->trigger();
+    form->close();
+    form = NewForm();
+
+    EXPECT_TRUE(action("ActColourMagma")->isChecked());
+    EXPECT_FALSE(action("ActColourGrey")->isChecked());
+    EXPECT_TRUE(action("ActHidePhase")->isChecked());
+    EXPECT_TRUE(action("ActPhaseThreshold")->text().contains("0.001")) << action("ActPhaseThreshold")->text().toStdString();
+    EXPECT_TRUE(action("ActZoom100")->isChecked());
+    EXPECT_EQ(form->RunsStarted(), 0u);
+}
+
 }  // namespace

@@ -105,11 +105,17 @@ TEST_F(WindowZoom, AGrownWindowGivesTheImagesTheRoomAndTheControlsKeepTheirColum
     for (TImageView* view : {Image1(form), Image2(form)}) {
         EXPECT_EQ(view->size(), QSize(257 + wider / 2, 257 + higher)) << view->objectName().toStdString();
         const QRectF image = view->ImageRect();
+        const QRect area = view->ImageArea();
+        // A grown window has room for the axes and the colour bar around the image.
+        EXPECT_GT(view->Margins().left(), 0);
+        EXPECT_GT(view->Margins().right(), 0);
         EXPECT_EQ(image.width(), image.height()) << "square";
-        EXPECT_EQ(image.width(), 512) << "the 256 x 256 surface twice as large, whole pixels";
+        EXPECT_EQ(view->Scale(), std::floor(view->Scale())) << "whole pixels";
+        EXPECT_EQ(image.width(), 256 * view->Scale());
+        EXPECT_GT(image.width() + 256, std::min(area.width(), area.height())) << "as large as whole pixels allow";
         // Centred in its area, to the pixel.
-        EXPECT_LE(std::abs(image.left() - (view->width() - image.right())), 1);
-        EXPECT_LE(std::abs(image.top() - (view->height() - image.bottom())), 1);
+        EXPECT_LE(std::abs((image.left() - area.left()) - (area.right() + 1 - image.right())), 1);
+        EXPECT_LE(std::abs((image.top() - area.top()) - (area.bottom() + 1 - image.bottom())), 1);
     }
     EXPECT_LT(Image1(form)->geometry().right(), Image2(form)->geometry().left());
     EXPECT_LT(Image2(form)->geometry().right(), But2DFFT(form)->geometry().left());
@@ -121,11 +127,24 @@ TEST_F(WindowZoom, AGrownWindowGivesTheImagesTheRoomAndTheControlsKeepTheirColum
     const QImage shot = Image2(form)->grab().toImage();
     const QPoint corner = Image2(form)->ImageRect().topLeft().toPoint();
     const QImage& output = form.Core().Image2Bitmap.Picture();
+    const int scale = static_cast<int>(Image2(form)->Scale());
     for (QPoint p : {QPoint(0, 0), QPoint(255, 255), QPoint(128, 128), QPoint(3, 200)})
-        EXPECT_EQ(shot.pixel(corner + 2 * p + QPoint(1, 1)), output.pixel(p));
+        EXPECT_EQ(shot.pixel(corner + scale * p + QPoint(scale - 1, scale - 1)), output.pixel(p));
+    // Beside the image its colour bar, white at the top (the largest value)
+    // and black at the bottom; at its left the axis with its labels.
+    const QRectF shown = Image2(form)->VisibleImageRect();
+    const int barX = static_cast<int>(shown.right()) + 16;
+    EXPECT_GT(qGray(shot.pixel(barX, static_cast<int>(shown.top()) + 2)), 200);
+    EXPECT_LT(qGray(shot.pixel(barX, static_cast<int>(shown.bottom()) - 2)), 55);
+    int labelPixels = 0;
+    for (int y = static_cast<int>(shown.top()); y < static_cast<int>(shown.bottom()); ++y)
+        for (int x = 0; x < static_cast<int>(shown.left()) - 2; ++x) labelPixels += qGray(shot.pixel(x, y)) > 200;
+    EXPECT_GT(labelPixels, 20) << "the ky axis's labels";
 
     ResizeClientArea(QSize(100, 100));  // no smaller than designed
     EXPECT_EQ(Geometries(), designed);
+    for (TImageView* view : {Image1(form), Image2(form)})
+        EXPECT_TRUE(view->Margins().isNull()) << "no room for axes at the designed size: it looks as designed";
 }
 
 TEST_F(WindowZoom, FitShowsTheDesignedLookAndTheKeysToggleFitAndOneToOne)
@@ -214,12 +233,17 @@ TEST_F(WindowZoom, AtOneToOneADragReachesTheLastValue)
     QTest::mouseMove(Image1(form), last);
     EXPECT_EQ(Status(), QStringLiteral("Input row 299, column 299: %1").arg(Grey(299, 299)));
 
-    // Options keep the zoom; another size of picture fits again.
+    // Options keep the zoom; another size of picture starts in the mode
+    // chosen last: 1:1, and after View > Fit, fit.
     QTest::mouseClick(CBReorder(form), Qt::LeftButton, {}, QPoint(6, 8));
     form.PictureThreads.waitForDone();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending(); }, 120000));
     EXPECT_EQ(Image2(form)->VisibleDataRect().bottomRight(), QPointF(300, 300));
     OpenPicture(400);
+    EXPECT_DOUBLE_EQ(Image2(form)->Scale(), 1);
+    EXPECT_TRUE(ActZoom100(form)->isChecked());
+    ActZoomFit(form)->trigger();
+    OpenPicture(300);
     EXPECT_TRUE(Image2(form)->Zoom().fit);
     EXPECT_TRUE(ActZoomFit(form)->isChecked());
 }
