@@ -4,7 +4,9 @@
 # "Vobix" with xdotool as a person would, and saves the window after each
 # demo as docs/screenshot-pulse.png, -square.png and -vobix.png; then opens a
 # colour picture of 480 x 360 pixels, turns on View > Log scale and Reorder,
-# and saves docs/screenshot-picture-log.png. Run by hand after a change to the
+# and saves docs/screenshot-picture-log.png; last, in a window made larger,
+# the same with View > Colour map > Viridis, where the axes and colour bars
+# show: docs/screenshot-readable.png. Run by hand after a change to the
 # window; the tests never rewrite these files.
 # Usage: docs/take-screenshots.sh [PROGRAM]
 # (default build/app/FFT_Demo_KEP, the program ./run.sh builds; Xvfb, xdotool
@@ -23,6 +25,8 @@ cleanup() {
 trap cleanup EXIT
 
 source "$docs/../tests/app/e2e/start-xvfb.sh"
+# The program remembers its View settings: keep them, and the user's, apart.
+export XDG_CONFIG_HOME="$work/config"
 
 cp "$docs/../vobix.bmp" "$work/vobix.bmp"
 # A colour picture that is not square: a disc, a tilted bar and a band.
@@ -110,3 +114,16 @@ xdotool key alt+v
 sleep 0.5
 xdotool key l; settle -        # View > Log scale
 click 551 120; settle picture-log   # "Reorder"
+
+# The same picture in a larger window, with axes and colour bars, in viridis.
+start picture.png
+settle_on_picture
+xdotool windowmove --sync "$window" 0 0
+xdotool windowsize --sync "$window" 1000 600
+read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$window" |
+    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
+settle -
+xdotool windowfocus --sync "$window"
+xdotool key alt+v; sleep 0.5; xdotool key l; settle -          # View > Log scale
+xdotool key alt+v; sleep 0.5; xdotool key c; sleep 0.5; xdotool key v; settle -   # View > Colour map > Viridis
+click "$((551 + ww - 641))" 120; settle readable   # "Reorder", moved right with the window's growth
