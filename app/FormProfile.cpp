@@ -129,7 +129,6 @@ void TForm1::CreateProfilePanel()
 {
     ProfilePanel = new TProfilePlot(this);
     ProfilePanel->setObjectName(QStringLiteral("ProfilePanel"));
-    ProfilePanel->setFixedWidth(ClientArea->width());
     ProfilePanel->hide();
     FProfileMarks[0] = new TProfileMark(Image1);
     FProfileMarks[1] = new TProfileMark(Image2);
