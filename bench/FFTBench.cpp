@@ -58,8 +58,12 @@ namespace {
 
 using Complex = std::complex<double>;
 
-constexpr std::int32_t c1DLengths[] = {8, 64, 256, 1000, 1021, 1024, 2048, 2310, 4096, 65536, 1048576, 1042441};
-constexpr std::int32_t c2DSizes[] = {256, 1024};
+// The everyday lengths, a prime and its square, and lengths of the form
+// 2^a 3^b 5^c between 256 and 2^20 that are not powers of two.
+constexpr std::int32_t c1DLengths[] = {8,    64,    256,   384,    480,    1000,   1021,    1024,    1536,
+                                       2048, 2310,  3000,  4096,   15625,  46656,  65536,   100000,  262144,
+                                       531441, 1000000, 1048576, 1042441};
+constexpr std::int32_t c2DSizes[] = {256, 1024, 2048};
 constexpr std::int32_t c2DThreadCounts[] = {1, 2};
 
 // Transforms of at least this many points get their own repetition count.
