@@ -30,7 +30,7 @@ constexpr std::size_t kCachedPlans = 8;
 // Plans the cache keeps, in bytes: all plans up to 2^21 points (about 46 MB
 // for 2^21), so that the lengths a program alternates between stay planned,
 // while one of 2^24 points (about 370 MB) is not kept: planning it again costs
-// less than a transform of that length.
+// about one transform of it, and its caller can hold it.
 constexpr std::size_t kDefaultPlanCacheBytes = std::size_t(64) << 20;
 // Scratch up to this size stays with its thread for the next call: that of
 // 1-D arrays of up to about 5 million points. A larger buffer is freed when its
