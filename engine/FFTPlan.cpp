@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <list>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -26,13 +27,17 @@ constexpr std::int32_t kMaxLaneRun = 4096;        // a run of lane passes stays 
 constexpr std::int64_t kThreaded1D = 1 << 15;     // below this, a second thread costs more than it saves
 constexpr std::int64_t kThreaded2D = 1 << 18;     // elements of a matrix: 256 x 256 is faster on one core here
 constexpr std::size_t kCachedPlans = 8;
+// Plans the cache keeps, in bytes: all plans up to 2^21 points (about 46 MB
+// for 2^21), so that the lengths a program alternates between stay planned,
+// while one of 2^24 points (about 370 MB) is not kept: planning it again costs
+// about one transform of it, and its caller can hold it.
+constexpr std::size_t kDefaultPlanCacheBytes = std::size_t(64) << 20;
 // Scratch up to this size stays with its thread for the next call: that of
 // 1-D arrays of up to about 5 million points. A larger buffer is freed when its
 // call returns, so one large call does not pin hundreds of MB.
 constexpr std::size_t kKeptScratchBytes = std::size_t(80) << 20;
 
 std::atomic<int> gThreads{0};  // 0: all hardware threads
-std::atomic<TVectorPath> gPath{TVectorPath::Best};
 
 bool IsDedicatedRadix(std::int32_t r)
 {
@@ -183,20 +188,38 @@ bool Supported(TVectorPath path)
     return true;
 }
 
-Executors ChosenExecutors()
+const Executors* ExecutorsOf(TVectorPath path)
 {
-    TVectorPath path = gPath.load();
+    static constexpr Executors kPortable{portable::Execute1D, portable::Execute2D};
+#if defined(__x86_64__) || defined(__i386__)  // the other executors exist only there
+    static constexpr Executors kAvx2{avx2::Execute1D, avx2::Execute2D};
+    static constexpr Executors kAvx512{avx512::Execute1D, avx512::Execute2D};
     if (path == TVectorPath::Best)
         path = Supported(TVectorPath::Avx512) ? TVectorPath::Avx512
                : Supported(TVectorPath::Avx2) ? TVectorPath::Avx2
                                               : TVectorPath::Portable;
-    switch (path) {
-#if defined(__x86_64__) || defined(__i386__)  // the other executors exist only there
-    case TVectorPath::Avx512: return {avx512::Execute1D, avx512::Execute2D};
-    case TVectorPath::Avx2: return {avx2::Execute1D, avx2::Execute2D};
+    if (path == TVectorPath::Avx512) return &kAvx512;
+    if (path == TVectorPath::Avx2) return &kAvx2;
+#else
+    (void)path;
 #endif
-    default: return {portable::Execute1D, portable::Execute2D};
+    return &kPortable;
+}
+
+// Resolved once, not on every call: the processor test behind Best costs
+// more than a small transform's bookkeeping should.
+std::atomic<const Executors*> gExecutors{nullptr};
+
+const Executors& ChosenExecutors()
+{
+    const Executors* e = gExecutors.load(std::memory_order_acquire);
+    if (!e) {
+        const Executors* best = ExecutorsOf(TVectorPath::Best);
+        // A concurrent SetFFTVectorPath wins over the default.
+        gExecutors.compare_exchange_strong(e, best, std::memory_order_acq_rel);
+        e = gExecutors.load(std::memory_order_acquire);
     }
+    return *e;
 }
 
 }  // namespace
@@ -226,6 +249,9 @@ TFFTPlan::TFFTPlan(std::int32_t n) : n_(n)
     }
     for (const auto& p : passes_)
         views_.push_back({p.radix, p.sofar, p.remain, p.twiddles.data(), p.roots.data()});
+    bytes_ = sizeof *this + passes_.capacity() * sizeof(TPlanPass) + permutation_.capacity() * sizeof(std::int32_t) +
+             runByStart_.capacity() * sizeof(std::int32_t) + views_.capacity() * sizeof(PassView);
+    for (const auto& p : passes_) bytes_ += p.twiddles.capacity() * sizeof(double) + p.roots.capacity() * sizeof(TComplex);
 }
 
 void TFFTPlan::Forward(const TComplex* X, TComplex* Y) const
@@ -266,7 +292,7 @@ void TFFTPlan::Transform2D(TComplexArray* rows, bool inverse) const
     const Workspace ws = PrepareLanes(w, 2 * kLanes * static_cast<std::size_t>(n_), threads);
     const int passes = static_cast<int>(views_.size());
     const PlanView view{n_, passes, views_.data(), permutation_.data(), nullptr, passes, threads};
-    const Executors exec = ChosenExecutors();
+    const Executors& exec = ChosenExecutors();
     FloatFlagGuard flags;
     const int raised = exec.two(view, w.rows.data(), inverse, ws);
     flags.Check(raised);
@@ -274,20 +300,48 @@ void TFFTPlan::Transform2D(TComplexArray* rows, bool inverse) const
 
 namespace {
 
+// The shared plans, most recently used first, at most kCachedPlans of them and
+// at most `limit` bytes together; a plan larger than that is not kept at all.
+struct PlanCache {
+    std::mutex mutex;
+    std::list<std::shared_ptr<const TFFTPlan>> recent;
+    std::size_t bytes = 0;
+    std::size_t limit = kDefaultPlanCacheBytes;
+
+    // Moves the least recently used plans past either bound to `evicted`,
+    // which the caller destroys after releasing the lock.
+    void Trim(std::list<std::shared_ptr<const TFFTPlan>>& evicted)
+    {
+        while (!recent.empty() && (recent.size() > kCachedPlans || bytes > limit)) {
+            bytes -= recent.back()->Bytes();
+            evicted.splice(evicted.begin(), recent, std::prev(recent.end()));
+        }
+    }
+};
+
+PlanCache& Cache()
+{
+    static PlanCache cache;
+    return cache;
+}
+
 std::shared_ptr<const TFFTPlan> SharedPlan(std::int32_t n)
 {
-    static std::mutex mutex;
-    static std::list<std::pair<std::int32_t, std::shared_ptr<const TFFTPlan>>> recent;  // most recent first
-    std::lock_guard<std::mutex> lock(mutex);
-    for (auto it = recent.begin(); it != recent.end(); ++it) {
-        if (it->first == n) {
-            recent.splice(recent.begin(), recent, it);
-            return it->second;
+    PlanCache& cache = Cache();
+    std::list<std::shared_ptr<const TFFTPlan>> evicted;  // freed outside the lock
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    for (auto it = cache.recent.begin(); it != cache.recent.end(); ++it) {
+        if ((*it)->Length() == n) {
+            cache.recent.splice(cache.recent.begin(), cache.recent, it);
+            return *it;
         }
     }
     auto plan = std::make_shared<const TFFTPlan>(n);
-    recent.emplace_front(n, plan);
-    if (recent.size() > kCachedPlans) recent.pop_back();
+    if (plan->Bytes() <= cache.limit) {
+        cache.recent.push_front(plan);
+        cache.bytes += plan->Bytes();
+        cache.Trim(evicted);
+    }
     return plan;
 }
 
@@ -296,9 +350,31 @@ std::shared_ptr<const TFFTPlan> SharedPlan(std::int32_t n)
 std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n)
 {
     // Repeated calls for one length, the common case, skip the shared lock.
-    thread_local std::shared_ptr<const TFFTPlan> last;
-    if (!last || last->Length() != n) last = SharedPlan(n);
-    return last;
+    // The thread's reference is weak: a plan the cache dropped is freed once
+    // its last caller lets go, not kept alive by a thread that used it once.
+    thread_local std::weak_ptr<const TFFTPlan> last;
+    if (auto plan = last.lock(); plan && plan->Length() == n) return plan;
+    auto plan = SharedPlan(n);
+    last = plan;
+    return plan;
+}
+
+std::size_t SetFFTPlanCacheLimit(std::size_t bytes)
+{
+    PlanCache& cache = Cache();
+    std::list<std::shared_ptr<const TFFTPlan>> evicted;
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    const std::size_t previous = cache.limit;
+    cache.limit = bytes;
+    cache.Trim(evicted);
+    return previous;
+}
+
+std::size_t FFTPlanCacheBytes()
+{
+    PlanCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    return cache.bytes;
 }
 
 void SetFFTThreadCount(int threads)
@@ -323,6 +399,6 @@ std::size_t FFTScratchBytes()
 bool SetFFTVectorPath(TVectorPath path)
 {
     if (!Supported(path)) return false;
-    gPath.store(path);
+    gExecutors.store(ExecutorsOf(path), std::memory_order_release);
     return true;
 }

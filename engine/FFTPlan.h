@@ -32,6 +32,8 @@ public:
     TFFTPlan& operator=(const TFFTPlan&) = delete;
 
     std::int32_t Length() const { return n_; }
+    // Memory the plan holds: its tables and the object itself.
+    std::size_t Bytes() const { return bytes_; }
 
     // Same contract as ForwardFFT / InverseFFT for this plan's length.
     void Forward(const TComplex* X, TComplex* Y) const;
@@ -55,10 +57,20 @@ private:
     std::vector<std::int32_t> runByStart_;   // lane run q reads from X[permutation_[q * run] + ...]
     int lanePasses_ = 0;
     std::vector<plan_exec::PassView> views_;
+    std::size_t bytes_ = 0;
 };
 
 // A shared plan for length n from a small cache; results never depend on it.
+// The cache keeps the eight most recently used plans, at most 64 MiB of them
+// by default (TFFTPlan::Bytes); a larger plan is made for the call and freed
+// when the caller lets go of it.
 std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n);
+
+// Sets the cache's bound in bytes, dropping least recently used plans now if
+// needed, and returns the previous bound.
+std::size_t SetFFTPlanCacheLimit(std::size_t bytes);
+// Bytes of the plans the cache holds.
+std::size_t FFTPlanCacheBytes();
 
 // Number of threads the engine may use (1 .. hardware threads); default all.
 void SetFFTThreadCount(int threads);

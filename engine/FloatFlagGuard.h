@@ -1,11 +1,18 @@
 // Reports overflow and invalid operations of a whole computation at once.
 //
 // The engine's inner loops run plain IEEE arithmetic; instead of testing each
-// operation, a guard clears the thread's sticky flags on entry, and Check()
-// turns a raised flag into the matching exception. The caller's own flags
-// are put back when the guard goes. On x86-64 all double arithmetic runs in
-// SSE registers, so the guard reads the SSE status register directly, which
-// is much cheaper than the full floating-point environment.
+// operation, a guard makes sure the reported flags are clear on entry, and
+// Check() turns a raised one into the matching exception. The caller's flags
+// are exactly as before when the guard goes: the engine's own (inexact,
+// underflow ...) do not leak out, and the caller's survive.
+//
+// On x86-64 all double arithmetic runs in SSE registers, so the guard works
+// on the SSE control/status register. Reading it is cheap, but writing it
+// costs tens of nanoseconds on some processors, as much as a small
+// transform: it is written only when it has to change, that is when the
+// caller enters with a reported flag already raised (cleared here, put back
+// on leaving) or when the computation raised one the caller had not (the
+// inexact flag of a caller that never rounded, or an error being reported).
 #pragma once
 
 #include <cfenv>
@@ -18,7 +25,7 @@ public:
     {
 #if defined(__x86_64__) && defined(__SSE2_MATH__)
         saved_ = __builtin_ia32_stmxcsr();
-        __builtin_ia32_ldmxcsr(saved_ & ~kSseFlags);
+        if (saved_ & kSseReported) __builtin_ia32_ldmxcsr(saved_ & ~kSseReported);
 #else
         std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
         std::feclearexcept(FE_ALL_EXCEPT);
@@ -27,7 +34,7 @@ public:
     ~FloatFlagGuard()
     {
 #if defined(__x86_64__) && defined(__SSE2_MATH__)
-        __builtin_ia32_ldmxcsr(saved_);
+        if (__builtin_ia32_stmxcsr() != saved_) __builtin_ia32_ldmxcsr(saved_);
 #else
         std::fesetexceptflag(&saved_, FE_ALL_EXCEPT);
 #endif
@@ -51,14 +58,14 @@ private:
     {
 #if defined(__x86_64__) && defined(__SSE2_MATH__)
         // The SSE status bits are laid out as the FE_* bits on x86-64.
-        return static_cast<int>(__builtin_ia32_stmxcsr() & kSseFlags) & (FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+        return static_cast<int>(__builtin_ia32_stmxcsr() & kSseReported);
 #else
         return std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
 #endif
     }
 
 #if defined(__x86_64__) && defined(__SSE2_MATH__)
-    static constexpr unsigned kSseFlags = 0x3F;
+    static constexpr unsigned kSseReported = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
     unsigned saved_;
 #else
     std::fexcept_t saved_;
