@@ -160,6 +160,39 @@ TEST_F(FastEngine, LargeMatricesInsideTheirRowsMatchRowsThenColumns)
     }
 }
 
+// The odd butterfly computes several output pairs at once: in the lanes of
+// one transform (a single pass, or the data numbers left over beside whole
+// vectors) or interleaved across four transforms in the lanes.
+TEST_F(FastEngine, OddPrimeButterfliesOnEveryPathAndThreadCount)
+{
+    struct Case {
+        std::int32_t n;
+        const char* why;
+    };
+    const Case oneD[] = {
+        {7, "h = 3: fewer pairs than lanes, scalar pairs side by side"},
+        {13, "h = 6: one set of four scalar pairs and two more"},
+        {17, "h = 8: exactly two vectors of pairs"},
+        {19, "h = 9: two vectors, then one with three idle lanes"},
+        {23, "h = 11: two vectors, then one with one idle lane"},
+        {29, "h = 14: two vectors twice, the second with two idle lanes"},
+        {97, "h = 48: whole pairs of vectors"},
+        {251, "h = 125"},
+        {1021, "the largest prime: root indices up to 2.5 n in the repeated roots"},
+        {2 * 1021, "the 1021 pass across data numbers, one group at a time"},
+        {3 * 1021, "three groups of the 1021 pass"},
+        {4 * 251, "the 251 pass in the lanes of four runs"},
+        {11 * 1021, "radix 11 after 1021: data number 1020 left over beside whole vectors"},
+        {97 * 1021, "radix 97 after 1021: the left-over data number in the lanes of one group"},
+        {89 * 59 * 7, "radix 59 after 89: h = 29 with idle lanes, left over beside whole vectors"},
+    };
+    for (const auto& c : oneD) {
+        SCOPED_TRACE(c.why);
+        ExpectSameBits(c.n, kSettings);
+    }
+    for (std::int32_t n : {97, 251}) ExpectSame2D(n, kSettings);
+}
+
 // What a fresh thread keeps after one call (its workspace is its own).
 std::size_t ScratchKeptAfter(void (*call)())
 {
