@@ -4,18 +4,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QMap>
-#include <QSaveFile>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 
-#include "core/DataExport.h"
 #include "core/Annotated.h"
+#include "core/DataExport.h"
 #include "core/DemoErrors.h"
 #include "core/ErrorText.h"
 #include "core/FileNameArgument.h"
+#include "core/PictureSave.h"
 #include "core/RenderFiles.h"
 
 namespace {
@@ -74,11 +73,7 @@ QString OverwrittenPicture(const QString& picture, const QString& folder, const 
 // annotated.png, complete or not at all, after the other results.
 void WriteAnnotated(const TDemoCore& demo, const QString& folder, TColourMap map)
 {
-    QSaveFile file(QDir(folder).filePath(cAnnotatedFile));
-    if (!file.open(QIODevice::WriteOnly)) throw CannotCreateFile(file.fileName(), file.errorString());
-    QImageWriter writer(&file, "png");
-    if (!writer.write(AnnotatedPicture(demo, map))) throw CannotCreateFile(file.fileName(), writer.errorString());
-    if (!file.commit()) throw CannotCreateFile(file.fileName(), file.errorString());
+    SavePictureFile(AnnotatedPicture(demo, map), QDir(folder).filePath(cAnnotatedFile));
 }
 
 }  // namespace

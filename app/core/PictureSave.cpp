@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStringList>
 
 #include "core/DemoErrors.h"
+#include "core/SavedFile.h"
 
 void SaveSurface(const TGreySurface& surface, const QString& fileName)
 {
@@ -20,11 +20,10 @@ void SavePictureFile(const QImage& picture, const QString& fileName)
         throw CannotCreateFile(fileName, QStringLiteral("No picture format is named \"%1\"").arg(QString::fromLatin1(format)));
     // Written beside the file and put in its place only when complete: a
     // failed write (a full disk) leaves the file that was there.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) throw CannotCreateFile(fileName, file.errorString());
-    QImageWriter writer(&file, format);
+    const auto file = OpenSavedFile(fileName);
+    QImageWriter writer(file.get(), format);
     if (!writer.write(picture)) throw CannotCreateFile(fileName, writer.errorString());
-    if (!file.commit()) throw CannotCreateFile(fileName, file.errorString());
+    CommitSavedFile(*file);
 }
 
 QString SavedPictureFilter()

@@ -80,22 +80,12 @@ int FrequencyAt(int index, int n, bool reordered)
     return k >= (n + 1) / 2 ? k - n : k;
 }
 
-QString InputReadout(const TRunRecord& record, const TGreySurface& shown, int x, int y)
-{
-    return InputReadout(record, shown.Picture(), x, y);
-}
-
 QString InputReadout(const TRunRecord& record, const QImage& shown, int x, int y)
 {
     if (!Inside(shown, x, y)) return {};
     const auto at = SourceOf(record, shown, x, y);
     if (!at) return Shown("Input", shown, x, y);
     return QStringLiteral("%1: %2").arg(Place("Input", record, x, y, *at)).arg(record.input[at->y()][at->x()]);
-}
-
-QString OutputReadout(const TRunRecord& record, const TGreySurface& shown, int x, int y)
-{
-    return OutputReadout(record, shown.Picture(), x, y);
 }
 
 QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int y)
@@ -128,11 +118,6 @@ QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int 
     return text + QStringLiteral(": modulus %1, %2, real %3, imaginary %4")
                       .arg(ReadoutNumber(std::hypot(z.Re, z.Im), largest), phase, ReadoutNumber(z.Re, largest),
                            ReadoutNumber(z.Im, largest));
-}
-
-QString OutputExactValue(const TRunRecord& record, const TGreySurface& shown, int x, int y)
-{
-    return OutputExactValue(record, shown.Picture(), x, y);
 }
 
 QString OutputExactValue(const TRunRecord& record, const QImage& shown, int x, int y)

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "core/GreySurface.h"
+#include <QImage>
 #include "core/RunRecord.h"
 
 // The frequency, in cycles per image, of the value at `index` of a result of
@@ -15,23 +15,20 @@ int FrequencyAt(int index, int n, bool reordered);
 // below 1e-12 of `largest` (rounding noise of the transform).
 QString ReadoutNumber(double value, double largest);
 
-// The text for pixel (x, y) of the input or output surface: the row and
-// column in the transformed picture (or signal) and the value there; for
+// The text for pixel (x, y) of the input or output image shown (a surface's
+// picture, or a picture run's full-resolution square, where every value has
+// its pixel): the row and column in the transformed picture (or signal) and
+// the value there; for
 // the output also the frequency (unless transformed back) and the complex
 // value's modulus, phase (in rad), real and imaginary part, each as
 // ReadoutNumber shows it against the record's largest modulus; where the
 // phase was hidden (PhaseHidden), "phase hidden (modulus below T x
 // largest)" instead of the phase. Without a
-// finished run, the shown grey level. Empty outside the surface.
-QString InputReadout(const TRunRecord& record, const TGreySurface& shown, int x, int y);
-QString OutputReadout(const TRunRecord& record, const TGreySurface& shown, int x, int y);
-// The same for pixel (x, y) of any 8-bit grey image shown instead: a
-// picture run's full-resolution square, where every value has its pixel.
+// finished run, the shown grey level. Empty outside the image.
 QString InputReadout(const TRunRecord& record, const QImage& shown, int x, int y);
 QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int y);
 
 // The complex value under (x, y) of the output with every digit needed to
 // read the double back, nothing treated as negligible. Empty where
 // OutputReadout names no complex value.
-QString OutputExactValue(const TRunRecord& record, const TGreySurface& shown, int x, int y);
 QString OutputExactValue(const TRunRecord& record, const QImage& shown, int x, int y);

@@ -8,16 +8,10 @@
 #include <vector>
 
 #include "core/DemoErrors.h"
+#include "core/SavedFile.h"
 #include "core/ShownImage.h"
 
 namespace {
-
-std::unique_ptr<QSaveFile> OpenForWriting(const QString& fileName)
-{
-    auto file = std::make_unique<QSaveFile>(fileName);
-    if (!file->open(QIODevice::WriteOnly)) throw CannotCreateFile(fileName, file->errorString());
-    return file;
-}
 
 void WritePgmTo(QSaveFile& file, const TGreySurface& surface, const QImage&)
 {
@@ -34,20 +28,13 @@ void WritePngTo(QSaveFile& file, const TGreySurface&, const QImage& shown)
     if (!writer.write(shown)) throw CannotCreateFile(file.fileName(), writer.errorString());
 }
 
-// A QSaveFile records every failed write (a full disk, a file size limit)
-// and then refuses to commit: what it committed is complete and flushed.
-void Commit(QSaveFile& file)
-{
-    if (!file.commit()) throw CannotCreateFile(file.fileName(), file.errorString());
-}
-
 }  // namespace
 
 void WritePgm(const TGreySurface& surface, const QString& fileName)
 {
-    const auto file = OpenForWriting(fileName);
+    const auto file = OpenSavedFile(fileName);
     WritePgmTo(*file, surface, surface.Picture());
-    Commit(*file);
+    CommitSavedFile(*file);
 }
 
 namespace {
@@ -71,22 +58,21 @@ constexpr TRenderedFile cRenderedFiles[] = {
 void RenderDemo(const TRunSettings& settings, TDemoCore& demo, const QString& directory)
 {
     demo.Run(settings);
+    CreateFolderFor(directory, QString::fromLatin1(cRenderedFiles[0].name));
     const QDir dir(directory);
-    if (!dir.mkpath(QStringLiteral(".")))
-        throw CannotCreateFile(dir.filePath(QStringLiteral("input.pgm")), QStringLiteral("Cannot create the folder"));
     // Every file is written in full beside its result's name before any of
     // them takes that name: a failed write leaves the results as they were.
     std::vector<std::unique_ptr<QSaveFile>> files;
     // The input is shown grey whatever the colour map.
     const QImage shownOutput = ShownImage(demo.Image2Bitmap, demo.LastRun, settings.colourMap);
     for (const TRenderedFile& rendered : cRenderedFiles) {
-        files.push_back(OpenForWriting(dir.filePath(QString::fromLatin1(rendered.name))));
+        files.push_back(OpenSavedFile(dir.filePath(QString::fromLatin1(rendered.name))));
         if (rendered.output)
             rendered.write(*files.back(), demo.Image2Bitmap, shownOutput);
         else
             rendered.write(*files.back(), demo.Image1Bitmap, demo.Image1Bitmap.Picture());
     }
-    for (const auto& file : files) Commit(*file);
+    for (const auto& file : files) CommitSavedFile(*file);
 }
 
 QStringList RenderedFileNames()

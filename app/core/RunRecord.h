@@ -1,9 +1,9 @@
 // What the last finished demo run computed: the readout reads it.
 #pragma once
 
-#include "core/RunSettings.h"
 #include <cmath>
 
+#include "core/RunSettings.h"
 #include "toolkit/FFT_KEP.h"
 
 struct TRunRecord {
@@ -26,8 +26,6 @@ struct TRunRecord {
     // The forward spectrum's largest modulus: what is below 1e-9 of it after
     // the transform back is rounding noise.
     double forwardLargestModulus = 0;
-    // Whether the display showed log(1 + |X|).
-    bool logMapped = false;
     // The phase of values whose modulus is below this times largestModulus
     // is noise and was not shown; 0 when every phase was shown.
     double hiddenPhaseThreshold = 0;

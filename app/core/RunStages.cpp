@@ -48,7 +48,7 @@ void ToComplex(TRunData& data)
 void TransformForward(TRunData& data)
 {
     Transform(data, cForward);
-    data.record.forwardLargestModulus = LargestModulus(data.values);
+    if (data.settings.invFFT) data.record.forwardLargestModulus = LargestModulus(data.values);
 }
 
 void ReorderSpectrum(TRunData& data)
@@ -84,8 +84,9 @@ void MapToDisplay(TRunData& data)
     data.record.mapping = s.mapping;
     data.record.result = std::move(data.values);
     data.record.largestModulus = LargestModulus(data.record.result);
-    data.record.kind = s.kind;
-    data.record.logMapped = IsLogMapped(s.kind, s.mapping);
+    // The reordering moves values, the moduli stay: without the transform
+    // back, the forward spectrum's largest modulus is the one just measured.
+    if (!s.invFFT) data.record.forwardLargestModulus = data.record.largestModulus;
     if (s.hideSmallPhase) {
         data.record.hiddenPhaseThreshold = s.smallPhaseThreshold;
         if (s.kind == okPhase) HideSmallPhase(data.record, data.bytes);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/DisplayMapping.h"
 #include "core/NearestScale.h"
 
 namespace {
@@ -13,28 +14,16 @@ bool Colourable(const TRunRecord& record, TColourMap map)
     return map != TColourMap::Grey && record.dimensions == 2 && !record.result.empty();
 }
 
-// The quantity the record's bytes show, before scaling.
-double Quantity(const TRunRecord& record, const TComplex& z)
-{
-    switch (record.kind) {
-    case okPhase: return std::atan2(z.Im, z.Re);
-    case okReal: return z.Re;
-    case okImag: return z.Im;
-    case okModule: break;
-    }
-    const double modulus = std::hypot(z.Re, z.Im);
-    return record.logMapped ? std::log1p(modulus) : modulus;
-}
-
 // The largest magnitude of the quantity: the diverging map's range is
 // -that .. +that. The phase's range is the whole circle.
 double LargestMagnitude(const TRunRecord& record)
 {
     if (record.kind == okPhase) return std::numbers::pi;
-    if (record.kind == okModule) return record.logMapped ? std::log1p(record.largestModulus) : record.largestModulus;
+    if (record.kind == okModule)
+        return IsLogMapped(record.kind, record.mapping) ? std::log1p(record.largestModulus) : record.largestModulus;
     double largest = 0;
     for (const TComplexArray& row : record.result)
-        for (const TComplex& z : row) largest = std::max(largest, std::abs(Quantity(record, z)));
+        for (const TComplex& z : row) largest = std::max(largest, std::abs(ShownQuantity(record, z)));
     return largest;
 }
 
@@ -76,7 +65,7 @@ QImage ShownImage(const QImage& display, const TRunRecord& record, TColourMap ma
             }
             switch (map) {
             case TColourMap::Diverging:
-                line[x] = DivergingColour(largest > 0 ? Quantity(record, z) / largest : 0.0);
+                line[x] = DivergingColour(largest > 0 ? ShownQuantity(record, z) / largest : 0.0);
                 break;
             case TColourMap::Complex: line[x] = ComplexColour(z, logLargest, logSmallest); break;
             default: line[x] = table[bytes[x]]; break;

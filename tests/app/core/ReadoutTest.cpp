@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "core/GreyPalette.h"
+#include "core/GreySurface.h"
 #include "core/Readout.h"
 
 namespace {
@@ -49,7 +49,7 @@ TRunRecord Record2D(bool reordered, bool inverse)
 
 TEST(Readout, NamesRowColumnFrequencyAndTheComplexValue)
 {
-    const TGreySurface shown = Shown();
+    const QImage shown = Shown().Picture();
     const std::tuple<TRunRecord, QString, QString> cases[] = {
         {Record2D(false, false), "Input row 3, column 1: 99",
          "Output row 3, column 1, kx 1, ky 3: modulus 5.0000, phase 2.2143 rad, real -3.0000, imaginary 4.0000"},
@@ -68,7 +68,7 @@ TEST(Readout, NamesRowColumnFrequencyAndTheComplexValue)
 
 TEST(Readout, ASignalIsReadSampleByColumn)
 {
-    const TGreySurface shown = Shown();
+    const QImage shown = Shown().Picture();
     TRunRecord record{1, true, false, {TByteDynArray(256, 0)}, {TComplexArray(256)}};
     record.input[0][100] = 255;
     record.result[0][100] = MakeComplex(2, 0);
@@ -121,7 +121,7 @@ TEST(Readout, TheLargestModulusOfAResult)
 // the exact value, every digit, is there as well.
 TEST(Readout, TheOutputShowsNoiseAsZeroAndKeepsTheExactValue)
 {
-    const TGreySurface shown = Shown();
+    const QImage shown = Shown().Picture();
     struct Case {
         TComplex z;
         const char* rounded;
@@ -161,7 +161,7 @@ TEST(Readout, TheOutputShowsNoiseAsZeroAndKeepsTheExactValue)
 
 TEST(Readout, IsEmptyOutsideTheSurface)
 {
-    const TGreySurface shown = Shown();
+    const QImage shown = Shown().Picture();
     for (const QPoint p : {QPoint(256, 3), QPoint(3, 256), QPoint(-1, 0)}) {
         EXPECT_TRUE(InputReadout(Record2D(false, false), shown, p.x(), p.y()).isEmpty());
         EXPECT_TRUE(OutputReadout(TRunRecord{}, shown, p.x(), p.y()).isEmpty());

@@ -92,7 +92,7 @@ TEST(ShownImage, DivergingPutsZeroAtWhiteWhateverTheRange)
     };
     for (const Case& c : cases) {
         Quadrants q(c.kind, MakeComplex(0, 1), MakeComplex(3, -4), MakeComplex(0, 0), MakeComplex(-1, 0));
-        q.record.logMapped = c.log;
+        q.record.mapping = c.log ? TDisplayMapping::Log : TDisplayMapping::Linear;
         EXPECT_EQ(ShownImage(q.surface, q.record, TColourMap::Diverging).pixel(Quadrants::Of(0, 0)),
                   DivergingColour(c.expected))
             << c.kind << (c.log ? " log" : "");
@@ -211,14 +211,14 @@ TEST(HidePhase, TheReadoutSaysThePhaseIsHidden)
     q.record.hiddenPhaseThreshold = 1e-6;
     for (int i = 0; i < 4; ++i) {
         const QPoint at = Quadrants::Of(i / 2, i % 2);
-        const QString text = OutputReadout(q.record, q.surface, at.x(), at.y());
+        const QString text = OutputReadout(q.record, q.surface.Picture(), at.x(), at.y());
         EXPECT_EQ(text.contains(QStringLiteral("phase hidden (modulus below 1e-06 x largest)")), cHiddenCases[i].hidden)
             << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral(" rad")), !cHiddenCases[i].hidden) << text.toStdString();
     }
     q.record.hiddenPhaseThreshold = 0;
     const QPoint at = Quadrants::Of(0, 1);
-    EXPECT_TRUE(OutputReadout(q.record, q.surface, at.x(), at.y()).contains(QStringLiteral("phase 1.5708 rad")));
+    EXPECT_TRUE(OutputReadout(q.record, q.surface.Picture(), at.x(), at.y()).contains(QStringLiteral("phase 1.5708 rad")));
 }
 
 TEST(HidePhase, IsOffByDefaultAndLeavesTheDemosAsTheyWere)

@@ -1,0 +1,24 @@
+#include "core/SavedFile.h"
+
+#include <QDir>
+
+#include "core/DemoErrors.h"
+
+void CreateFolderFor(const QString& directory, const QString& firstFile)
+{
+    const QDir dir(directory);
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw CannotCreateFile(dir.filePath(firstFile), QStringLiteral("Cannot create the folder"));
+}
+
+std::unique_ptr<QSaveFile> OpenSavedFile(const QString& fileName)
+{
+    auto file = std::make_unique<QSaveFile>(fileName);
+    if (!file->open(QIODevice::WriteOnly)) throw CannotCreateFile(fileName, file->errorString());
+    return file;
+}
+
+void CommitSavedFile(QSaveFile& file)
+{
+    if (!file.commit()) throw CannotCreateFile(file.fileName(), file.errorString());
+}
