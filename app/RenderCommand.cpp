@@ -16,12 +16,14 @@
 #include "core/FileNameArgument.h"
 #include "core/PictureSave.h"
 #include "core/RenderFiles.h"
+#include "RenderSignalOptions.h"
 
 namespace {
 
 const QMap<QString, TSignalSource> cDemos{{QStringLiteral("pulse"), TSignalSource::Pulse},
                                          {QStringLiteral("square"), TSignalSource::Square},
-                                         {QStringLiteral("photo"), TSignalSource::TestPhotograph}};
+                                         {QStringLiteral("photo"), TSignalSource::TestPhotograph},
+                                         {QStringLiteral("signal"), TSignalSource::Signal}};
 const QMap<QString, TOutputKind> cShows{{QStringLiteral("module"), okModule},
                                         {QStringLiteral("phase"), okPhase},
                                         {QStringLiteral("real"), okReal},
@@ -111,10 +113,13 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         "or a file cannot be written, with the window's error message on stderr; 2 for bad arguments."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption render(QStringLiteral("render"), QStringLiteral("The demo: pulse, square or photo."),
+    const QCommandLineOption render(QStringLiteral("render"),
+                                    QStringLiteral("The demo: pulse, square, photo or signal (see --signal)."),
                                     QStringLiteral("DEMO"));
-    const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Pulse size text (default 8)."),
-                                  QStringLiteral("TEXT"), QStringLiteral("8"));
+    const QCommandLineOption size(
+        QStringLiteral("size"),
+        QStringLiteral("Pulse size text (default 8); with --render signal, the signal's length N (default 256)."),
+        QStringLiteral("TEXT"), QStringLiteral("8"));
     const QCommandLineOption reorder(QStringLiteral("reorder"), QStringLiteral("Tick \"Reorder\"."));
     const QCommandLineOption invFFT(QStringLiteral("invfft"), QStringLiteral("Tick \"InvFFT\"."));
     const QCommandLineOption show(QStringLiteral("show"),
@@ -151,6 +156,8 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         QStringLiteral("X"), QStringLiteral("1e-6"));
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, saveData, annotate, out, colourMap, hidePhase,
                        phaseThreshold});
+    const TSignalOptions signalOptions;
+    parser.addOptions(signalOptions.All());
     if (!parser.parse(QCoreApplication::arguments())) {
         QString error = parser.errorText();
         if (error.endsWith(u'.')) error.chop(1);
@@ -195,6 +202,8 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     settings.colourMap = *colours;
     settings.hideSmallPhase = parser.isSet(hidePhase);
     settings.smallPhaseThreshold = threshold;
+    if (const QString error = ReadSignalOptions(parser, signalOptions, size, settings); !error.isEmpty())
+        return UsageError(error);
     if (parser.isSet(photo) && settings.source == TSignalSource::TestPhotograph) {
         settings.source = TSignalSource::Picture;
         settings.file = FileValue(argc, argv, "--photo", false);

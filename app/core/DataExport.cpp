@@ -33,7 +33,10 @@ TComplex2DArray ForwardSpectrum(const TRunRecord& record)
     TRunSettings settings;
     settings.reorder = record.reordered;
     TRunData data(settings, record.dimensions);
-    data.bytes = record.input;
+    if (record.exactInput.empty())
+        data.bytes = record.input;
+    else
+        data.samples = record.exactInput;
     for (const TRunStageFn stage : {ToComplex, TransformForward, ReorderSpectrum}) stage(data);
     return std::move(data.values);
 }
@@ -43,7 +46,10 @@ void ExportRunData(const TRunRecord& record, const QString& directory)
     CreateFolderFor(directory, cInputName);
     const QDir dir(directory);
     const auto input = OpenSavedFile(dir.filePath(cInputName));
-    WriteArray(*input, TNpyType::Float64, record.dimensions, record.input);
+    if (record.exactInput.empty())
+        WriteArray(*input, TNpyType::Float64, record.dimensions, record.input);
+    else
+        WriteArray(*input, TNpyType::Float64, record.dimensions, record.exactInput);
     const auto spectrum = OpenSavedFile(dir.filePath(cSpectrumName));
     WriteArray(*spectrum, TNpyType::Complex128, record.dimensions, ForwardSpectrum(record));
     for (QSaveFile* file : {input.get(), spectrum.get()}) CommitSavedFile(*file);

@@ -6,6 +6,7 @@
 #include "core/IntegerText.h"
 #include "core/PhotographFile.h"
 #include "core/RunStages.h"
+#include "core/SignalRun.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ void TDemoCore::Run(const TRunSettings& settings)
     case TSignalSource::Square: RunSquareDemo(settings); break;
     case TSignalSource::TestPhotograph:
     case TSignalSource::Picture: RunPhotographDemo(settings); break;
+    case TSignalSource::Signal: RunSignalDemo(settings); break;
     }
 }
 
@@ -102,9 +104,18 @@ void TDemoCore::RunPhotographDemo(const TRunSettings& settings)
     TransformAndShow(std::move(data));
 }
 
+void TDemoCore::RunSignalDemo(const TRunSettings& settings)
+{
+    // As a picture run: the record stays until the signal's own is shown.
+    StartSignalRun(settings.signal);
+    ShowPictureRun(RunSignal(settings));
+}
+
 void TDemoCore::TransformAndShow(TRunData&& data)
 {
     RunSpectrumStages(data);
+    // A window changed what was transformed: the input shows that.
+    if (!data.record.exactInput.empty()) ShowTransformedInput(data.record.input);
     if (data.dimensions == 1)
         ShowOutput1D(data.bytes[0]);
     else
@@ -115,6 +126,24 @@ void TDemoCore::TransformAndShow(TRunData&& data)
 void TDemoCore::StartPictureRun()
 {
     SetMode(cPhotographDemo, QStringLiteral("2D FFT Demo Picture"));
+}
+
+void TDemoCore::StartSignalRun(const TSignalSpec& signal)
+{
+    SetMode(cSignalDemo, SignalCaption(signal));
+}
+
+void TDemoCore::ShowTransformedInput(const TByte2DArray& input)
+{
+    if (input.size() == 1) {
+        Image1Bitmap.FillRect(cImageClientRect);
+        PlotSignal(Image1Bitmap, input[0]);
+        return;
+    }
+    for (int r = 0; r < Image1Bitmap.Height() && r < static_cast<int>(input.size()); ++r) {
+        const auto row = Image1Bitmap.ScanLine(r);
+        std::copy_n(input[r].begin(), std::min(row.size(), input[r].size()), row.begin());
+    }
 }
 
 void TDemoCore::ShowPictureRun(TPictureRun&& run)

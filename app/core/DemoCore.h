@@ -23,7 +23,7 @@ struct TRunData;
 inline const QRect cImageClientRect(0, 0, 257, 257);
 
 // Values of FDemoMode: which demo was started last.
-enum : std::uint8_t { cNoDemo = 0, cPulseDemo = 1, cSquareDemo = 2, cPhotographDemo = 3 };
+enum : std::uint8_t { cNoDemo = 0, cPulseDemo = 1, cSquareDemo = 2, cPhotographDemo = 3, cSignalDemo = 4 };
 
 class TDemoCore {
 public:
@@ -63,10 +63,15 @@ public:
     void RunSquareDemo(const TRunSettings& settings);
     // The test photograph's file, or the user's picture (settings.source).
     void RunPhotographDemo(const TRunSettings& settings);
+    // The generated signal settings.signal (core/SignalRun.h), shown as a
+    // picture run is.
+    void RunSignalDemo(const TRunSettings& settings);
 
     // A picture run started elsewhere (another thread): mode and caption as
     // its start sets them. ShowPictureRun shows what it finished with.
     void StartPictureRun();
+    // The same for a run on a generated signal (RunSignal).
+    void StartSignalRun(const TSignalSpec& signal);
     void ShowPictureRun(TPictureRun&& run);
 
     // Test signals: each empties its argument first and shows the signal on Image1.
@@ -86,6 +91,8 @@ private:
     void SetMode(std::uint8_t mode, const QString& caption);
     // The spectrum stages on the signal, then the output on Image2.
     void TransformAndShow(TRunData&& data);
+    // The input as transformed (windowed) on Image1.
+    void ShowTransformedInput(const TByte2DArray& input);
 
     // A shown picture run's full-resolution images; null otherwise.
     QImage FPictureInput;

@@ -21,3 +21,16 @@ int LargestAcceptedLength(int side)
     while (side > 1 && !EngineAcceptsLength(side)) --side;
     return side;
 }
+
+int NextAcceptedLength(int n)
+{
+    while (!EngineAcceptsLength(n)) ++n;
+    return n;
+}
+
+int NextPowerOfTwo(int n)
+{
+    int power = 1;
+    while (power < n) power *= 2;
+    return power;
+}

@@ -53,6 +53,14 @@ void WriteNpyRow(QIODevice& file, const TByteDynArray& row)
     Write(file, words);
 }
 
+void WriteNpyRow(QIODevice& file, const std::vector<double>& row)
+{
+    std::vector<quint64> words;
+    words.reserve(row.size());
+    for (const double value : row) words.push_back(LittleEndianBits(value));
+    Write(file, words);
+}
+
 void WriteNpyRow(QIODevice& file, const TComplexArray& row)
 {
     std::vector<quint64> words;

@@ -5,6 +5,7 @@
 
 #include "core/EngineLengths.h"
 #include "core/NearestScale.h"
+#include "core/DemoErrors.h"
 #include "core/PictureFile.h"
 #include "core/RunStages.h"
 
@@ -24,8 +25,45 @@ QImage FullImage(const TByte2DArray& bytes)
 {
     const int side = static_cast<int>(bytes.size());
     QImage image(side, side, QImage::Format_Grayscale8);
-    for (int r = 0; r < side; ++r) std::copy(bytes[r].begin(), bytes[r].end(), image.scanLine(r));
+    for (int r = 0; r < side; ++r) std::copy_n(bytes[r].begin(), side, image.scanLine(r));
     return image;
+}
+
+// The first `count` samples plotted as the pulse demo plots its signal,
+// white on black, value v at row 255 - v; sample i at column i * width / count.
+TGreySurface Plot(const TByteDynArray& samples, std::size_t count, int width)
+{
+    TColorTable palette;
+    FillGrayPalette(palette);
+    TGreySurface plot(width, cShownSide, palette);
+    plot.FillRect(QRect(0, 0, width + 1, cShownSide + 1));
+    const int bottom = cShownSide - 1;
+    const auto column = [&](std::size_t i) { return static_cast<int>(i * static_cast<std::size_t>(width) / count); };
+    plot.MoveTo(0, bottom - samples[0]);
+    for (std::size_t i = 0; i < count; ++i) plot.LineTo(column(i), bottom - samples[i]);
+    return plot;
+}
+
+// All of the grey picture as samples, to be padded to a square.
+TSamples WholePicture(const QImage& grey, const TRunSettings& settings)
+{
+    const int side = PaddedLength(settings.padding, std::max(grey.width(), grey.height()));
+    if (side > cMaxPictureSide)
+        throw Exception(QStringLiteral("Picture \"%1\" is %2 x %3 pixels: %4 to a square it would be %5 x %5, larger "
+                                       "than the %6 x %6 this program transforms; crop it instead (no padding)")
+                            .arg(QFileInfo(settings.file).absoluteFilePath())
+                            .arg(grey.width())
+                            .arg(grey.height())
+                            .arg(PadDescription(settings.padding))
+                            .arg(side)
+                            .arg(cMaxPictureSide)
+                            .toStdString());
+    TSamples samples(static_cast<std::size_t>(grey.height()));
+    for (int r = 0; r < grey.height(); ++r) {
+        const uchar* row = grey.constScanLine(r);
+        samples[r].assign(row, row + grey.width());
+    }
+    return samples;
 }
 
 }  // namespace
@@ -45,22 +83,48 @@ TByte2DArray CentredSquare(const QImage& grey)
 
 TPictureRun RunPicture(const TRunSettings& settings)
 {
-    TPictureRun run;
     TRunData data(settings, 2);
-    data.allowFlat = true;
+    QSize pictureSize;
     {
         const QImage grey = LoadPicture(settings.file);
-        run.pictureSize = grey.size();
-        data.bytes = CentredSquare(grey);
+        pictureSize = grey.size();
+        if (settings.padding.mode == TPadMode::None)
+            data.bytes = CentredSquare(grey);
+        else
+            data.samples = WholePicture(grey, settings);
     }
-    run.side = static_cast<int>(data.bytes.size());
-    run.input = GreySurface256();
-    ShowScaled(data.bytes, run.input);
-    run.inputImage = FullImage(data.bytes);
+    TPictureRun run = RunMadeSignal(std::move(data));
+    run.pictureSize = pictureSize;
+    return run;
+}
+
+TPictureRun RunMadeSignal(TRunData&& data)
+{
+    TPictureRun run;
+    run.window = data.settings.window;
+    run.padding = data.settings.padding;
+    data.allowFlat = true;
     RunSpectrumStages(data);
-    run.output = GreySurface256();
-    ShowScaled(data.bytes, run.output);
-    run.outputImage = FullImage(data.bytes);
+    // What was transformed: the signal as windowed and padded.
+    const TByte2DArray& input = data.record.input;
+    if (data.dimensions == 1) {
+        const std::size_t length = input[0].size();
+        run.side = static_cast<int>(length);
+        run.pictureSize = QSize(run.side, 1);
+        run.input = Plot(input[0], length, cShownSide);
+        run.inputImage = Plot(input[0], length, run.side).Picture();
+        run.output = Plot(data.bytes[0], length, cShownSide);
+        run.outputImage = Plot(data.bytes[0], length, run.side).Picture();
+    } else {
+        run.side = static_cast<int>(input.size());
+        run.pictureSize = QSize(run.side, run.side);
+        run.input = GreySurface256();
+        ShowScaled(input, run.input);
+        run.inputImage = FullImage(input);
+        run.output = GreySurface256();
+        ShowScaled(data.bytes, run.output);
+        run.outputImage = FullImage(data.bytes);
+    }
     run.record = std::move(data.record);
     run.flatValue = data.flatValue;
     return run;
@@ -68,11 +132,22 @@ TPictureRun RunPicture(const TRunSettings& settings)
 
 QString PictureRunSummary(const QString& fileName, const TPictureRun& run)
 {
-    const QString summary = QStringLiteral("%1: %2 x %3 pixels, the centred %4 x %4 transformed")
+    const bool windowed = run.window.kind != TWindowKind::None;
+    const bool padded = run.padding.mode != TPadMode::None && run.pictureSize != QSize(run.side, run.side);
+    QString how;
+    if (!padded)
+        how = (run.padding.mode == TPadMode::None ? QStringLiteral("the centred %1 x %1 transformed")
+                                                  : QStringLiteral("the whole %1 x %1 transformed"))
+                  .arg(run.side) +
+              (windowed ? QStringLiteral(" through ") + WindowDescription(run.window) : QString());
+    else
+        how = (windowed ? QStringLiteral("weighted by %1, ").arg(WindowDescription(run.window)) : QString()) +
+              QStringLiteral("%1 to %2 x %2 and transformed").arg(PadDescription(run.padding)).arg(run.side);
+    const QString summary = QStringLiteral("%1: %2 x %3 pixels, %4")
                                 .arg(QFileInfo(fileName).fileName())
                                 .arg(run.pictureSize.width())
                                 .arg(run.pictureSize.height())
-                                .arg(run.side);
+                                .arg(how);
     const QString note = FlatOutputNote(run);
     return note.isEmpty() ? summary : summary + QStringLiteral("; ") + note;
 }

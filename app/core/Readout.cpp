@@ -85,7 +85,7 @@ QString InputReadout(const TRunRecord& record, const QImage& shown, int x, int y
     if (!Inside(shown, x, y)) return {};
     const auto at = SourceOf(record, shown, x, y);
     if (!at) return Shown("Input", shown, x, y);
-    return QStringLiteral("%1: %2").arg(Place("Input", record, x, y, *at)).arg(record.input[at->y()][at->x()]);
+    return QStringLiteral("%1: %2").arg(Place("Input", record, x, y, *at)).arg(InputValue(record, at->y(), at->x()), 0, 'g', 5);
 }
 
 QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int y)

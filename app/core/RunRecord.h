@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/RunSettings.h"
+#include "core/Samples.h"
 #include "toolkit/FFT_KEP.h"
 
 struct TRunRecord {
@@ -14,6 +15,10 @@ struct TRunRecord {
     // conversion: N rows of N values (2-D) or one row of L values (1-D).
     TByte2DArray input;
     TComplex2DArray result;
+    // The transformed values themselves when they are not all whole grey
+    // levels (a window weighted them, or a generated signal has finer
+    // values); `input` then holds them rounded to 0..255. Empty otherwise.
+    TSamples exactInput;
     // The largest modulus in `result`, the readout's measure of a negligible
     // value.
     double largestModulus = 0;
@@ -35,6 +40,12 @@ struct TRunRecord {
 inline bool PhaseHidden(const TRunRecord& record, const TComplex& z)
 {
     return std::hypot(z.Re, z.Im) < record.hiddenPhaseThreshold * record.largestModulus;
+}
+
+// The transformed value at (row, column): exactInput's, or input's.
+inline double InputValue(const TRunRecord& record, int row, int column)
+{
+    return record.exactInput.empty() ? record.input[row][column] : record.exactInput[row][column];
 }
 
 // The largest modulus of the values.

@@ -6,6 +6,9 @@
 #include <cstdint>
 
 #include "core/ColourMap.h"
+#include "core/Padding.h"
+#include "core/SignalSpec.h"
+#include "core/Windowing.h"
 #include "toolkit/FFT_KEP.h"
 
 // Where the run's signal comes from.
@@ -14,6 +17,7 @@ enum class TSignalSource : std::uint8_t {
     Square,          // a white square on a black 256 x 256 image
     TestPhotograph,  // a 256 x 256 BMP file, "vobix.bmp"
     Picture,         // a picture of the user's: any size and format
+    Signal,          // a generated signal (core/SignalGenerator.h), 1-D or 2-D
 };
 
 // How a quantity becomes a grey level.
@@ -36,6 +40,13 @@ struct TRunSettings {
     double smallPhaseThreshold = 1e-6;
     // How the output's bytes and values are coloured; the bytes stay grey.
     TColourMap colourMap = TColourMap::Grey;
+    // Before the forward transform: a window, then padding of pictures (instead
+    // of cropping) and generated signals (core/WindowAndPad.h).
+    TWindowSpec window;
+    TPadSpec padding;
+    // The generated signal and its samples per axis, for the source Signal.
+    TSignalSpec signal;
+    int signalSize = 256;
     // A new option is one more field here, read by the stage that applies it
     // (docs/run-stages.md).
 };

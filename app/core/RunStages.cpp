@@ -33,6 +33,7 @@ double LargestModulus(const TComplex2DArray& result)
 
 void ToComplex(TRunData& data)
 {
+    if (!data.samples.empty()) return SamplesToComplex(data);
     // 1-D: the whole row; 2-D: the first N bytes of each of the N rows.
     const std::size_t rows = data.bytes.size();
     const std::size_t columns = data.dimensions == 1 ? data.bytes[0].size() : rows;

@@ -8,6 +8,8 @@
 
 #include "core/RunRecord.h"
 #include "core/RunSettings.h"
+#include "core/Samples.h"
+#include "core/WindowAndPad.h"
 
 struct TRunData {
     TRunData(const TRunSettings& runSettings, int dimensionCount)
@@ -20,6 +22,11 @@ struct TRunData {
     // The signal's bytes, the grey levels; the display stage writes the
     // display bytes over them (the N x N block, or the L samples).
     TByte2DArray bytes;
+    // The signal as real values, when it is made of finer values than bytes
+    // (a generated signal) or is to be padded (rows of any one length); then
+    // the stages take it instead of the bytes, and the display stage writes
+    // into bytes of its own.
+    TSamples samples;
     // The complex values the transforms work on: N rows of N, or one row of L.
     TComplex2DArray values;
     // What the readout keeps of the run, filled in as the stages go.
@@ -37,7 +44,8 @@ struct TRunStage {
     TRunStageFn run;
 };
 
-// The signal's bytes as complex values with imaginary parts 0.
+// The signal's bytes as complex values with imaginary parts 0; the samples
+// instead when there are any (SamplesToComplex).
 void ToComplex(TRunData& data);
 // The forward transform, unscaled.
 void TransformForward(TRunData& data);
@@ -52,8 +60,9 @@ void MapToDisplay(TRunData& data);
 
 // In their order. An exception ends the run at the stage where it arises.
 inline constexpr TRunStage cSpectrumStages[] = {
-    {"to complex", ToComplex},     {"forward", TransformForward}, {"reorder", ReorderSpectrum},
-    {"inverse", TransformInverse}, {"display", MapToDisplay},
+    {"to complex", ToComplex},          {"window and pad", WindowAndPad},
+    {"forward", TransformForward},      {"reorder", ReorderSpectrum},
+    {"inverse", TransformInverse},      {"display", MapToDisplay},
 };
 
 // Runs the stages on the data, whose settings, dimensions and bytes are set.

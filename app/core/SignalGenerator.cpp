@@ -1,0 +1,139 @@
+#include "core/SignalGenerator.h"
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "engine/MathErrors.h"
+
+namespace {
+
+constexpr double cTwoPi = 2 * std::numbers::pi;
+constexpr double cMidGrey = 127.5;
+constexpr double cWhite = 255;
+// The square's edge pixels are covered by the part of a 4 x 4 grid of
+// points inside it, so that a turned square's edges do not alias.
+constexpr int cCoverageGrid = 4;
+
+// The term's value at (x, y), from its parameters' values in the table's
+// order (SignalKinds); y is 0 for 1-D signals.
+using TValueFn = double (*)(const double* p, int size, int x, int y);
+
+double Impulse(const double* p, int, int x, int y)
+{
+    return x == p[0] && y == p[1] ? cWhite : 0;
+}
+
+double Grating(const double* p, int size, int x, int y)
+{
+    const double kx = p[0], ky = p[1], amp = p[2], phase = p[3];
+    return cMidGrey * (1 + amp * std::cos(cTwoPi * (kx * x + ky * y) / size + phase));
+}
+
+double Blob(const double* p, int, int x, int y)
+{
+    const double sigma = p[0], dx = x - p[1], dy = y - p[2];
+    return cWhite * std::exp(-(dx * dx + dy * dy) / (2 * sigma * sigma));
+}
+
+double Checker(const double* p, int, int x, int y)
+{
+    const int cell = static_cast<int>(p[0]);
+    return (x / cell + y / cell) % 2 == 1 ? cWhite : 0;
+}
+
+double Square(const double* p, int, int x, int y)
+{
+    const double half = p[0] / 2, angle = p[1] * std::numbers::pi / 180, cx = p[2], cy = p[3];
+    const double c = std::cos(angle), s = std::sin(angle);
+    int inside = 0;
+    for (int i = 0; i < cCoverageGrid; ++i)
+        for (int j = 0; j < cCoverageGrid; ++j) {
+            const double px = x - cx + (j + 0.5) / cCoverageGrid - 0.5;
+            const double py = y - cy + (i + 0.5) / cCoverageGrid - 0.5;
+            // The point in the square's own axes: turned back by the angle.
+            const double u = px * c + py * s, v = -px * s + py * c;
+            inside += std::abs(u) <= half && std::abs(v) <= half;
+        }
+    return cWhite * inside / (cCoverageGrid * cCoverageGrid);
+}
+
+double Sine(const double* p, int size, int n, int)
+{
+    const double f = p[0], amp = p[1], phase = p[2];
+    return cMidGrey * (1 + amp * std::sin(cTwoPi * f * n / size + phase));
+}
+
+double Chirp(const double* p, int size, int n, int)
+{
+    // The phase in cycles: the frequency, f0 + (f1 - f0) t cycles per length
+    // at t = n / N, integrated over t.
+    const double f0 = p[0], f1 = p[1], amp = p[2];
+    const double t = static_cast<double>(n) / size;
+    return cMidGrey * (1 + amp * std::sin(cTwoPi * (f0 * t + (f1 - f0) * t * t / 2)));
+}
+
+double Pulse(const double* p, int size, int n, int)
+{
+    const int half = (static_cast<int>(p[0]) - 1) / 2;
+    return n <= half || n >= size - half ? cWhite : 0;
+}
+
+TValueFn ValueFunction(TSignalKind kind)
+{
+    switch (kind) {
+    case TSignalKind::Impulse: return Impulse;
+    case TSignalKind::Grating: return Grating;
+    case TSignalKind::Blob: return Blob;
+    case TSignalKind::Checker: return Checker;
+    case TSignalKind::Square: return Square;
+    case TSignalKind::Sine: return Sine;
+    case TSignalKind::Chirp: return Chirp;
+    case TSignalKind::Pulse: return Pulse;
+    case TSignalKind::Noise: break;
+    }
+    return nullptr;
+}
+
+// The term's parameters' values, given or default, in the table's order.
+std::vector<double> Values(const TSignalTerm& term, int size)
+{
+    std::vector<double> values;
+    for (const TSignalParameter& p : SignalKindInfo(term.kind).parameters)
+        values.push_back(ParameterValue(term, p.name, size));
+    return values;
+}
+
+// Noise draws its values in order from one generator: std::mt19937_64 is
+// defined to the bit by the standard, its distributions are not, so the
+// mapping to [-1, 1) is ours: the top 53 bits as a fraction.
+void AddNoise(const std::vector<double>& p, TSampleRow& row, double weight)
+{
+    std::mt19937_64 bits(static_cast<std::uint64_t>(p[0]));
+    const double amp = p[1];
+    for (double& value : row) {
+        const double u = static_cast<double>(bits() >> 11) * 0x1p-52 - 1;
+        value += weight * cMidGrey * (1 + amp * u);
+    }
+}
+
+}  // namespace
+
+TSamples GenerateSignal(const TSignalSpec& spec, int size)
+{
+    if (const QString error = SignalSizeError(spec, size); !error.isEmpty()) throw Exception(error.toStdString());
+    const int rows = spec.Dimensions() == 2 ? size : 1;
+    TSamples samples(static_cast<std::size_t>(rows), TSampleRow(static_cast<std::size_t>(size), 0.0));
+    const double weight = 1.0 / static_cast<double>(spec.terms.size());
+    for (const TSignalTerm& term : spec.terms) {
+        const std::vector<double> p = Values(term, size);
+        if (term.kind == TSignalKind::Noise) {
+            AddNoise(p, samples[0], weight);
+            continue;
+        }
+        const TValueFn value = ValueFunction(term.kind);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < size; ++x) samples[y][x] += weight * value(p.data(), size, x, y);
+    }
+    return samples;
+}

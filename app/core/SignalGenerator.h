@@ -1,0 +1,16 @@
+// The signal generator: test signals made from their formulas, as real
+// values in grey levels, 0..255 (what a picture's pixels are, and what the
+// display and the filtered view show without stretching).
+//
+// A 2-D signal is N rows of N values: x is the column, y the row, both from
+// 0; a 1-D signal is one row of N values, n from 0. Each kind's formula is
+// in SignalKinds() (core/SignalSpec.h) and docs/signals.md; the sum of
+// several terms is their mean.
+#pragma once
+
+#include "core/Samples.h"
+#include "core/SignalSpec.h"
+
+// The signal at `size` samples per axis. Raises Exception with
+// SignalSizeError's message when it cannot be made at that size.
+TSamples GenerateSignal(const TSignalSpec& spec, int size);
