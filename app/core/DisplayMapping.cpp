@@ -45,6 +45,25 @@ void LogToBytes(const std::vector<double>& logs, const TDisplayRange& range, TBy
     for (std::size_t i = 0; i < logs.size(); ++i) bytes[i] = LogScale(range, logs[i]);
 }
 
+// True when the range is one value to within rounding noise: a spread below
+// 1e-12 of its magnitude, which stretched onto 0..255 would show the
+// transform's rounding errors as a pattern (the modulus of an impulse's
+// spectrum, say).
+bool IsFlat(const TDisplayRange& range)
+{
+    return range.max - range.min <= 1e-12 * std::max(std::abs(range.min), std::abs(range.max));
+}
+
+void ShowFlat(std::size_t n, TByte2DArray& bytes, bool* flat)
+{
+    if (bytes.size() < n) bytes.resize(n);
+    for (TByteDynArray& row : bytes) {
+        if (row.size() < n) row.resize(n);
+        std::fill_n(row.begin(), n, cFlatGrey);
+    }
+    *flat = true;
+}
+
 }  // namespace
 
 bool IsLogMapped(TOutputKind kind, TDisplayMapping mapping)
@@ -53,15 +72,27 @@ bool IsLogMapped(TOutputKind kind, TDisplayMapping mapping)
 }
 
 TDisplayRange MapToBytes1D(const TComplexArray& values, TOutputKind kind, TDisplayMapping mapping,
-                           TByteDynArray& bytes)
+                           TByteDynArray& bytes, bool* flat)
 {
+    const auto showFlat = [&] {
+        if (bytes.size() < values.size()) bytes.resize(values.size());
+        std::fill_n(bytes.begin(), values.size(), cFlatGrey);
+        *flat = true;
+    };
     if (IsLogMapped(kind, mapping)) {
         TDisplayRange range = cEmptyRange;
-        LogToBytes(LogModuli(values, values.size(), range), range, bytes);
+        const std::vector<double> logs = LogModuli(values, values.size(), range);
+        if (flat != nullptr && IsFlat(range))
+            showFlat();
+        else
+            LogToBytes(logs, range, bytes);
         return range;
     }
     const TDisplayRange range = DisplayRange1D(values, kind);
-    ScaleToBytes1D(values, range, bytes, kind);
+    if (flat != nullptr && IsFlat(range))
+        showFlat();
+    else
+        ScaleToBytes1D(values, range, bytes, kind);
     return range;
 }
 
@@ -74,18 +105,17 @@ TDisplayRange MapToBytes2D(const TComplex2DArray& values, TOutputKind kind, TDis
         std::vector<std::vector<double>> logs;
         logs.reserve(n);
         for (const TComplexArray& row : values) logs.push_back(LogModuli(row, n, range));
+        if (flat != nullptr && IsFlat(range)) {
+            ShowFlat(n, bytes, flat);
+            return range;
+        }
         if (bytes.size() < n) bytes.resize(n);
         for (std::size_t r = 0; r < n; ++r) LogToBytes(logs[r], range, bytes[r]);
         return range;
     }
     const TDisplayRange range = DisplayRange2D(values, kind);
-    if (flat != nullptr && range.min == range.max) {
-        if (bytes.size() < n) bytes.resize(n);
-        for (TByteDynArray& row : bytes) {
-            if (row.size() < n) row.resize(n);
-            std::fill_n(row.begin(), n, cFlatGrey);
-        }
-        *flat = true;
+    if (flat != nullptr && IsFlat(range)) {
+        ShowFlat(n, bytes, flat);
         return range;
     }
     ScaleToBytes2D(values, range, bytes, kind);

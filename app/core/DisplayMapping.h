@@ -22,13 +22,17 @@ constexpr std::uint8_t cFlatGrey = 128;
 // True when the values are shown as log(1 + |X|).
 bool IsLogMapped(TOutputKind kind, TDisplayMapping mapping);
 
-// Bytes is enlarged if it is too small. Raises what the conversion raises.
+// Bytes is enlarged if it is too small. Raises what the conversion raises;
+// with `flat`, values that are all one (as MapToBytes2D) are shown cFlatGrey
+// instead, and *flat set.
 TDisplayRange MapToBytes1D(const TComplexArray& values, TOutputKind kind, TDisplayMapping mapping,
-                           TByteDynArray& bytes);
+                           TByteDynArray& bytes, bool* flat = nullptr);
 
 // The N x N block of N rows. When every value shown is one and the same,
 // which the linear conversion refuses (a range of width 0): with `flat`, the
-// block is shown cFlatGrey and *flat set; without, the conversion raises.
+// block is shown cFlatGrey and *flat set (also when the values differ by
+// rounding noise only, below 1e-12 of their magnitude); without, the
+// conversion raises.
 TDisplayRange MapToBytes2D(const TComplex2DArray& values, TOutputKind kind, TDisplayMapping mapping,
                            TByte2DArray& bytes, bool* flat = nullptr);
 

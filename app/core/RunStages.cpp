@@ -70,7 +70,10 @@ void MapToDisplay(TRunData& data)
 {
     const TRunSettings& s = data.settings;
     if (data.dimensions == 1) {
-        data.record.displayRange = MapToBytes1D(data.values[0], s.kind, s.mapping, data.bytes[0]);
+        bool flat = false;
+        data.record.displayRange =
+            MapToBytes1D(data.values[0], s.kind, s.mapping, data.bytes[0], data.allowFlat ? &flat : nullptr);
+        if (flat) data.flatValue = data.record.displayRange.min;
     } else {
         bool flat = false;
         const TDisplayRange range =

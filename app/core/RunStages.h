@@ -32,7 +32,7 @@ struct TRunData {
     // What the readout keeps of the run, filled in as the stages go.
     TRunRecord record;
     // Whether a display whose values are all one and the same is shown flat
-    // grey (pictures) or refused as the display conversion refuses it
+    // grey (pictures, generated signals) or refused as the display conversion refuses it
     // (the built-in demos); the value, when it was shown flat.
     bool allowFlat = false;
     std::optional<double> flatValue;
