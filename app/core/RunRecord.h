@@ -15,10 +15,6 @@ struct TRunRecord {
     // conversion: N rows of N values (2-D) or one row of L values (1-D).
     TByte2DArray input;
     TComplex2DArray result;
-    // The transformed values themselves when they are not all whole grey
-    // levels (a window weighted them, or a generated signal has finer
-    // values); `input` then holds them rounded to 0..255. Empty otherwise.
-    TSamples exactInput;
     // The largest modulus in `result`, the readout's measure of a negligible
     // value.
     double largestModulus = 0;
@@ -34,6 +30,10 @@ struct TRunRecord {
     // The phase of values whose modulus is below this times largestModulus
     // is noise and was not shown; 0 when every phase was shown.
     double hiddenPhaseThreshold = 0;
+    // The transformed values themselves when they are not all whole grey
+    // levels (a window weighted them, or a generated signal has finer
+    // values); `input` then holds them rounded to 0..255. Empty otherwise.
+    TSamples exactInput = {};
 };
 
 // True when the value's phase was hidden as noise.
