@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -112,6 +113,31 @@ TEST(DataExport, WritesTheInputAndTheForwardSpectrumAsTheRunShowedIt)
         EXPECT_EQ(Doubles(input.data), expectedInput) << c.name;
         EXPECT_EQ(Doubles(spectrum.data), expectedSpectrum) << c.name;
     }
+}
+
+// A windowed or generated signal's values are not grey levels: input.npy
+// holds them exactly, not as the input image rounds them.
+TEST(DataExport, WritesTheExactValuesOfAWindowedSignal)
+{
+    QTemporaryDir dir;
+    TDemoUnderTest demo;
+    TRunSettings settings;
+    settings.source = TSignalSource::Signal;
+    settings.signal = *ParseSignalSpec("sine:f=2.5").value;
+    settings.signalSize = 60;
+    settings.window = {TWindowKind::Hann, 0};
+    settings.padding = {TPadMode::Zeros, TPadTarget::PowerOfTwo};
+    demo.Run(settings);
+    ExportRunData(demo.LastRun, dir.path());
+    const TNpyContent input = ReadNpy(dir.filePath("input.npy"));
+    EXPECT_TRUE(input.dict.contains("'shape': (64,)")) << input.dict.toStdString();
+    const std::vector<double> values = Doubles(input.data);
+    ASSERT_EQ(values, demo.LastRun.exactInput[0]);
+    EXPECT_NE(values[10], std::round(values[10]));
+    EXPECT_EQ(values[63], 0);
+    std::vector<double> spectrum;
+    for (const TComplex& z : demo.LastRun.result[0]) spectrum.insert(spectrum.end(), {z.Re, z.Im});
+    EXPECT_EQ(Doubles(ReadNpy(dir.filePath("spectrum.npy")).data), spectrum);
 }
 
 TEST(DataExport, AFileThatCannotBeWrittenIsAFileErrorAndNeitherFileTakesItsName)
