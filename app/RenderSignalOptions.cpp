@@ -24,10 +24,10 @@ QString ReadSignalOptions(const QCommandLineParser& parser, const TSignalOptions
                           const QCommandLineOption& size, TRunSettings& settings)
 {
     const TParsed<TWindowSpec> window = ParseWindowSpec(parser.value(options.window));
-    if (!window.value) return window.error;
+    if (!window.value) return QStringLiteral("--window: ") + window.error;
     settings.window = *window.value;
     const TParsed<TPadSpec> pad = ParsePadSpec(parser.value(options.pad));
-    if (!pad.value) return pad.error;
+    if (!pad.value) return QStringLiteral("--pad: ") + pad.error;
     settings.padding = *pad.value;
 
     const bool generated = settings.source == TSignalSource::Signal;

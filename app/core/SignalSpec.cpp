@@ -71,7 +71,7 @@ std::vector<TSignalKindInfo> MakeKinds()
          "noise",
          1,
          "127.5 (1 + amp u), u uniform in [-1, 1), the same for the same seed",
-         {{"seed", "whole number", 1, false, true, 0, 0x1p53, false}, cAmplitude}},
+         {{"seed", "whole number", 1, false, true, 0, 4294967295.0, false}, cAmplitude}},
         {TSignalKind::Pulse,
          "pulse",
          1,

@@ -102,9 +102,9 @@ TEST_F(RenderSignal, BadSignalsWindowsAndPaddingsAreUsageErrors)
          "--size: the signal's size 1031 has a prime factor above 1021"},
         {{"--render", "signal", "--signal", "sine:f=1", "--size", "8192"}, "--size: the signal's size must be from 1 to 4096"},
         {{"--render", "signal", "--signal", "sine:f=1", "--size", "ten"}, "--size: the signal's size must be a whole number"},
-        {{"--render", "pulse", "--window", "hamming"}, "unknown window \"hamming\": none, hann, tukey:ALPHA or gauss:SIGMA"},
-        {{"--render", "pulse", "--window", "tukey:2"}, "the Tukey window needs ALPHA from 0 to 1"},
-        {{"--render", "photo", "--pad", "reflect"}, "unknown padding \"reflect\""},
+        {{"--render", "pulse", "--window", "hamming"}, "--window: unknown window \"hamming\": none, hann, tukey:ALPHA or gauss:SIGMA"},
+        {{"--render", "pulse", "--window", "tukey:2"}, "--window: the Tukey window needs ALPHA from 0 to 1"},
+        {{"--render", "photo", "--pad", "reflect"}, "--pad: unknown padding \"reflect\""},
     };
     for (const auto& [arguments, message] : cases) {
         const Result result = Run(arguments + QStringList{"--out", "x"});
