@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr double cAny = std::numeric_limits<double>::infinity();
+// Large enough for any sensible signal, small enough that no formula
+// overflows: a frequency times a position stays far inside the double range.
+constexpr double cAny = 1e6;
 constexpr double cMiddle = std::numeric_limits<double>::quiet_NaN();
 
 // The parameters several kinds share.
@@ -39,7 +41,7 @@ std::vector<TSignalKindInfo> MakeKinds()
          "blob",
          2,
          "255 exp(-((x - cx)^2 + (y - cy)^2) / (2 sigma^2)), a Gaussian blob about (cx, cy)",
-         {{"sigma", "width, pixels", 0, true, false, 0, cAny, true}, cCentreX, cCentreY}},
+         {{"sigma", "width, pixels", 0, true, false, 0.01, cAny, false}, cCentreX, cCentreY}},
         {TSignalKind::Checker,
          "checker",
          2,
@@ -121,10 +123,10 @@ QStringList SplitTerms(const QString& text)
 
 QString RangeText(const TSignalParameter& p)
 {
-    if (p.min == -cAny && p.max == cAny) return QStringLiteral("a number");
     const QString kind = p.whole ? QStringLiteral("a whole number") : QStringLiteral("a number");
-    if (p.max == cAny) return QStringLiteral("%1 %2 %3").arg(kind, p.aboveMin ? "above" : "from", Number(p.min));
-    return QStringLiteral("%1 from %2 to %3").arg(kind, Number(p.min), Number(p.max));
+    const auto number = [](double v) { return QString::number(v, 'g', 10); };
+    if (p.aboveMin) return QStringLiteral("%1 above %2, up to %3").arg(kind, number(p.min), number(p.max));
+    return QStringLiteral("%1 from %2 to %3").arg(kind, number(p.min), number(p.max));
 }
 
 TParsed<TSignalTerm> ParseTerm(const QString& text)

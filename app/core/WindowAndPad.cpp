@@ -20,6 +20,7 @@ void RecordInput(TRunData& data)
         exact[r].resize(row.size());
         for (std::size_t c = 0; c < row.size(); ++c) {
             const double v = row[c].Re;
+            if (!std::isfinite(v)) throw Exception("The signal has a value that is not a finite number");
             const double grey = std::clamp(std::round(v), 0.0, 255.0);
             data.record.input[r][c] = static_cast<std::uint8_t>(grey);
             exact[r][c] = v;
