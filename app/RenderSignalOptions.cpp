@@ -2,19 +2,19 @@
 
 TSignalOptions::TSignalOptions()
     : signal(QStringLiteral("signal"),
-             QStringLiteral("With --render signal: the signal to generate, at --size N samples per axis\n"
+             QStringLiteral("With --render signal: the signal to generate, at --size N samples per axis "
                             "(default 256; any length up to 4096 whose prime factors are at most 1021).\n") +
                  SignalSpecHelp(),
              QStringLiteral("SPEC")),
       window(QStringLiteral("window"),
-             QStringLiteral("Weight the signal before the transform: none (default), hann, tukey:ALPHA\n"
-                            "(0..1; 0 is none, 1 is hann) or gauss:SIGMA (in half lengths, above 0).\n"
+             QStringLiteral("Weight the signal before the transform: none (default), hann, tukey:ALPHA "
+                            "(0..1; 0 is none, 1 is hann) or gauss:SIGMA (in half lengths, above 0). "
                             "Periodic windows; a 2-D signal is weighted by w(x) w(y)."),
              QStringLiteral("WINDOW"), QStringLiteral("none")),
       pad(QStringLiteral("pad"),
-          QStringLiteral("Pad a picture (--photo) instead of cropping it, or a signal, after the window:\n"
-                         "zeros, mirror (numpy's 'symmetric': the edge sample repeated) or edge,\n"
-                         "to the next length the engine accepts, or with :pow2 to a power of two.\n"
+          QStringLiteral("Pad a picture (--photo) instead of cropping it, or a signal, after the window: "
+                         "zeros, mirror (numpy's 'symmetric': the edge sample repeated) or edge, "
+                         "to the next length the engine accepts, or with :pow2 to a power of two. "
                          "The picture stays at the top left; the padding follows right and below."),
           QStringLiteral("MODE"), QStringLiteral("none"))
 {

@@ -298,10 +298,11 @@ TParsed<int> ParseSignalSize(const QString& text)
 
 QString SignalSpecHelp()
 {
+    // One paragraph, then one line per kind: the caller's layout wraps them.
     QString help = QStringLiteral(
-        "SPEC is KIND or KIND:NAME=VALUE,NAME=VALUE,...; terms joined by + are averaged.\n"
-        "x is the column, y the row, n the sample, N the size (--size); frequencies are in\n"
-        "cycles per image (or per signal length). Values are grey levels, 0..255.\n");
+        "SPEC is KIND or KIND:NAME=VALUE,NAME=VALUE,...; terms joined by + are averaged. x is the column, y the "
+        "row, n the sample, N the size (--size); frequencies are in cycles per image (or per signal length); "
+        "values are grey levels, 0..255. Parameters shown =? must be given.\n");
     for (int dimensions : {2, 1}) {
         help += dimensions == 2 ? QStringLiteral("2-D signals:\n") : QStringLiteral("1-D signals:\n");
         for (const TSignalKindInfo& info : SignalKinds()) {
@@ -311,8 +312,8 @@ QString SignalSpecHelp()
                 parameters << (p.required ? QStringLiteral("%1=?").arg(QLatin1String(p.name))
                                : std::isnan(p.defaultValue) ? QStringLiteral("%1=N/2").arg(QLatin1String(p.name))
                                                             : QStringLiteral("%1=%2").arg(QLatin1String(p.name), Number(p.defaultValue)));
-            help += QStringLiteral("  %1:%2\n      %3\n").arg(QLatin1String(info.name), parameters.join(u','),
-                                                            QLatin1String(info.meaning));
+            help += QStringLiteral("  %1:%2  %3.\n").arg(QLatin1String(info.name), parameters.join(u','),
+                                                        QLatin1String(info.meaning));
         }
     }
     return help + QStringLiteral("For instance grating:kx=3,ky=5, impulse:x=10,y=20, sine:f=3+sine:f=7,amp=0.5.");
