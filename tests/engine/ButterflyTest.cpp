@@ -4,17 +4,28 @@
 
 #include "engine/FFTs.h"
 #include "engine/ReferenceDft.h"
+#include "engine/detail/Butterflies.h"
+#include "engine/detail/Twiddles.h"
 
 namespace {
 
-using ButterflyFn = void (*)(TComplex*);
+using fft_detail::Butterfly10;
+using fft_detail::Butterfly3;
+using fft_detail::Butterfly5;
+using fft_detail::Butterfly8;
+using fft_detail::ButterflyOdd;
+using fft_detail::PrepareRootTable;
 
-struct Radix {
-    int r;
-    ButterflyFn fn;
-};
-const Radix kDedicated[] = {{2, Butterfly2}, {3, Butterfly3}, {4, Butterfly4},
-                            {5, Butterfly5}, {8, Butterfly8}, {10, Butterfly10}};
+// The dedicated butterfly of a radix of the registry, reached through the dispatch.
+void Dedicated(int radix, TComplex* z)
+{
+    fft_detail::WithRadix(radix, [&]<int R>() {
+        if constexpr (R == 0)
+            ADD_FAILURE() << "no dedicated butterfly for " << radix;
+        else
+            fft_detail::DedicatedButterfly<R>(z);
+    });
+}
 
 TComplexArray Impulse(int n, int at)
 {
@@ -25,9 +36,9 @@ TComplexArray Impulse(int n, int at)
 
 TEST(Butterflies, ConstantInputGivesExactZerosBesideTheSum)
 {
-    for (const auto& [r, fn] : kDedicated) {
+    for (int r : fft_detail::kDedicatedRadices) {
         TComplexArray z(r, TComplex{1, 0});
-        fn(z.data());
+        Dedicated(r, z.data());
         EXPECT_EQ(z[0].Re, r);
         EXPECT_EQ(z[0].Im, 0.0);
         for (int k = 1; k < r; ++k) {
@@ -39,10 +50,10 @@ TEST(Butterflies, ConstantInputGivesExactZerosBesideTheSum)
 
 TEST(Butterflies, AgreeWithTheForwardKernelOnly)
 {
-    for (const auto& [r, fn] : kDedicated) {
+    for (int r : fft_detail::kDedicatedRadices) {
         const TComplexArray input = RandomPoints(r, 100 + r);
         TComplexArray z = input;
-        fn(z.data());
+        Dedicated(r, z.data());
         EXPECT_LT(RelativeError(z, ReferenceDft(input, -1)), 1e-12) << "radix " << r;
         if (r > 2) {  // two points cannot tell the kernels apart
             EXPECT_GT(RelativeError(z, ReferenceDft(input, +1)), 1e-3) << "radix " << r;
@@ -96,7 +107,7 @@ TEST(PrepareRootTable, ChainsProductsOfTheFirstRoot)
     EXPECT_EQ(r.Im, -0.7818314824680298);
     TComplex p = r;
     for (int m = 2; m < 7; ++m) {
-        p = complex_ops::Mul(r, p);
+        p = fft_detail::Mul(r, p);
         EXPECT_EQ(roots[m].Re, p.Re) << m;
         EXPECT_EQ(roots[m].Im, p.Im) << m;
     }

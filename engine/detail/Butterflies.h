@@ -1,0 +1,11 @@
+// The butterflies and the engine's complex arithmetic for doubles (TComplex),
+// in namespace fft_detail: the plan's tables and the pass-by-pass algorithm
+// use these; the executors compile the same source for their vectors.
+#pragma once
+
+#include "engine/FFTs.h"
+#include "engine/detail/Radices.h"
+
+namespace fft_detail {
+#include "engine/detail/Butterflies.inc"
+}  // namespace fft_detail
