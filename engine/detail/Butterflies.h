@@ -7,5 +7,15 @@
 #include "engine/detail/Radices.h"
 
 namespace fft_detail {
+
+template <class T>
+inline T Splat(double x);
+template <>
+inline double Splat<double>(double x)
+{
+    return x;
+}
+
 #include "engine/detail/Butterflies.inc"
+
 }  // namespace fft_detail
