@@ -5,6 +5,7 @@
 #include "engine/FFTs.h"
 #include "engine/ReferenceDft.h"
 #include "engine/detail/Butterflies.h"
+#include "engine/detail/RoundedTrig.h"
 #include "engine/detail/Twiddles.h"
 
 namespace {
@@ -85,6 +86,20 @@ TEST(Butterflies, StoredConstantsShowInExactResults)
     Butterfly5(z5.data());
     EXPECT_NEAR(z5[1].Re, 0.30901699437495, 1e-12);
     EXPECT_NEAR(z5[1].Im, -0.95105651629515, 1e-12);
+    // Every constant of the radix-5 butterfly shows in exact results: an
+    // impulse at 1 reaches all but -1.5388417685876, one at 2 that one too.
+    constexpr double c1 = -1.25, c2 = 0.55901699437495, c3 = -0.95105651629515;
+    constexpr double c4 = -1.5388417685876, c5 = 0.36327126400268;
+    const double s1 = 1.0 + c1;
+    EXPECT_EQ(z5[1].Re, s1 + c2);
+    EXPECT_EQ(z5[1].Im, c3);
+    EXPECT_EQ(z5[2].Re, s1 - c2);
+    EXPECT_EQ(z5[2].Im, c3 + c5);
+    EXPECT_EQ(z5[4].Im, -c3);
+    TComplexArray at2 = Impulse(5, 2);
+    Butterfly5(at2.data());
+    EXPECT_EQ(at2[1].Re, s1 - c2);
+    EXPECT_EQ(at2[1].Im, -c3 + c4);
 
     TComplexArray z10 = Impulse(10, 1);
     Butterfly10(z10.data());
@@ -110,6 +125,31 @@ TEST(PrepareRootTable, ChainsProductsOfTheFirstRoot)
         p = fft_detail::Mul(r, p);
         EXPECT_EQ(roots[m].Re, p.Re) << m;
         EXPECT_EQ(roots[m].Im, p.Im) << m;
+    }
+}
+
+TEST(TwiddleChain, ChainsProductsOfTheStep)
+{
+    // Data number d of a pass over 3 * 5 points: w = step^d by a chain of
+    // products, and list[k] = w * list[k - 1].
+    auto product = [](const TComplex& a, const TComplex& b) {
+        return TComplex{(a.Re * b.Re) - (a.Im * b.Im), (a.Im * b.Re) + (a.Re * b.Im)};
+    };
+    double c, s;
+    fft_detail::RoundedCosSin(fft_detail::TwoPiOver(15), c, s);
+    const TComplex step{c, -s};
+    fft_detail::TTwiddleChain chain(3, 5);
+    TComplex w{1, 0};
+    for (int d = 0; d < 3; ++d) {
+        TComplex list[5];
+        chain.Next(list);
+        TComplex want{1, 0};
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(list[k].Re, want.Re) << "d " << d << " k " << k;
+            EXPECT_EQ(list[k].Im, want.Im) << "d " << d << " k " << k;
+            want = k == 0 ? w : product(w, want);
+        }
+        w = product(step, w);
     }
 }
 
