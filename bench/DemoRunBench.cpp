@@ -44,7 +44,7 @@
 #include "ImageView.h"
 #include "UnitMain_KEP.h"
 #include "core/ProcessSettings.h"
-#include "engine/FFTPlan.h"
+#include "engine/FFTs.h"
 
 namespace {
 

@@ -50,7 +50,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/FFTPlan.h"
 #include "engine/FFTs.h"
 #include "toolkit/FFT_KEP.h"
 

@@ -2,103 +2,24 @@
 
 #include <stdexcept>
 
-#include "engine/FFTPlan.h"
+#include "engine/detail/Factorization.h"
 
 const char* const sFFTPrimeFactorTooLarge =
     "Prime factor for FFT length too large. Change value for cMaxPrimeFactor in FFTs unit";
 
-namespace {
-
-// Radices with butterflies of their own, searched from the last to the first.
-constexpr std::int32_t kRadixTable[] = {2, 3, 4, 5, 8, 10};
-
-std::int32_t IntegerSqrt(std::int32_t n)
+bool FFTLengthAccepted(std::int32_t n)
 {
-    std::int64_t r = 0;
-    while ((r + 1) * (r + 1) <= n) ++r;  // n < 2^31: at most 46341 steps, once per call
-    return static_cast<std::int32_t>(r);
+    if (n < 1) return false;
+    std::int32_t factors[fft_detail::cMaxFactorCount];
+    fft_detail::SplitIntoFactors(n, factors);
+    return fft_detail::FactorsAccepted(factors);
 }
 
-}  // namespace
-
-std::int32_t SplitIntoFactors(std::int32_t n, std::int32_t factors[cMaxFactorCount])
+std::int32_t LargestAcceptedFFTLength(std::int32_t n)
 {
-    std::int32_t work[cMaxFactorCount];
-    std::int32_t count = 0;
-    if (n == 1) work[count++] = 1;
-
-    for (int t = static_cast<int>(std::size(kRadixTable)) - 1; t >= 0 && n > 1;) {
-        const std::int32_t r = kRadixTable[t];
-        if (n % r == 0) {
-            work[count++] = r;
-            n /= r;
-        } else {
-            --t;
-        }
-    }
-
-    // A trailing 2 and the last 8 before it become 4 and 4.
-    if (count > 0 && work[count - 1] == 2) {
-        for (std::int32_t i = count - 2; i >= 0; --i) {
-            if (work[i] == 8) {
-                work[i] = 4;
-                work[count - 1] = 4;
-                break;
-            }
-        }
-    }
-
-    if (n > 1) {
-        const std::int32_t bound = IntegerSqrt(n);
-        for (std::int32_t t = 2; t <= bound; ++t) {
-            while (n % t == 0) {
-                work[count++] = t;
-                n /= t;
-            }
-        }
-        if (n > 1) work[count++] = n;
-    }
-
-    for (std::int32_t i = 0; i < count; ++i) factors[i] = work[count - 1 - i];
-    return count;
-}
-
-TFactorTables BuildRadixTables(std::int32_t N)
-{
-    TFactorTables t;
-    std::int32_t factors[cMaxFactorCount];
-    t.count = SplitIntoFactors(N, factors);
-    for (std::int32_t i = 1; i <= t.count; ++i) t.actualRadix[i] = factors[i - 1];
-    if (t.actualRadix[1] > cMaxPrimeFactor) throw EMathError(sFFTPrimeFactorTooLarge);
-
-    t.remainRadix[0] = N;
-    t.sofarRadix[1] = 1;
-    t.remainRadix[1] = N / t.actualRadix[1];
-    for (std::int32_t i = 2; i <= t.count; ++i) {
-        t.sofarRadix[i] = t.sofarRadix[i - 1] * t.actualRadix[i - 1];
-        t.remainRadix[i] = t.remainRadix[i - 1] / t.actualRadix[i];
-    }
-    return t;
-}
-
-void DigitReverseCopy(std::int32_t N, const std::int32_t* actualRadix, const std::int32_t* remainRadix,
-                      const TComplex* S, TComplex* D)
-{
-    std::int32_t digit[cMaxFactorCount + 2] = {};
-    std::int32_t k = 0;
-    for (std::int32_t j = 0; j < N - 1; ++j) {
-        D[j] = S[k];
-        k += remainRadix[1];
-        ++digit[1];
-        std::int32_t i = 1;
-        while (digit[i] >= actualRadix[i]) {
-            digit[i] = 0;
-            k = k - remainRadix[i - 1] + remainRadix[i + 1];
-            ++i;
-            ++digit[i];
-        }
-    }
-    D[N - 1] = S[N - 1];
+    if (n < 1) return 0;
+    while (!FFTLengthAccepted(n)) --n;  // stops at 1 at the latest
+    return n;
 }
 
 void ForwardFFT(const TComplex* X, TComplex* Y, std::int32_t N)

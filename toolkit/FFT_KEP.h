@@ -7,9 +7,17 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Complex.h"
 #include "engine/MathErrors.h"
+
+// Arrays of values, rows of a matrix, and the display bytes 0..255. New
+// elements are zero.
+using TComplexArray = std::vector<TComplex>;
+using TComplex2DArray = std::vector<TComplexArray>;
+using TByteDynArray = std::vector<std::uint8_t>;
+using TByte2DArray = std::vector<TByteDynArray>;
 
 // Complex arithmetic. Each component is rounded to double as it is stored.
 // A component that overflows raises EOverflow ("Floating point overflow");

@@ -1,7 +1,7 @@
 // In-place 1-D and 2-D transforms by direction.
 #include <stdexcept>
+#include <vector>
 
-#include "engine/FFTPlan.h"
 #include "engine/FFTs.h"
 #include "toolkit/FFT_KEP.h"
 
@@ -32,5 +32,14 @@ void FFT2D(std::int8_t direction, std::int32_t count, TComplex2DArray& M)
     if (count == 0) return;
     // One plan for every row and column; a refused length raises here,
     // before any element has changed.
-    CachedFFTPlan(count)->Transform2D(M.data(), direction <= 0);
+    const auto plan = CachedFFTPlan(count);
+    // The engine takes the rows by pointer; the thread keeps the pointers'
+    // storage, so that a later call of this size allocates nothing.
+    thread_local std::vector<TComplex*> rows;
+    rows.resize(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) rows[i] = M[i].data();
+    if (direction > 0)
+        plan->Forward2DRows(rows.data());
+    else
+        plan->Inverse2DRows(rows.data());
 }

@@ -1,11 +1,5 @@
-// Which transform lengths the engine accepts, for cropping or padding pictures to fit.
+// Lengths to pad a signal to: the engine's own rule decides which it accepts.
 #pragma once
-
-// True when n >= 1 and no prime factor of n exceeds the engine's limit (1021).
-bool EngineAcceptsLength(int n);
-
-// The largest length <= side that the engine accepts (side >= 1).
-int LargestAcceptedLength(int side);
 
 // The smallest length >= n that the engine accepts (n >= 1).
 int NextAcceptedLength(int n);

@@ -3,11 +3,11 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "core/EngineLengths.h"
 #include "core/NearestScale.h"
 #include "core/DemoErrors.h"
 #include "core/PictureFile.h"
 #include "core/RunStages.h"
+#include "engine/FFTs.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TSamples WholePicture(const QImage& grey, const TRunSettings& settings)
 
 TByte2DArray CentredSquare(const QImage& grey)
 {
-    const int side = LargestAcceptedLength(std::min(grey.width(), grey.height()));
+    const int side = LargestAcceptedFFTLength(std::min(grey.width(), grey.height()));
     const int left = (grey.width() - side) / 2;
     const int top = (grey.height() - side) / 2;
     TByte2DArray square(static_cast<std::size_t>(side));

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/EngineLengths.h"
+#include "engine/FFTs.h"
 
 namespace {
 
@@ -254,11 +255,11 @@ QString SizeError(int size)
 {
     if (size < 1 || size > cMaxSignalSize)
         return QStringLiteral("the signal's size must be from 1 to %1, not %2").arg(cMaxSignalSize).arg(size);
-    if (!EngineAcceptsLength(size))
+    if (!FFTLengthAccepted(size))
         return QStringLiteral("the signal's size %1 has a prime factor above 1021, which the engine does not "
                               "transform: %2 or %3 would do")
             .arg(size)
-            .arg(LargestAcceptedLength(size))
+            .arg(LargestAcceptedFFTLength(size))
             .arg(NextAcceptedLength(size));
     return {};
 }

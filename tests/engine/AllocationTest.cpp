@@ -145,11 +145,16 @@ TEST_P(Allocation, Later2DTransformsAllocateNothing)
     // 600 x 600 uses both threads; 1021 is transformed by the odd butterfly.
     for (std::int32_t side : {8, 64, 600, 1021}) {
         TComplex2DArray m(static_cast<std::size_t>(side), TComplexArray(static_cast<std::size_t>(side), TComplex{1, -1}));
+        TComplexArray block(static_cast<std::size_t>(side) * side, TComplex{1, -1});
+        const auto plan = CachedFFTPlan(side);
         FFT2D(cForward, side, m);
         FFT2D(cInverse, side, m);
+        plan->Forward2D(block.data());
         EXPECT_EQ(AllocationsOf([&] {
                       FFT2D(cForward, side, m);
                       FFT2D(cInverse, side, m);
+                      plan->Forward2D(block.data());
+                      plan->Inverse2D(block.data());
                   }),
                   0)
             << side << " x " << side;

@@ -4,17 +4,29 @@
 
 #include "engine/FFTs.h"
 #include "engine/ReferenceDft.h"
+#include "engine/detail/Butterflies.h"
+#include "engine/detail/RoundedTrig.h"
+#include "engine/detail/Twiddles.h"
 
 namespace {
 
-using ButterflyFn = void (*)(TComplex*);
+using fft_detail::Butterfly10;
+using fft_detail::Butterfly3;
+using fft_detail::Butterfly5;
+using fft_detail::Butterfly8;
+using fft_detail::ButterflyOdd;
+using fft_detail::PrepareRootTable;
 
-struct Radix {
-    int r;
-    ButterflyFn fn;
-};
-const Radix kDedicated[] = {{2, Butterfly2}, {3, Butterfly3}, {4, Butterfly4},
-                            {5, Butterfly5}, {8, Butterfly8}, {10, Butterfly10}};
+// The dedicated butterfly of a radix of the registry, reached through the dispatch.
+void Dedicated(int radix, TComplex* z)
+{
+    fft_detail::WithRadix(radix, [&]<int R>() {
+        if constexpr (R == 0)
+            ADD_FAILURE() << "no dedicated butterfly for " << radix;
+        else
+            fft_detail::DedicatedButterfly<R>(z);
+    });
+}
 
 TComplexArray Impulse(int n, int at)
 {
@@ -25,9 +37,9 @@ TComplexArray Impulse(int n, int at)
 
 TEST(Butterflies, ConstantInputGivesExactZerosBesideTheSum)
 {
-    for (const auto& [r, fn] : kDedicated) {
+    for (int r : fft_detail::kDedicatedRadices) {
         TComplexArray z(r, TComplex{1, 0});
-        fn(z.data());
+        Dedicated(r, z.data());
         EXPECT_EQ(z[0].Re, r);
         EXPECT_EQ(z[0].Im, 0.0);
         for (int k = 1; k < r; ++k) {
@@ -39,10 +51,10 @@ TEST(Butterflies, ConstantInputGivesExactZerosBesideTheSum)
 
 TEST(Butterflies, AgreeWithTheForwardKernelOnly)
 {
-    for (const auto& [r, fn] : kDedicated) {
+    for (int r : fft_detail::kDedicatedRadices) {
         const TComplexArray input = RandomPoints(r, 100 + r);
         TComplexArray z = input;
-        fn(z.data());
+        Dedicated(r, z.data());
         EXPECT_LT(RelativeError(z, ReferenceDft(input, -1)), 1e-12) << "radix " << r;
         if (r > 2) {  // two points cannot tell the kernels apart
             EXPECT_GT(RelativeError(z, ReferenceDft(input, +1)), 1e-3) << "radix " << r;
@@ -74,6 +86,20 @@ TEST(Butterflies, StoredConstantsShowInExactResults)
     Butterfly5(z5.data());
     EXPECT_NEAR(z5[1].Re, 0.30901699437495, 1e-12);
     EXPECT_NEAR(z5[1].Im, -0.95105651629515, 1e-12);
+    // Every constant of the radix-5 butterfly shows in exact results: an
+    // impulse at 1 reaches all but -1.5388417685876, one at 2 that one too.
+    constexpr double c1 = -1.25, c2 = 0.55901699437495, c3 = -0.95105651629515;
+    constexpr double c4 = -1.5388417685876, c5 = 0.36327126400268;
+    const double s1 = 1.0 + c1;
+    EXPECT_EQ(z5[1].Re, s1 + c2);
+    EXPECT_EQ(z5[1].Im, c3);
+    EXPECT_EQ(z5[2].Re, s1 - c2);
+    EXPECT_EQ(z5[2].Im, c3 + c5);
+    EXPECT_EQ(z5[4].Im, -c3);
+    TComplexArray at2 = Impulse(5, 2);
+    Butterfly5(at2.data());
+    EXPECT_EQ(at2[1].Re, s1 - c2);
+    EXPECT_EQ(at2[1].Im, -c3 + c4);
 
     TComplexArray z10 = Impulse(10, 1);
     Butterfly10(z10.data());
@@ -96,9 +122,34 @@ TEST(PrepareRootTable, ChainsProductsOfTheFirstRoot)
     EXPECT_EQ(r.Im, -0.7818314824680298);
     TComplex p = r;
     for (int m = 2; m < 7; ++m) {
-        p = complex_ops::Mul(r, p);
+        p = fft_detail::Mul(r, p);
         EXPECT_EQ(roots[m].Re, p.Re) << m;
         EXPECT_EQ(roots[m].Im, p.Im) << m;
+    }
+}
+
+TEST(TwiddleChain, ChainsProductsOfTheStep)
+{
+    // Data number d of a pass over 3 * 5 points: w = step^d by a chain of
+    // products, and list[k] = w * list[k - 1].
+    auto product = [](const TComplex& a, const TComplex& b) {
+        return TComplex{(a.Re * b.Re) - (a.Im * b.Im), (a.Im * b.Re) + (a.Re * b.Im)};
+    };
+    double c, s;
+    fft_detail::RoundedCosSin(fft_detail::TwoPiOver(15), c, s);
+    const TComplex step{c, -s};
+    fft_detail::TTwiddleChain chain(3, 5);
+    TComplex w{1, 0};
+    for (int d = 0; d < 3; ++d) {
+        TComplex list[5];
+        chain.Next(list);
+        TComplex want{1, 0};
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(list[k].Re, want.Re) << "d " << d << " k " << k;
+            EXPECT_EQ(list[k].Im, want.Im) << "d " << d << " k " << k;
+            want = k == 0 ? w : product(w, want);
+        }
+        w = product(step, w);
     }
 }
 

@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/FFTs.h"
+#include "engine/LiteralReference.h"
+#include "engine/detail/Butterflies.h"
+#include "engine/detail/Factorization.h"
+#include "engine/detail/Radices.h"
 
 namespace {
+
+using fft_detail::BuildRadixTables;
+using fft_detail::cMaxFactorCount;
+using fft_detail::SplitIntoFactors;
+using fft_detail::TFactorTables;
 
 std::vector<std::int32_t> Factors(std::int32_t n)
 {
@@ -77,7 +88,7 @@ std::vector<int> DigitReversedOrder(std::int32_t n)
     const TFactorTables t = BuildRadixTables(n);
     TComplexArray source(n), dest(n);
     for (std::int32_t i = 0; i < n; ++i) source[i].Re = i;
-    DigitReverseCopy(n, t.actualRadix, t.remainRadix, source.data(), dest.data());
+    DigitReverseCopy(n, t, source.data(), dest.data());
     std::vector<int> order;
     for (const auto& z : dest) order.push_back(static_cast<int>(z.Re));
     return order;
@@ -101,6 +112,77 @@ TEST(DigitReverseCopy, IsAPermutationForManyLengths)
             ASSERT_FALSE(seen[k]) << "N = " << n;
             seen[k] = true;
         }
+    }
+}
+
+TEST(RadixRegistry, DispatchesEveryDedicatedRadixToItselfAndTheRestToTheOddButterfly)
+{
+    for (int radix = 1; radix <= cMaxPrimeFactor; ++radix) {
+        int dispatched = -1;
+        fft_detail::WithRadix(radix, [&]<int R>() { dispatched = R; });
+        const bool dedicated = fft_detail::IsDedicatedRadix(radix);
+        EXPECT_EQ(dispatched, dedicated ? radix : 0) << radix;
+        // A dedicated radix is a whole transform of one pass.
+        if (dedicated) {
+            EXPECT_EQ(Factors(radix), std::vector<std::int32_t>{radix});
+        }
+    }
+    int count = 0;
+    for (int radix = 1; radix <= cMaxPrimeFactor; ++radix) count += fft_detail::IsDedicatedRadix(radix);
+    EXPECT_EQ(count, 6);
+}
+
+// Whether a plan can be made, for every length from -2 to 5000.
+std::vector<bool> PlannableLengths(std::int32_t last)
+{
+    std::vector<bool> plannable;
+    for (std::int32_t n = -2; n <= last; ++n) {
+        bool made = false;
+        try {
+            TFFTPlan plan(n);
+            made = plan.Length() == n;
+        } catch (const EMathError&) {
+        } catch (const std::invalid_argument&) {
+        }
+        plannable.push_back(made);
+    }
+    return plannable;
+}
+
+TEST(LengthQueries, AgreeWithThePlanForEveryLengthUpTo5000)
+{
+    constexpr std::int32_t kLast = 5000;
+    const std::vector<bool> plannable = PlannableLengths(kLast);
+    auto accepted = [&](std::int32_t n) { return bool(plannable[static_cast<std::size_t>(n + 2)]); };
+    std::int32_t largest = 0;
+    for (std::int32_t n = -2; n <= kLast; ++n) {
+        EXPECT_EQ(FFTLengthAccepted(n), accepted(n)) << n;
+        if (accepted(n)) largest = n;
+        EXPECT_EQ(LargestAcceptedFFTLength(n), largest) << n;
+    }
+}
+
+TEST(LengthQueries, StepDownPastLargePrimeFactors)
+{
+    const std::pair<std::int32_t, std::int32_t> cases[] = {
+        {1, 1},       {2, 2},       {256, 256},  {1021, 1021},  // 1021 is the largest prime allowed
+        {1031, 1030},                                            // 1031 is prime; 1030 = 2 * 5 * 103
+        {1033, 1032},                                            // 1033 is prime
+        {2062, 2061},                                            // 2 * 1031; 2061 = 3 * 3 * 229
+        {2042, 2042},                                            // 2 * 1021
+        {4096, 4096}, {1031 * 3, 1031 * 3 - 1},                  // 3092 = 2 * 2 * 773
+        {0, 0},       {-7, 0},      {2147483647, 2147483646},    // 2^31 - 1 is prime; below it 2 * 3^2 * 7 * 11 * 31 * 151 * 331
+    };
+    for (const auto& [n, expected] : cases) EXPECT_EQ(LargestAcceptedFFTLength(n), expected) << n;
+    for (std::int32_t n : {1031, 2062, 1033 * 2, 1031 * 1031, 0, -1, 2147483647}) EXPECT_FALSE(FFTLengthAccepted(n)) << n;
+    for (std::int32_t n : {1, 1021 * 1021, 1020, 1021 * 4, 1 << 30}) EXPECT_TRUE(FFTLengthAccepted(n)) << n;
+}
+
+TEST(TFFTPlan, RefusesLengthsBelowOneWithoutCrashing)
+{
+    for (std::int32_t n : {0, -1, -2147483647 - 1}) {
+        EXPECT_THROW(TFFTPlan{n}, std::invalid_argument) << n;
+        EXPECT_THROW(CachedFFTPlan(n), std::invalid_argument) << n;
     }
 }
 

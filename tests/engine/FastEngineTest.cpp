@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/FFTPlan.h"
 #include "engine/FFTs.h"
 #include "engine/LiteralReference.h"
 #include "engine/ReferenceDft.h"
@@ -78,11 +77,14 @@ protected:
         }
     }
 
-    // FFT2D forward and inverse of one random n x n matrix against rows then columns.
+    // Forward and inverse of one random n x n matrix against rows then
+    // columns: through the toolkit's FFT2D (row pointers) and through a plan
+    // on one row-major block.
     static void ExpectSame2D(std::int32_t n, const std::vector<Setting>& settings)
     {
         TComplex2DArray original(n);
         for (std::int32_t i = 0; i < n; ++i) original[i] = RandomPoints(n, 1000 + n * 7 + i);
+        const TFFTPlan plan(n);
         for (int direction : {1, -1}) {
             TComplex2DArray ref = original;
             LiteralFFT2D(direction, n, ref);
@@ -90,9 +92,19 @@ protected:
                 Use(s);
                 TComplex2DArray m = original;
                 FFT2D(static_cast<std::int8_t>(direction), n, m);
-                for (std::int32_t i = 0; i < n; ++i)
+                TComplexArray block;
+                for (const auto& row : original) block.insert(block.end(), row.begin(), row.end());
+                if (direction > 0)
+                    plan.Forward2D(block.data());
+                else
+                    plan.Inverse2D(block.data());
+                for (std::int32_t i = 0; i < n; ++i) {
                     ASSERT_TRUE(BitwiseEqual(m[i], ref[i]))
                         << "size " << n << " direction " << direction << " row " << i << Describe(s);
+                    const TComplexArray blockRow(block.begin() + i * n, block.begin() + (i + 1) * n);
+                    ASSERT_TRUE(BitwiseEqual(blockRow, ref[i]))
+                        << "row-major, size " << n << " direction " << direction << " row " << i << Describe(s);
+                }
             }
         }
     }
@@ -107,9 +119,7 @@ protected:
 TEST_F(FastEngine, EveryLengthUpTo4096)
 {
     for (std::int32_t n = 1; n <= 4096; ++n) {
-        std::int32_t factors[cMaxFactorCount];
-        SplitIntoFactors(n, factors);
-        if (factors[0] > cMaxPrimeFactor) continue;  // the first factor is the largest prime
+        if (!FFTLengthAccepted(n)) continue;
         ExpectSameBits(n, OneThread());  // lengths this short never use a second thread
     }
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/Complex.h"
+#include "toolkit/FFT_KEP.h"
 
 // Direct DFT with kernel exp(sign * 2*pi*i*j*k/N), in long double.
 TComplexArray ReferenceDft(const TComplexArray& x, int sign = -1);

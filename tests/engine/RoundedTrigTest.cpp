@@ -5,9 +5,12 @@
 
 #include <cmath>
 
-#include "engine/RoundedTrig.h"
+#include "engine/detail/RoundedTrig.h"
 
 namespace {
+
+using fft_detail::RoundedCosSin;
+using fft_detail::TwoPiOver;
 
 using Quad = __float128;
 

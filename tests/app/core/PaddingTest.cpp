@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/EngineLengths.h"
+#include "engine/FFTs.h"
 #include "core/Padding.h"
 
 namespace {
@@ -32,8 +33,8 @@ TEST(Padding, LengthsAreTheNextAcceptedOrTheNextPowerOfTwo)
     // Nothing between a length and the next accepted one is accepted.
     for (int n = 1; n <= 4200; ++n) {
         const int next = NextAcceptedLength(n);
-        EXPECT_TRUE(EngineAcceptsLength(next)) << n;
-        for (int m = n; m < next; ++m) EXPECT_FALSE(EngineAcceptsLength(m)) << m;
+        EXPECT_TRUE(FFTLengthAccepted(next)) << n;
+        for (int m = n; m < next; ++m) EXPECT_FALSE(FFTLengthAccepted(m)) << m;
     }
 }
 

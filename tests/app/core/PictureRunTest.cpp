@@ -5,26 +5,11 @@
 #include "BmpFiles.h"
 #include "PictureFiles.h"
 #include "SurfaceProbe.h"
-#include "core/EngineLengths.h"
 #include "DemoUnderTest.h"
 #include "core/PictureRun.h"
 #include "core/DisplayMapping.h"
 
 namespace {
-
-TEST(EngineLengths, TheLargestAcceptedLengthStepsDownPastLargePrimeFactors)
-{
-    const std::pair<int, int> cases[] = {
-        {1, 1},       {2, 2},       {256, 256},  {1021, 1021},  // 1021 is the largest prime allowed
-        {1031, 1030},                                            // 1031 is prime; 1030 = 2 * 5 * 103
-        {1033, 1032},                                            // 1033 is prime
-        {2062, 2061},                                            // 2 * 1031; 2061 = 3 * 3 * 229
-        {2042, 2042},                                            // 2 * 1021
-        {4096, 4096}, {1031 * 3, 1031 * 3 - 1}};                 // 3092 = 2 * 2 * 773
-    for (const auto& [side, expected] : cases) EXPECT_EQ(LargestAcceptedLength(side), expected) << side;
-    for (int n : {1031, 2062, 1033 * 2, 1031 * 1031}) EXPECT_FALSE(EngineAcceptsLength(n)) << n;
-    for (int n : {1, 1021 * 1021, 1020, 1021 * 4}) EXPECT_TRUE(EngineAcceptsLength(n)) << n;
-}
 
 TEST(CentredSquare, IsTheMiddleOfTheLongerSideCutToAnAcceptedLength)
 {

@@ -19,6 +19,8 @@
 
 #include "engine/MathErrors.h"
 
+namespace fft_detail {
+
 class FloatFlagGuard {
 public:
     FloatFlagGuard()
@@ -71,3 +73,5 @@ private:
     std::fexcept_t saved_;
 #endif
 };
+
+}  // namespace fft_detail

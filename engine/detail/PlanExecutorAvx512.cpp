@@ -2,8 +2,9 @@
 // with the 32 vector registers of AVX-512VL a radix-8 butterfly no longer spills.
 // Chosen at run time when the processor has it.
 #include "engine/FFTs.h"
-#include "engine/PlanExecutor.h"
-#include "engine/ThreadPool.h"
+#include "engine/detail/PlanExecutor.h"
+#include "engine/detail/Radices.h"
+#include "engine/detail/ThreadPool.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #pragma GCC push_options
@@ -13,6 +14,6 @@
 // -ffp-contract=off; that would change the results, so it stays off here.
 #pragma GCC optimize("no-tree-slp-vectorize")
 #define EXEC_NS avx512
-#include "engine/PlanExecutor.inc"
+#include "engine/detail/PlanExecutor.inc"
 #pragma GCC pop_options
 #endif

@@ -9,8 +9,12 @@
 
 #include <cstdint>
 
+namespace fft_detail {
+
 // The double nearest to the exact value of 2*pi/n, for n >= 1.
 double TwoPiOver(std::int32_t n);
 
 // The doubles nearest to the exact cosine and sine of x, for 0 <= x <= 8.
 void RoundedCosSin(double x, double& cosX, double& sinX);
+
+}  // namespace fft_detail

@@ -8,7 +8,7 @@
 
 #include "engine/Complex.h"
 
-namespace plan_exec {
+namespace fft_detail {
 
 constexpr int kLanes = 4;       // doubles per vector: transforms or data numbers side by side
 constexpr int kMaxWorkers = 8;  // upper bound on threads of one call
@@ -65,4 +65,13 @@ int Execute1D(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, con
 int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
 }  // namespace avx512
 
-}  // namespace plan_exec
+struct Executors {
+    Execute1DFn one;
+    Execute2DFn two;
+};
+
+// The executors of the vector path in force (SetFFTVectorPath), resolved
+// once rather than on every call.
+const Executors& ChosenExecutors();
+
+}  // namespace fft_detail

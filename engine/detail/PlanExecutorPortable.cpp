@@ -1,8 +1,9 @@
 // The plan executor for any x86-64 (or other) processor.
 #include "engine/FFTs.h"
-#include "engine/PlanExecutor.h"
-#include "engine/ThreadPool.h"
+#include "engine/detail/PlanExecutor.h"
+#include "engine/detail/Radices.h"
+#include "engine/detail/ThreadPool.h"
 
 #pragma GCC diagnostic ignored "-Wpsabi"  // vector arguments stay inside this file
 #define EXEC_NS portable
-#include "engine/PlanExecutor.inc"
+#include "engine/detail/PlanExecutor.inc"

@@ -1,7 +1,8 @@
 // The plan executor compiled for AVX2; chosen at run time when the processor has it.
 #include "engine/FFTs.h"
-#include "engine/PlanExecutor.h"
-#include "engine/ThreadPool.h"
+#include "engine/detail/PlanExecutor.h"
+#include "engine/detail/Radices.h"
+#include "engine/detail/ThreadPool.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #pragma GCC push_options
@@ -10,6 +11,6 @@
 // slower code than it was; the explicit vectors need no help from it.
 #pragma GCC optimize("no-tree-slp-vectorize")
 #define EXEC_NS avx2
-#include "engine/PlanExecutor.inc"
+#include "engine/detail/PlanExecutor.inc"
 #pragma GCC pop_options
 #endif

@@ -1,4 +1,4 @@
-#include "engine/ThreadPool.h"
+#include "engine/detail/ThreadPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +13,7 @@
 #include <sched.h>
 #endif
 
-namespace plan_exec {
+namespace fft_detail {
 
 namespace {
 
@@ -137,4 +137,4 @@ int HardwareThreads()
     return n;
 }
 
-}  // namespace plan_exec
+}  // namespace fft_detail

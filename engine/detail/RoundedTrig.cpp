@@ -1,6 +1,8 @@
-#include "engine/RoundedTrig.h"
+#include "engine/detail/RoundedTrig.h"
 
 #include <array>
+
+namespace fft_detail {
 
 namespace {
 
@@ -74,3 +76,5 @@ void RoundedCosSin(double x, double& cosX, double& sinX)
     default: cosX = double(s); sinX = double(-c); break;
     }
 }
+
+}  // namespace fft_detail

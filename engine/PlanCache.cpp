@@ -1,0 +1,95 @@
+// The plans ForwardFFT and InverseFFT use: a small cache shared by all
+// threads, and each thread's last plan.
+#include <cstddef>
+#include <iterator>
+#include <list>
+#include <memory>
+#include <mutex>
+
+#include "engine/FFTPlan.h"
+
+namespace {
+
+constexpr std::size_t kCachedPlans = 8;
+// Plans the cache keeps, in bytes: all plans up to 2^21 points (about 46 MB
+// for 2^21), so that the lengths a program alternates between stay planned,
+// while one of 2^24 points (about 370 MB) is not kept: planning it again costs
+// about one transform of it, and its caller can hold it.
+constexpr std::size_t kDefaultPlanCacheBytes = std::size_t(64) << 20;
+
+// The shared plans, most recently used first, at most kCachedPlans of them and
+// at most `limit` bytes together; a plan larger than that is not kept at all.
+struct PlanCache {
+    std::mutex mutex;
+    std::list<std::shared_ptr<const TFFTPlan>> recent;
+    std::size_t bytes = 0;
+    std::size_t limit = kDefaultPlanCacheBytes;
+
+    // Moves the least recently used plans past either bound to `evicted`,
+    // which the caller destroys after releasing the lock.
+    void Trim(std::list<std::shared_ptr<const TFFTPlan>>& evicted)
+    {
+        while (!recent.empty() && (recent.size() > kCachedPlans || bytes > limit)) {
+            bytes -= recent.back()->Bytes();
+            evicted.splice(evicted.begin(), recent, std::prev(recent.end()));
+        }
+    }
+};
+
+PlanCache& Cache()
+{
+    static PlanCache cache;
+    return cache;
+}
+
+std::shared_ptr<const TFFTPlan> SharedPlan(std::int32_t n)
+{
+    PlanCache& cache = Cache();
+    std::list<std::shared_ptr<const TFFTPlan>> evicted;  // freed outside the lock
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    for (auto it = cache.recent.begin(); it != cache.recent.end(); ++it) {
+        if ((*it)->Length() == n) {
+            cache.recent.splice(cache.recent.begin(), cache.recent, it);
+            return *it;
+        }
+    }
+    auto plan = std::make_shared<const TFFTPlan>(n);
+    if (plan->Bytes() <= cache.limit) {
+        cache.recent.push_front(plan);
+        cache.bytes += plan->Bytes();
+        cache.Trim(evicted);
+    }
+    return plan;
+}
+
+}  // namespace
+
+std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n)
+{
+    // Repeated calls for one length, the common case, skip the shared lock.
+    // The thread's reference is weak: a plan the cache dropped is freed once
+    // its last caller lets go, not kept alive by a thread that used it once.
+    thread_local std::weak_ptr<const TFFTPlan> last;
+    if (auto plan = last.lock(); plan && plan->Length() == n) return plan;
+    auto plan = SharedPlan(n);
+    last = plan;
+    return plan;
+}
+
+std::size_t SetFFTPlanCacheLimit(std::size_t bytes)
+{
+    PlanCache& cache = Cache();
+    std::list<std::shared_ptr<const TFFTPlan>> evicted;
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    const std::size_t previous = cache.limit;
+    cache.limit = bytes;
+    cache.Trim(evicted);
+    return previous;
+}
+
+std::size_t FFTPlanCacheBytes()
+{
+    PlanCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    return cache.bytes;
+}

@@ -1,0 +1,69 @@
+#include "engine/detail/PlanTables.h"
+
+#include <utility>
+
+#include "engine/FFTs.h"
+#include "engine/detail/Factorization.h"
+#include "engine/detail/Radices.h"
+#include "engine/detail/Twiddles.h"
+
+namespace fft_detail {
+
+namespace {
+
+constexpr std::int32_t kMaxLaneRun = 4096;  // a run of lane passes stays in the L2 cache
+
+// Twiddle lists of every data number, by the chained products of a pass.
+void FillTwiddles(TPlanPass& p)
+{
+    if (p.sofar <= 1) return;
+    TTwiddleChain chain(p.sofar, p.radix);
+    p.twiddles.assign(TwiddleIndex(0, p.sofar - 1 + kLanes, p.radix), 0.0);
+    TComplex list[cMaxPrimeFactor];
+    for (std::int32_t d = 0; d < p.sofar; ++d) {
+        chain.Next(list);
+        for (std::int32_t k = 0; k < p.radix; ++k) {
+            p.twiddles[TwiddleIndex(k, d, p.radix)] = list[k].Re;
+            p.twiddles[TwiddleIndex(k, d, p.radix) + kLanes] = list[k].Im;
+        }
+    }
+}
+
+}  // namespace
+
+TPlanTables::TPlanTables(std::int32_t length) : n(length)
+{
+    const TFactorTables t = BuildRadixTables(n);  // raises for a refused length
+    for (std::int32_t i = 1; i <= t.count; ++i) {
+        TPlanPass p;
+        p.radix = t.actualRadix[i];
+        p.sofar = t.sofarRadix[i];
+        p.remain = t.remainRadix[i];
+        FillTwiddles(p);
+        if (!IsDedicatedRadix(p.radix)) {
+            p.roots.resize(static_cast<std::size_t>(p.radix) + 1);
+            PrepareRootTable(p.radix, p.roots.data());
+        }
+        const std::int64_t run = static_cast<std::int64_t>(p.sofar) * p.radix;
+        if (run <= kMaxLaneRun && n / run >= kLanes) lanePasses = i;
+        passes.push_back(std::move(p));
+    }
+    permutation.resize(static_cast<std::size_t>(n));
+    ForEachDigitReversed(n, t, [this](std::int32_t j, std::int32_t k) { permutation[j] = k; });
+    if (lanePasses > 0) {
+        const std::int32_t run = passes[lanePasses - 1].sofar * passes[lanePasses - 1].radix;
+        runByStart.resize(static_cast<std::size_t>(n / run));
+        for (std::int32_t q = 0; q < n / run; ++q) runByStart[permutation[static_cast<std::size_t>(q) * run]] = q;
+    }
+    for (const auto& p : passes) views.push_back({p.radix, p.sofar, p.remain, p.twiddles.data(), p.roots.data()});
+}
+
+std::size_t TPlanTables::Bytes() const
+{
+    std::size_t bytes = passes.capacity() * sizeof(TPlanPass) + permutation.capacity() * sizeof(std::int32_t) +
+                        runByStart.capacity() * sizeof(std::int32_t) + views.capacity() * sizeof(PassView);
+    for (const auto& p : passes) bytes += p.twiddles.capacity() * sizeof(double) + p.roots.capacity() * sizeof(TComplex);
+    return bytes;
+}
+
+}  // namespace fft_detail
