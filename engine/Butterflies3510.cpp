@@ -1,5 +1,7 @@
 // Butterflies for the radices 3, 5 and 10: fixed operation sequences with
 // stored 14-digit constants (the results depend on these exact values).
+#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+
 #include "engine/FFTs.h"
 
 using namespace complex_ops;

@@ -1,5 +1,7 @@
 // The butterfly for every odd radix without one of its own: a direct DFT that
 // pairs point j with point n - j, so both outputs share four real products.
+#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+
 #include "engine/FFTs.h"
 
 void ButterflyOdd(std::int32_t radix, TComplex* x, const TComplex* rootTable)

@@ -1,4 +1,6 @@
 // One pass of the decimation-in-time transform, and the power-of-two butterflies.
+#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+
 #include "engine/FFTs.h"
 #include "engine/RoundedTrig.h"
 
