@@ -1,5 +1,7 @@
 // The plans ForwardFFT and InverseFFT use: a small cache shared by all
 // threads, and each thread's last plan.
+#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+
 #include <cstddef>
 #include <iterator>
 #include <list>

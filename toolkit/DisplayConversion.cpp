@@ -1,4 +1,6 @@
 // Reduction of complex results to grey levels 0..255.
+#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>

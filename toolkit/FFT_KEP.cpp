@@ -1,4 +1,6 @@
 // Complex value operations of the toolkit: the engine's arithmetic, checked.
+#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+
 #include "toolkit/FFT_KEP.h"
 
 #include "toolkit/CheckedArithmetic.h"

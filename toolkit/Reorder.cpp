@@ -1,4 +1,6 @@
 // Re-centring of spectra: the zero frequency moves from index 0 to the middle.
+#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+
 #include <stdexcept>
 
 #include "toolkit/FFT_KEP.h"

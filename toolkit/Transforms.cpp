@@ -1,4 +1,6 @@
 // In-place 1-D and 2-D transforms by direction.
+#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+
 #include <stdexcept>
 #include <vector>
 

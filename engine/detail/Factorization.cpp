@@ -1,3 +1,5 @@
+#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+
 #include "engine/detail/Factorization.h"
 
 #include <iterator>

@@ -89,9 +89,15 @@ protected:
 
 TEST_P(Allocation, CountingSeesTheAllocations)
 {
-    // Without this the zeros below would prove nothing.
-    EXPECT_EQ(AllocationsOf([] { delete new int(1); }), 1);
-    EXPECT_EQ(AllocationsOf([] { std::free(aligned_alloc(64, 64)); }), 1);
+    // Without this the zeros below would prove nothing. Calls that the
+    // compiler may not leave out: Clang drops an unused new-expression, and a
+    // malloc-like call whose pointer goes nowhere.
+    EXPECT_EQ(AllocationsOf([] { ::operator delete(::operator new(sizeof(int))); }), 1);
+    EXPECT_EQ(AllocationsOf([] {
+                  void* volatile p = aligned_alloc(64, 64);
+                  std::free(p);
+              }),
+              1);
     // A length planned for the first time allocates its plan.
     const std::int32_t fresh = 7 * 11 * 13 * GetParam();
     EXPECT_GT(AllocationsOf([&] {
