@@ -63,3 +63,11 @@ void WriteNpyRow(QIODevice& file, const TComplexArray& row)
     }
     Write(file, words);
 }
+
+void WriteNpyRow(QIODevice& file, std::span<const double> row)
+{
+    std::vector<quint64> words;
+    words.reserve(row.size());
+    for (const double value : row) words.push_back(LittleEndianBits(value));
+    Write(file, words);
+}

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <initializer_list>
+#include <span>
 
 #include "toolkit/FFT_KEP.h"
 
@@ -22,3 +23,4 @@ QByteArray NpyHeader(TNpyType type, std::initializer_list<qint64> shape);
 // written as their grey levels, as float64.
 void WriteNpyRow(QIODevice& file, const TByteDynArray& row);
 void WriteNpyRow(QIODevice& file, const TComplexArray& row);
+void WriteNpyRow(QIODevice& file, std::span<const double> row);

@@ -22,3 +22,15 @@ void CommitSavedFile(QSaveFile& file)
 {
     if (!file.commit()) throw CannotCreateFile(file.fileName(), file.errorString());
 }
+
+QSaveFile& TSavedFiles::Open(const QString& name)
+{
+    if (FFiles.empty()) CreateFolderFor(FDirectory, name);
+    FFiles.push_back(OpenSavedFile(QDir(FDirectory).filePath(name)));
+    return *FFiles.back();
+}
+
+void TSavedFiles::CommitAll()
+{
+    for (const auto& file : FFiles) CommitSavedFile(*file);
+}
