@@ -14,12 +14,13 @@ int PartnerIndex(int index, int n)
     return index == 0 ? 0 : n - index;
 }
 
-int CentredPosition(int index, int n)
+TBin CentredBin(TBin bin, int width, int height)
 {
-    const int half = n / 2;
-    if (index < half) return index + half;
-    if (index < 2 * half) return index - half;
-    return index;
+    const int half = width / 2;
+    const auto swapped = [half](int index) { return index < half ? index + half : index - half; };
+    if (height == 1) return {bin.row, bin.column < 2 * half ? swapped(bin.column) : bin.column};
+    if (bin.row >= 2 * (height / 2) || bin.column >= 2 * half) return bin;
+    return {swapped(bin.row), swapped(bin.column)};
 }
 
 TFilterMask::TFilterMask(int width, int height, double value)
@@ -51,10 +52,11 @@ std::size_t TFilterMask::PartnerOf(std::size_t index) const
 std::vector<double> TFilterMask::CentredValues() const
 {
     std::vector<double> centred(FValues.size());
-    for (int r = 0; r < FHeight; ++r) {
-        const std::size_t to = Index(CentredPosition(r, FHeight), 0);
-        for (int c = 0; c < FWidth; ++c) centred[to + static_cast<std::size_t>(CentredPosition(c, FWidth))] = At(r, c);
-    }
+    for (int r = 0; r < FHeight; ++r)
+        for (int c = 0; c < FWidth; ++c) {
+            const TBin to = CentredBin({r, c}, FWidth, FHeight);
+            centred[Index(to.row, to.column)] = At(r, c);
+        }
     return centred;
 }
 
@@ -62,14 +64,13 @@ TFilterMask TFilterMask::FromCentred(int width, int height, const std::vector<do
 {
     TFilterMask mask(width, height);
     if (centred.size() != mask.FValues.size()) throw std::invalid_argument("the weights do not fill the mask");
-    for (int r = 0; r < height; ++r) {
-        const std::size_t from = mask.Index(CentredPosition(r, height), 0);
+    for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c) {
-            const double value = centred[from + static_cast<std::size_t>(CentredPosition(c, width))];
+            const TBin from = CentredBin({r, c}, width, height);
+            const double value = centred[mask.Index(from.row, from.column)];
             if (!(value >= 0 && value <= 1)) throw std::invalid_argument("a mask's weights lie in 0..1");
             mask.At(r, c) = value;
         }
-    }
     return mask;
 }
 
@@ -93,20 +94,27 @@ void TFilterMask::MakeConjugateSymmetric()
 
 namespace {
 
-double FrequencyAlong(double coordinate, int n)
+// The pixel under the coordinate, taken at the nearest edge outside, and
+// the coordinate's offset from the pixel's centre.
+int PixelAt(double coordinate, int n, double& offset)
 {
-    if (n <= 0) return 0;
     // Far outside (or not a number): the edge, before any conversion to int.
     if (!(coordinate >= 0)) coordinate = 0;
     if (coordinate > n) coordinate = n;
     const int pixel = std::min(static_cast<int>(std::floor(coordinate)), n - 1);
-    const double offset = std::clamp(coordinate - pixel - 0.5, -0.5, 0.5);
-    return SignedFrequency(CentredPosition(pixel, n), n) + offset;
+    offset = std::clamp(coordinate - pixel - 0.5, -0.5, 0.5);
+    return pixel;
 }
 
 }  // namespace
 
 TFrequency FrequencyAtCentredPoint(const QPointF& point, int width, int height)
 {
-    return {FrequencyAlong(point.x(), width), FrequencyAlong(point.y(), height)};
+    if (width <= 0 || height <= 0) return {};
+    double dx = 0, dy = 0;
+    const int x = PixelAt(point.x(), width, dx);
+    const int y = PixelAt(point.y(), height, dy);
+    const TBin bin = CentredBin({y, x}, width, height);
+    // One row is a 1-D spectrum: every point lies on ky = 0.
+    return {SignedFrequency(bin.column, width) + dx, height == 1 ? 0.0 : SignedFrequency(bin.row, height) + dy};
 }

@@ -3,7 +3,7 @@
 //
 // Stored in the transform's own (unshifted) layout: row u, column v holds the
 // frequency (ky, kx) = (SignedFrequency(u), SignedFrequency(v)). The spectrum
-// view shows the centred layout, Reorder's: CentredPosition converts an index
+// view shows the centred layout, Reorder's: CentredBin converts a bin
 // between the two (it is its own inverse). A 1-D run has a mask of one row.
 #pragma once
 
@@ -23,9 +23,18 @@ struct TFrequency {
 int SignedFrequency(int index, int n);
 // The index whose frequency is the negative of this index's: (n - u) mod n.
 int PartnerIndex(int index, int n);
-// Where Reorder puts index u: the halves of the first 2 (n div 2) exchanged,
-// an odd last index staying. Applied twice it gives u back.
-int CentredPosition(int index, int n);
+// A bin of a spectrum or mask, unshifted or centred.
+struct TBin {
+    int row = 0;
+    int column = 0;
+    friend bool operator==(const TBin&, const TBin&) = default;
+};
+// Where Reorder puts a bin of a width x height spectrum: Reorder2D exchanges
+// the diagonal quadrants of the first 2 (n div 2) rows and columns and
+// leaves an odd last row and column as they are (entirely: an odd side's
+// last column keeps its rows unshifted); Reorder1D, for one row, exchanges
+// the halves of the first 2 (n div 2). Applied twice it gives the bin back.
+TBin CentredBin(TBin bin, int width, int height);
 
 class TFilterMask {
 public:
