@@ -14,8 +14,8 @@ void CreateFolderFor(const QString& directory, const QString& firstFile);
 
 std::unique_ptr<QSaveFile> OpenSavedFile(const QString& fileName);
 
-// A QSaveFile records every failed write and then refuses to commit: what it
-// commits is complete and flushed.
+// Flushes, then commits only when every byte reached the file: a QSaveFile
+// alone commits a file whose buffered tail failed to be written.
 void CommitSavedFile(QSaveFile& file);
 
 // A set of results that take their names together: each is written in full

@@ -105,6 +105,11 @@ def reorder(values):
     return out
 
 
+def half_away(values):
+    """Rounded half away from zero, as C++'s std::round (NumPy's rounds half to even)."""
+    return np.sign(values) * np.floor(np.abs(values) + 0.5)
+
+
 def read_pgm(path):
     with open(path, "rb") as f:
         data = f.read()
@@ -155,9 +160,8 @@ def check(name, arguments, expected_mask=None, picture_mask=None):
         if not error <= TOLERANCE:
             problems.append(f"filtered.npy differs from NumPy's by {error:.3g} of the input's largest value")
         if signal.ndim == 2:
-            rounded = np.clip(np.round(filtered), 0, 255)
-            removed = np.clip(np.round(128 + (signal - filtered) / 2), 0, 255)
-            # Exact halves may round either way in the two languages' round.
+            rounded = np.clip(half_away(filtered), 0, 255)
+            removed = np.clip(half_away(128 + (signal - filtered) / 2), 0, 255)
             if np.abs(filtered_bytes - rounded).max() > 0 or np.abs(difference_bytes - removed).max() > 0:
                 problems.append("filtered.pgm or difference.pgm is not the rounded, clamped values")
         elif filtered_bytes.shape != (256, signal.shape[0]):
