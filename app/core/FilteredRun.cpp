@@ -27,27 +27,13 @@ TColorTable GreyTable()
     return palette;
 }
 
-// The byte per value, as a plot (1-D) or row by row (2-D).
-template <class ByteOf>
-void Show(TFilterData& data, QImage& image, const TColorTable& palette, ByteOf byteOf)
+// A 1-D signal plotted as the input is: sample i at column i, row 255 - value.
+QImage Plot(const TByteDynArray& signal)
 {
-    const TFilterSource& source = data.source;
-    const TComplex2DArray& values = data.result.values;
-    if (source.dimensions == 1) {
-        TByteDynArray signal(values[0].size());
-        for (std::size_t i = 0; i < signal.size(); ++i) signal[i] = byteOf(0, i, values[0][i].Re);
-        TGreySurface plot(static_cast<int>(signal.size()), cPlotHeight, GreyTable());
-        plot.FillRect(QRect(0, 0, plot.Width(), plot.Height()));
-        TDemoCore::PlotSignal(plot, signal);
-        image = plot.Picture();
-        return;
-    }
-    Prepare(image, source.Width(), source.Height(), palette);
-    for (int r = 0; r < source.Height(); ++r) {
-        uchar* row = image.scanLine(r);
-        const TComplexArray& line = values[static_cast<std::size_t>(r)];
-        for (std::size_t c = 0; c < line.size(); ++c) row[c] = byteOf(static_cast<std::size_t>(r), c, line[c].Re);
-    }
+    TGreySurface plot(static_cast<int>(signal.size()), cPlotHeight, GreyTable());
+    plot.FillRect(QRect(0, 0, plot.Width(), plot.Height()));
+    TDemoCore::PlotSignal(plot, signal);
+    return plot.Picture();
 }
 
 }  // namespace
@@ -65,16 +51,6 @@ TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inpu
     source.palette = inputPalette.size() == cPaletteSize ? inputPalette : GreyTable();
     source.spectrum = std::move(data.values);
     return source;
-}
-
-std::uint8_t FilteredByte(double value)
-{
-    return static_cast<std::uint8_t>(std::clamp(std::round(value), 0.0, 255.0));
-}
-
-std::uint8_t DifferenceByte(std::uint8_t input, double filtered)
-{
-    return FilteredByte(128 + (input - filtered) / 2);
 }
 
 void MultiplyByMask(TFilterData& data)
@@ -102,15 +78,33 @@ void TransformBack(TFilterData& data)
 
 void ShowFiltered(TFilterData& data)
 {
-    Show(data, data.result.filtered, data.source.palette,
-         [](std::size_t, std::size_t, double value) { return FilteredByte(value); });
-}
-
-void ShowDifference(TFilterData& data)
-{
-    const TByte2DArray& input = data.source.input;
-    Show(data, data.result.difference, GreyTable(),
-         [&input](std::size_t r, std::size_t c, double value) { return DifferenceByte(input[r][c], value); });
+    const TFilterSource& source = data.source;
+    const TComplex2DArray& values = data.result.values;
+    if (source.dimensions == 1) {
+        TByteDynArray filtered(values[0].size()), removed(values[0].size());
+        for (std::size_t i = 0; i < filtered.size(); ++i) {
+            filtered[i] = FilteredByte(values[0][i].Re);
+            removed[i] = DifferenceByte(source.input[0][i], values[0][i].Re);
+        }
+        data.result.filtered = Plot(filtered);
+        data.result.difference = Plot(removed);
+        return;
+    }
+    Prepare(data.result.filtered, source.Width(), source.Height(), source.palette);
+    Prepare(data.result.difference, source.Width(), source.Height(), GreyTable());
+    // One pass over the values, which are far larger than the bytes.
+    for (int r = 0; r < source.Height(); ++r) {
+        const auto row = static_cast<std::size_t>(r);
+        const TComplex* value = values[row].data();
+        const std::uint8_t* input = source.input[row].data();
+        std::uint8_t* filtered = data.result.filtered.scanLine(r);
+        std::uint8_t* removed = data.result.difference.scanLine(r);
+        const std::size_t count = values[row].size();
+        for (std::size_t c = 0; c < count; ++c) {
+            filtered[c] = FilteredByte(value[c].Re);
+            removed[c] = DifferenceByte(input[c], value[c].Re);
+        }
+    }
 }
 
 bool RunFilterStages(const TFilterSource& source, const TFilterMask& mask, TFilterResult& result,

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <functional>
 
 #include "core/FilterMask.h"
@@ -46,9 +47,22 @@ struct TFilterResult {
     QImage difference;
 };
 
-// The display byte of a filtered value and of what was removed from an input byte.
-std::uint8_t FilteredByte(double value);
-std::uint8_t DifferenceByte(std::uint8_t input, double filtered);
+// The display byte of a filtered value: rounded half away from zero (as
+// std::round) and clamped to 0..255; not a number gives 0. Without a call or
+// a branch, so that the display's loop vectorises: x - trunc(x) is exact.
+inline std::uint8_t FilteredByte(double value)
+{
+    double x = value > 0 ? value : 0.0;
+    x = x < 255 ? x : 255.0;
+    const int whole = static_cast<int>(x);
+    return static_cast<std::uint8_t>(whole + (x - whole >= 0.5 ? 1 : 0));
+}
+
+// The display byte of what was removed from an input byte.
+inline std::uint8_t DifferenceByte(std::uint8_t input, double filtered)
+{
+    return FilteredByte(128 + (input - filtered) / 2);
+}
 
 struct TFilterData {
     const TFilterSource& source;
@@ -65,16 +79,13 @@ struct TFilterStage {
 void MultiplyByMask(TFilterData& data);
 // The inverse transform, scaled by 1/N, on the engine's threads.
 void TransformBack(TFilterData& data);
-// The real parts as display bytes.
+// The real parts as display bytes, and what the filter removed, in one pass.
 void ShowFiltered(TFilterData& data);
-// What the filter removed.
-void ShowDifference(TFilterData& data);
 
 inline constexpr TFilterStage cFilterStages[] = {
     {"mask product", MultiplyByMask},
     {"inverse", TransformBack},
     {"display", ShowFiltered},
-    {"difference", ShowDifference},
 };
 
 // Runs the stages; the result's storage is reused when it has the size, so
