@@ -27,12 +27,12 @@ EFilterSpecError Error(const QString& text)
     return EFilterSpecError(text);
 }
 
-double Number(const QString& text, const QString& spec)
+double Number(const QString& text, const QString& filter)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        throw Error(QStringLiteral("--filter %1: \"%2\" is not a number").arg(spec, text));
+        throw Error(QStringLiteral("--filter %1: \"%2\" is not a number").arg(filter, text));
     return value;
 }
 
@@ -112,6 +112,24 @@ double NotchFactor(const TFilterPreset& p, double d, double d2)
     return 1;
 }
 
+// Radii 0 or more (above 0 with a soft edge, whose formulas divide by
+// them), R1 < R2, a Butterworth order of 1 or more, numbers that are numbers.
+void CheckPreset(const TFilterPreset& preset, const QString& what)
+{
+    const bool twoRadii = preset.kind == TFilterKind::Bandpass || preset.kind == TFilterKind::Bandstop;
+    const bool soft = preset.edge != TFilterEdge::Hard;
+    if (!std::isfinite(preset.kx) || !std::isfinite(preset.ky))
+        throw Error(QStringLiteral("%1: the notch's centre is not a frequency").arg(what));
+    for (const double r : twoRadii ? std::vector<double>{preset.r1, preset.r2} : std::vector<double>{preset.r1}) {
+        if (!(r >= 0) || !std::isfinite(r)) throw Error(QStringLiteral("%1: a radius cannot be negative").arg(what));
+        if (soft && r == 0)
+            throw Error(QStringLiteral("%1: a gauss or butterworth edge needs radii above 0").arg(what));
+    }
+    if (twoRadii && !(preset.r1 < preset.r2)) throw Error(QStringLiteral("%1: R1 must be smaller than R2").arg(what));
+    if (preset.edge == TFilterEdge::Butterworth && preset.order < 1)
+        throw Error(QStringLiteral("%1: butterworth needs its order, a whole number from 1 up").arg(what));
+}
+
 }  // namespace
 
 TFilterPreset ParseFilterPreset(const QString& filter, const QString& edge)
@@ -140,15 +158,7 @@ TFilterPreset ParseFilterPreset(const QString& filter, const QString& edge)
         preset.r1 = numbers[0];
         if (numbers.size() > 1) preset.r2 = numbers[1];
     }
-    const bool twoRadii = preset.kind == TFilterKind::Bandpass || preset.kind == TFilterKind::Bandstop;
-    const bool soft = preset.edge != TFilterEdge::Hard;
-    for (const double r : twoRadii ? std::vector<double>{preset.r1, preset.r2} : std::vector<double>{preset.r1}) {
-        if (r < 0) throw Error(QStringLiteral("--filter %1: a radius cannot be negative").arg(filter));
-        if (soft && r == 0)
-            throw Error(QStringLiteral("--filter %1: a gauss or butterworth edge needs radii above 0").arg(filter));
-    }
-    if (twoRadii && !(preset.r1 < preset.r2))
-        throw Error(QStringLiteral("--filter %1: R1 must be smaller than R2").arg(filter));
+    CheckPreset(preset, QStringLiteral("--filter ") + filter);
     return preset;
 }
 
@@ -176,6 +186,7 @@ double PresetWeight(const TFilterPreset& p, double kx, double ky)
 
 TFilterMask PresetMask(const TFilterPreset& preset, int width, int height)
 {
+    CheckPreset(preset, QStringLiteral("the filter"));
     TFilterMask mask(width, height);
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c) {

@@ -40,5 +40,7 @@ TFilterPreset ParseFilterPreset(const QString& filter, const QString& edge = QSt
 double PresetWeight(const TFilterPreset& preset, double kx, double ky);
 
 // The preset's mask for a spectrum of width x height (height 1: a 1-D run,
-// whose frequencies are the row ky = 0).
+// whose frequencies are the row ky = 0). Raises EFilterSpecError for a
+// preset that ParseFilterPreset would refuse (a radius of 0 with a soft
+// edge, R1 >= R2, ...).
 TFilterMask PresetMask(const TFilterPreset& preset, int width, int height);

@@ -118,6 +118,24 @@ TEST(FilterPresets, BadTextsAreRefusedWithWhatIsWrong)
     }
 }
 
+TEST(FilterPresets, APresetMadeInCodeIsCheckedAsATextIs)
+{
+    TFilterPreset gauss;
+    gauss.edge = TFilterEdge::Gauss;  // radius 0: every weight would be 0 / 0
+    EXPECT_THROW(PresetMask(gauss, 8, 8), EFilterSpecError);
+    TFilterPreset band;
+    band.kind = TFilterKind::Bandpass;
+    band.r1 = 4;
+    band.r2 = 2;
+    EXPECT_THROW(PresetMask(band, 8, 8), EFilterSpecError);
+    TFilterPreset butterworth;
+    butterworth.r1 = 3;
+    butterworth.edge = TFilterEdge::Butterworth;
+    EXPECT_THROW(PresetMask(butterworth, 8, 8), EFilterSpecError);
+    butterworth.order = 1;
+    EXPECT_EQ(PresetMask(butterworth, 8, 8).At(0, 3), 0.5);
+}
+
 TEST(FilterPresets, GoodTextsGiveTheirNumbers)
 {
     const TFilterPreset notch = ParseFilterPreset("notch:-12.5:3:2", "butterworth:4");

@@ -36,8 +36,8 @@ def frequencies(n):
     return np.where(u < (n + 1) // 2, u, u - n)
 
 
-def preset_mask(spec, edge, shape):
-    kind, *numbers = spec.split(":")
+def preset_mask(filter_text, edge, shape):
+    kind, *numbers = filter_text.split(":")
     numbers = [float(x) for x in numbers]
     order = int(edge.split(":")[1]) if edge.startswith("butterworth") else 0
     if len(shape) == 1:
