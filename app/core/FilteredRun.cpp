@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "core/DemoCore.h"
 #include "core/RunStages.h"
+#include "engine/FFTPlan.h"
 
 namespace {
 
@@ -36,6 +39,21 @@ QImage Plot(const TByteDynArray& signal)
     return plot.Picture();
 }
 
+// Runs rows(first, last) over blocks of the rows, one per thread the engine
+// may use, the caller taking the first. Small pictures stay on the caller:
+// a thread costs more than their rows.
+template <class Rows>
+void ForRowBlocks(std::size_t count, Rows rows)
+{
+    constexpr std::size_t cRowsWorthAThread = 256;
+    const auto threads = std::clamp<std::size_t>(count / cRowsWorthAThread, 1,
+                                                 static_cast<std::size_t>(std::max(FFTThreadCount(), 1)));
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back([&rows, count, threads, t] { rows(count * t / threads, count * (t + 1) / threads); });
+    rows(0, count / threads);
+}
+
 }  // namespace
 
 TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inputPalette)
@@ -58,13 +76,15 @@ void MultiplyByMask(TFilterData& data)
     const TComplex2DArray& spectrum = data.source.spectrum;
     TComplex2DArray& values = data.result.values;
     values.resize(spectrum.size());
-    for (std::size_t r = 0; r < spectrum.size(); ++r) {
-        const std::span<const double> weights = data.mask.Row(static_cast<int>(r));
-        const TComplexArray& from = spectrum[r];
-        TComplexArray& to = values[r];
-        to.resize(from.size());
-        for (std::size_t c = 0; c < from.size(); ++c) to[c] = {weights[c] * from[c].Re, weights[c] * from[c].Im};
-    }
+    ForRowBlocks(spectrum.size(), [&](std::size_t first, std::size_t last) {
+        for (std::size_t r = first; r < last; ++r) {
+            const std::span<const double> weights = data.mask.Row(static_cast<int>(r));
+            const TComplexArray& from = spectrum[r];
+            TComplexArray& to = values[r];
+            to.resize(from.size());
+            for (std::size_t c = 0; c < from.size(); ++c) to[c] = {weights[c] * from[c].Re, weights[c] * from[c].Im};
+        }
+    });
 }
 
 void TransformBack(TFilterData& data)
@@ -92,19 +112,27 @@ void ShowFiltered(TFilterData& data)
     }
     Prepare(data.result.filtered, source.Width(), source.Height(), source.palette);
     Prepare(data.result.difference, source.Width(), source.Height(), GreyTable());
-    // One pass over the values, which are far larger than the bytes.
+    // One pass over the values, which are far larger than the bytes. The
+    // pictures' rows are taken here, on the calling thread: scanLine detaches
+    // a picture that is shared.
+    std::vector<std::uint8_t*> filteredRows, removedRows;
     for (int r = 0; r < source.Height(); ++r) {
-        const auto row = static_cast<std::size_t>(r);
-        const TComplex* value = values[row].data();
-        const std::uint8_t* input = source.input[row].data();
-        std::uint8_t* filtered = data.result.filtered.scanLine(r);
-        std::uint8_t* removed = data.result.difference.scanLine(r);
-        const std::size_t count = values[row].size();
-        for (std::size_t c = 0; c < count; ++c) {
-            filtered[c] = FilteredByte(value[c].Re);
-            removed[c] = DifferenceByte(input[c], value[c].Re);
-        }
+        filteredRows.push_back(data.result.filtered.scanLine(r));
+        removedRows.push_back(data.result.difference.scanLine(r));
     }
+    ForRowBlocks(values.size(), [&](std::size_t first, std::size_t last) {
+        for (std::size_t row = first; row < last; ++row) {
+            const TComplex* value = values[row].data();
+            const std::uint8_t* input = source.input[row].data();
+            std::uint8_t* filtered = filteredRows[row];
+            std::uint8_t* removed = removedRows[row];
+            const std::size_t count = values[row].size();
+            for (std::size_t c = 0; c < count; ++c) {
+                filtered[c] = FilteredByte(value[c].Re);
+                removed[c] = DifferenceByte(input[c], value[c].Re);
+            }
+        }
+    });
 }
 
 bool RunFilterStages(const TFilterSource& source, const TFilterMask& mask, TFilterResult& result,

@@ -75,7 +75,9 @@ struct TFilterStage {
     TFilterStageFn run;
 };
 
-// values = mask x spectrum, into the result's storage when it has the size.
+// values = mask x spectrum, into the result's storage when it has the size;
+// this stage and the display split large pictures' rows between the threads
+// the engine may use (SetFFTThreadCount).
 void MultiplyByMask(TFilterData& data);
 // The inverse transform, scaled by 1/N, on the engine's threads.
 void TransformBack(TFilterData& data);

@@ -6,6 +6,7 @@
 #include "core/FilteredRun.h"
 #include "core/GreyPalette.h"
 #include "core/MaskTools.h"
+#include "engine/FFTPlan.h"
 
 namespace {
 
@@ -144,6 +145,35 @@ TEST(FilteredRun, AResultsStorageIsReusedForTheNextEdit)
     ClearMask(mask);
     RunFilterStages(source, mask, result);
     EXPECT_EQ(shown, before);
+}
+
+// Large pictures' rows are split between the engine's threads.
+TEST(FilteredRun, RowsSplitBetweenThreadsGiveTheSameResult)
+{
+    const int before = FFTThreadCount();
+    SetFFTThreadCount(2);
+    if (FFTThreadCount() < 2) {
+        SetFFTThreadCount(before);
+        GTEST_SKIP() << "one hardware thread: nothing to split";
+    }
+    const TFilterSource source = MakeFilterSource(Record(Ramp(768), 2), {});
+    const TFilterMask mask = PresetMask(ParseFilterPreset("bandstop:20:90", "gauss"), 768, 768);
+    TFilterResult split;
+    RunFilterStages(source, mask, split);
+    SetFFTThreadCount(1);
+    TFilterResult single;
+    RunFilterStages(source, mask, single);
+    SetFFTThreadCount(before);
+    EXPECT_EQ(split.filtered, single.filtered);
+    EXPECT_EQ(split.difference, single.difference);
+    bool same = true;
+    for (std::size_t r = 0; r < single.values.size(); ++r)
+        for (std::size_t c = 0; c < single.values[r].size(); ++c)
+            same = same && split.values[r][c].Re == single.values[r][c].Re &&
+                   split.values[r][c].Im == single.values[r][c].Im;
+    EXPECT_TRUE(same);
+    // Not the trivial picture: the filter changed it.
+    EXPECT_NE(single.filtered.pixelIndex(100, 200), source.input[200][100]);
 }
 
 }  // namespace
