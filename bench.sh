@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the speed benchmarks: the engine's forward transform beside
-# FFTW 3 and KissFFT, and whole demo runs in the window; then measures the peak
-# memory of photo runs on large pictures. Prints the tables and writes them
-# into docs/performance.md. Takes about five minutes; it is not
-# part of ./test.sh.
+# FFTW 3 and KissFFT, whole demo runs in the window and mask edits of the
+# filter workbench; then measures the peak memory of photo runs on large
+# pictures. Prints the tables and writes them into docs/performance.md. Takes
+# about five minutes; it is not part of ./test.sh.
 #
 # Two runs of fft_bench, each with its contenders interleaved at random:
 # everything single-threaded pinned to one core, then the two-thread 2-D
@@ -35,7 +35,7 @@ jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 echo "== Build ($build)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFFT_BUILD_BENCH=ON -DFFT_BUILD_APP=ON \
     -DFFT_BUILD_TESTS=OFF -DFFT_WERROR=ON >/dev/null
-cmake --build "$build" -j"$jobs" --target fft_bench demo_run_bench FFT_Demo_KEP
+cmake --build "$build" -j"$jobs" --target fft_bench demo_run_bench filter_edit_bench FFT_Demo_KEP
 
 # The cores this process may use; the single-thread run takes the last one,
 # the two-thread run the last two.
@@ -111,6 +111,33 @@ python3 bench/performance_table.py --doc "$doc" --build-dir "$build" --setup "$s
 echo
 python3 bench/demo_run_table.py --doc "$doc" --build-dir "$build" --setup "$demo_setup" --clock "$clock" \
     "$demo_json"
+
+# Mask edits in the filter workbench: one thread pinned to one core, then two
+# threads on two cores, each run with its benchmarks interleaved at random.
+echo
+echo "== Filter edits"
+filter_runs=()
+filter_run() {  # filter_run CPUS THREADS JSON
+    taskset -c "$1" "$build/bench/filter_edit_bench" \
+        --benchmark_filter="/threads:$2/" \
+        --benchmark_enable_random_interleaving=true \
+        --benchmark_repetitions="$repetitions" \
+        --benchmark_min_time="$min_time" \
+        --benchmark_display_aggregates_only=true \
+        --benchmark_out="$3" --benchmark_out_format=json | { grep -E "_median|^[^fi]" || true; }
+    filter_runs+=("$3")
+}
+filter_run "$one" 1 "$build/bench-filter-one-thread.json"
+filter_setup="Core, toolkit and engine: $(version engine toolkit app). One thread: pinned to CPU $one"
+if [ -n "$two" ]; then
+    filter_run "$two" 2 "$build/bench-filter-two-threads.json"
+    filter_setup+="; two threads: CPUs $two, a run of its own"
+else
+    filter_setup+="; only one CPU available, so no two-thread run"
+fi
+filter_setup+=". $repetitions repetitions of at least $min_time s each, interleaved at random."
+python3 bench/filter_edit_table.py --doc "$doc" --build-dir "$build" --setup "$filter_setup" --clock "$clock" \
+    "${filter_runs[@]}"
 
 # Peak memory of photo runs on large pictures: unpinned, the engine at its
 # default thread count.

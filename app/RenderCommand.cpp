@@ -14,6 +14,7 @@
 #include "core/DemoErrors.h"
 #include "core/ErrorText.h"
 #include "core/FileNameArgument.h"
+#include "core/FilterFiles.h"
 #include "core/PictureSave.h"
 #include "core/RenderFiles.h"
 #include "RenderSignalOptions.h"
@@ -154,8 +155,24 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         QStringLiteral("phase-threshold"),
         QStringLiteral("With --hide-phase: modulus, relative to the largest, below which (default 1e-6)."),
         QStringLiteral("X"), QStringLiteral("1e-6"));
+    const QCommandLineOption filter(
+        QStringLiteral("filter"),
+        QStringLiteral("Also write DIR/filtered.pgm/.png (the picture with its spectrum filtered) and\n"
+                       "DIR/difference.pgm/.png (what the filter removed, 128 + (input - filtered) / 2); with\n"
+                       "--save-data also filtered.npy and mask.npy. KIND: lowpass:R, highpass:R,\n"
+                       "bandpass:R1:R2, bandstop:R1:R2 or notch:KX:KY:R, in cycles per image\n"
+                       "(docs/filters.md)."),
+        QStringLiteral("KIND"));
+    const QCommandLineOption edge(QStringLiteral("edge"),
+                                  QStringLiteral("The filter's edge: hard (default), gauss or butterworth:ORDER."),
+                                  QStringLiteral("EDGE"), QStringLiteral("hard"));
+    const QCommandLineOption mask(
+        QStringLiteral("mask"),
+        QStringLiteral("Filter with a mask picture instead: grey, white keeps, black removes, centred as\n"
+                       "the spectrum with --reorder, the size of what is transformed."),
+        QStringLiteral("FILE"));
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, saveData, annotate, out, colourMap, hidePhase,
-                       phaseThreshold});
+                       phaseThreshold, filter, edge, mask});
     const TSignalOptions signalOptions;
     parser.addOptions(signalOptions.All());
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -189,6 +206,21 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     if (parser.value(out).isEmpty()) return UsageError(QStringLiteral("--out needs a folder name"));
     if (parser.isSet(photo) && parser.value(photo).isEmpty())
         return UsageError(QStringLiteral("--photo needs a file name"));
+    TRenderFilter filtering;
+    if (parser.isSet(filter) && parser.isSet(mask))
+        return UsageError(QStringLiteral("--filter and --mask exclude each other: one filter at a time"));
+    if (parser.isSet(edge) && !parser.isSet(filter)) return UsageError(QStringLiteral("--edge needs --filter"));
+    if (parser.isSet(filter)) {
+        try {
+            filtering.preset = ParseFilterPreset(parser.value(filter), parser.value(edge));
+        } catch (const EFilterSpecError& error) {
+            return UsageError(QString::fromStdString(error.what()));
+        }
+    }
+    if (parser.isSet(mask)) {
+        if (parser.value(mask).isEmpty()) return UsageError(QStringLiteral("--mask needs a file name"));
+        filtering.maskFile = FileValue(argc, argv, "--mask", false);
+    }
 
     const QString folder = FileValue(argc, argv, "--out", true);
     TRunSettings settings;
@@ -207,18 +239,27 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     if (parser.isSet(photo) && settings.source == TSignalSource::TestPhotograph) {
         settings.source = TSignalSource::Picture;
         settings.file = FileValue(argc, argv, "--photo", false);
-        QStringList written = RenderedFileNames();
-        if (parser.isSet(annotate)) written << cAnnotatedFile;
-        if (const QString name = OverwrittenPicture(settings.file, folder, written); !name.isEmpty())
+    }
+    QStringList written = RenderedFileNames();
+    if (parser.isSet(annotate)) written << cAnnotatedFile;
+    if (filtering.IsSet()) written << FilteredPictureNames();
+    if (filtering.IsSet() && parser.isSet(saveData)) written << FilterDataNames();
+    for (const QString& picture : {settings.source == TSignalSource::Picture ? settings.file : QString(),
+                                   filtering.maskFile})
+        if (const QString name = OverwrittenPicture(picture, folder, written); !picture.isEmpty() && !name.isEmpty())
             return UsageError(QStringLiteral("the picture \"%1\" would be overwritten by the result %2: choose "
                                              "another folder for --out")
-                                  .arg(WithArgumentNames(QFileInfo(settings.file).absoluteFilePath()), name));
-    }
+                                  .arg(WithArgumentNames(QFileInfo(picture).absoluteFilePath()), name));
     auto demoObject = std::make_unique<TDemoCore>();
     TDemoCore& demo = *demoObject;
     try {
-        RenderDemo(settings, demo, folder);
-        if (parser.isSet(saveData)) ExportRunData(demo.LastRun, folder);
+        demo.Run(settings);
+        // Every result is written before any takes its name.
+        TSavedFiles files(folder);
+        WriteRenderedFiles(settings, demo, files);
+        if (parser.isSet(saveData)) WriteRunData(demo.LastRun, files);
+        if (filtering.IsSet()) WriteFilterResults(demo, filtering, parser.isSet(saveData), files);
+        files.CommitAll();
     } catch (const std::exception& error) {
         PrintLine(WithArgumentNames(MessageForErrorBox(QString::fromStdString(error.what()))));
         return 1;

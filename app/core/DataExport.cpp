@@ -43,16 +43,20 @@ TComplex2DArray ForwardSpectrum(const TRunRecord& record)
 
 void ExportRunData(const TRunRecord& record, const QString& directory)
 {
-    CreateFolderFor(directory, cInputName);
-    const QDir dir(directory);
-    const auto input = OpenSavedFile(dir.filePath(cInputName));
+    TSavedFiles files(directory);
+    WriteRunData(record, files);
+    files.CommitAll();
+}
+
+void WriteRunData(const TRunRecord& record, TSavedFiles& files)
+{
+    // The spectrum first: it raises for a record without a run before any file is opened.
+    const TComplex2DArray spectrum = ForwardSpectrum(record);
     if (record.exactInput.empty())
-        WriteArray(*input, TNpyType::Float64, record.dimensions, record.input);
+        WriteArray(files.Open(cInputName), TNpyType::Float64, record.dimensions, record.input);
     else
-        WriteArray(*input, TNpyType::Float64, record.dimensions, record.exactInput);
-    const auto spectrum = OpenSavedFile(dir.filePath(cSpectrumName));
-    WriteArray(*spectrum, TNpyType::Complex128, record.dimensions, ForwardSpectrum(record));
-    for (QSaveFile* file : {input.get(), spectrum.get()}) CommitSavedFile(*file);
+        WriteArray(files.Open(cInputName), TNpyType::Float64, record.dimensions, record.exactInput);
+    WriteArray(files.Open(cSpectrumName), TNpyType::Complex128, record.dimensions, spectrum);
 }
 
 QStringList ExportedFileNames()

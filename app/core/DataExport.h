@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/RunRecord.h"
+#include "core/SavedFile.h"
 
 // The forward spectrum of the record's input, reordered when the run was:
 // what the run showed before any transform back. Computed afresh, so that a
@@ -18,6 +19,8 @@ TComplex2DArray ForwardSpectrum(const TRunRecord& record);
 // full beside its name before either takes it. Raises EFileError
 // ("Cannot create file "<full path>". <reason>") when one cannot be written.
 void ExportRunData(const TRunRecord& record, const QString& directory);
+// The same files into a set, uncommitted.
+void WriteRunData(const TRunRecord& record, TSavedFiles& files);
 
 // The names ExportRunData writes.
 QStringList ExportedFileNames();

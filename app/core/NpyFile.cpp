@@ -53,14 +53,6 @@ void WriteNpyRow(QIODevice& file, const TByteDynArray& row)
     Write(file, words);
 }
 
-void WriteNpyRow(QIODevice& file, const std::vector<double>& row)
-{
-    std::vector<quint64> words;
-    words.reserve(row.size());
-    for (const double value : row) words.push_back(LittleEndianBits(value));
-    Write(file, words);
-}
-
 void WriteNpyRow(QIODevice& file, const TComplexArray& row)
 {
     std::vector<quint64> words;
@@ -69,5 +61,13 @@ void WriteNpyRow(QIODevice& file, const TComplexArray& row)
         words.push_back(LittleEndianBits(z.Re));
         words.push_back(LittleEndianBits(z.Im));
     }
+    Write(file, words);
+}
+
+void WriteNpyRow(QIODevice& file, std::span<const double> row)
+{
+    std::vector<quint64> words;
+    words.reserve(row.size());
+    for (const double value : row) words.push_back(LittleEndianBits(value));
     Write(file, words);
 }

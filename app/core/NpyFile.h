@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <initializer_list>
-#include <vector>
+#include <span>
 
 #include "toolkit/FFT_KEP.h"
 
@@ -22,5 +22,5 @@ QByteArray NpyHeader(TNpyType type, std::initializer_list<qint64> shape);
 // One row of values, appended to a file whose header was written. Bytes are
 // written as their grey levels, as float64.
 void WriteNpyRow(QIODevice& file, const TByteDynArray& row);
-void WriteNpyRow(QIODevice& file, const std::vector<double>& row);
 void WriteNpyRow(QIODevice& file, const TComplexArray& row);
+void WriteNpyRow(QIODevice& file, std::span<const double> row);

@@ -97,6 +97,11 @@ QImage GreyByLuminance(const QImage& decoded)
 
 QImage LoadPicture(const QString& fileName)
 {
+    return GreyByLuminance(LoadDecodedPicture(fileName));
+}
+
+QImage LoadDecodedPicture(const QString& fileName)
+{
     const QFileInfo info(fileName);
     const QString path = info.absoluteFilePath();
     // Opening a pipe or a device could block for ever or read without end.
@@ -131,7 +136,7 @@ QImage LoadPicture(const QString& fileName)
 
     const QImage decoded = DecodeZeroFilled(file, format, size, reader.imageFormat(), path);
     CheckSize(path, decoded.size());
-    return GreyByLuminance(decoded);
+    return decoded;
 }
 
 QString PictureFileFilter()

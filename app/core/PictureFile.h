@@ -19,5 +19,9 @@ constexpr qint64 cMaxPicturePixels = qint64{8192} * 8192;
 //    cMaxPicturePixels; the size is checked before any pixel is decoded.
 QImage LoadPicture(const QString& fileName);
 
+// The same checks and errors, the picture as decoded: its colours kept, in
+// the format its reader chose.
+QImage LoadDecodedPicture(const QString& fileName);
+
 // The file dialog's filter: every format Qt reads, then all files.
 QString PictureFileFilter();

@@ -6,6 +6,7 @@
 
 #include "core/DemoCore.h"
 #include "core/GreySurface.h"
+#include "core/SavedFile.h"
 
 // Runs the demo the settings describe, as the window would, and writes input.pgm, output.pgm (the
 // surfaces' bytes, binary PGM) and input.png, output.png (the surfaces as
@@ -16,8 +17,15 @@
 // holds a file written in part.
 void RenderDemo(const TRunSettings& settings, TDemoCore& demo, const QString& directory);
 
+// The results of the demo's finished run into the set, uncommitted.
+void WriteRenderedFiles(const TRunSettings& settings, const TDemoCore& demo, TSavedFiles& files);
+
 // The surface's bytes as a binary PGM (P5) file.
 void WritePgm(const TGreySurface& surface, const QString& fileName);
+// An 8-bit picture's bytes (not the colours they show) as a binary PGM, and
+// a picture as PNG, into an open file.
+void WritePgmTo(QIODevice& file, const QImage& bytes);
+void WritePngTo(QSaveFile& file, const QImage& shown);
 
 // The names RenderDemo writes in its folder.
 QStringList RenderedFileNames();

@@ -1,0 +1,179 @@
+// The filtered run's stages: the display in the input's scale, the
+// difference, stale runs and sizes.
+#include <gtest/gtest.h>
+
+#include "core/FilterPresets.h"
+#include "core/FilteredRun.h"
+#include "core/GreyPalette.h"
+#include "core/MaskTools.h"
+#include "engine/FFTPlan.h"
+
+namespace {
+
+TRunRecord Record(const TByte2DArray& bytes, int dimensions)
+{
+    TRunRecord record;
+    record.dimensions = dimensions;
+    record.input = bytes;
+    return record;
+}
+
+TByte2DArray Ramp(int n)
+{
+    TByte2DArray bytes(static_cast<std::size_t>(n), TByteDynArray(static_cast<std::size_t>(n)));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) bytes[r][c] = static_cast<std::uint8_t>((r * 37 + c * 11) % 256);
+    return bytes;
+}
+
+std::uint8_t Byte(const QImage& image, int x, int y)
+{
+    return image.constScanLine(y)[x];
+}
+
+TEST(FilteredRun, AMaskOfOnesGivesTheInputBackAndNothingRemoved)
+{
+    for (const int n : {9, 16}) {
+        const TByte2DArray input = Ramp(n);
+        const TFilterSource source = MakeFilterSource(Record(input, 2), {});
+        TFilterResult result;
+        ASSERT_TRUE(RunFilterStages(source, TFilterMask(n, n), result));
+        ASSERT_EQ(result.filtered.size(), QSize(n, n));
+        ASSERT_EQ(result.difference.size(), QSize(n, n));
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) {
+                EXPECT_EQ(Byte(result.filtered, c, r), input[r][c]) << n << ": " << r << ", " << c;
+                EXPECT_EQ(Byte(result.difference, c, r), 128) << n << ": " << r << ", " << c;
+            }
+    }
+}
+
+TEST(FilteredRun, AMaskOfZerosRemovesEverythingAndTheDifferenceIsHalfTheInputAboveMidGrey)
+{
+    const TByte2DArray input = Ramp(12);
+    const TFilterSource source = MakeFilterSource(Record(input, 2), {});
+    TFilterResult result;
+    RunFilterStages(source, TFilterMask(12, 12, 0.0), result);
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 12; ++c) {
+            EXPECT_EQ(Byte(result.filtered, c, r), 0);
+            EXPECT_EQ(Byte(result.difference, c, r), FilteredByte(128 + input[r][c] / 2.0));
+        }
+}
+
+TEST(FilteredRun, ValuesAreRoundedAndClampedNotStretched)
+{
+    struct Case {
+        double value;
+        int byte;
+    };
+    for (const Case test : {Case{-40, 0}, Case{-0.4, 0}, Case{0.5, 1}, Case{127.49, 127}, Case{254.5, 255},
+                            Case{300, 255}}) {
+        EXPECT_EQ(FilteredByte(test.value), test.byte) << test.value;
+    }
+    EXPECT_EQ(DifferenceByte(200, 100), 178);  // 128 + 100 / 2
+    EXPECT_EQ(DifferenceByte(0, 255), 1);      // 128 - 127.5, half away from zero
+    EXPECT_EQ(DifferenceByte(255, -300), 255);
+    // Not stretched: a low-pass keeps the mean, as the weight at frequency 0 is 1.
+    const TByte2DArray input = Ramp(32);
+    TFilterResult result;
+    RunFilterStages(MakeFilterSource(Record(input, 2), {}),
+                    PresetMask(ParseFilterPreset("lowpass:4", "gauss"), 32, 32), result);
+    double mean = 0, filteredMean = 0;
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c) {
+            mean += input[r][c];
+            filteredMean += result.values[r][c].Re;
+        }
+    EXPECT_NEAR(filteredMean, mean, 1e-8 * mean);
+}
+
+TEST(FilteredRun, TheFilteredPictureIsShownInTheInputsPaletteAndTheDifferenceInGrey)
+{
+    TColorTable palette;
+    for (int i = 0; i < cPaletteSize; ++i) palette.push_back(qRgb(i, 255 - i, 0));
+    TFilterResult result;
+    RunFilterStages(MakeFilterSource(Record(Ramp(8), 2), palette), TFilterMask(8, 8), result);
+    EXPECT_EQ(result.filtered.colorTable(), palette);
+    TColorTable grey;
+    FillGrayPalette(grey);
+    EXPECT_EQ(result.difference.colorTable(), grey);
+}
+
+TEST(FilteredRun, AOneDimensionalRunIsPlottedAsTheInputIs)
+{
+    TByte2DArray pulse(1, TByteDynArray(64, 0));
+    for (int i = 28; i <= 36; ++i) pulse[0][i] = 255;
+    TFilterResult result;
+    RunFilterStages(MakeFilterSource(Record(pulse, 1), {}), TFilterMask(64, 1), result);
+    ASSERT_EQ(result.filtered.size(), QSize(64, 256));
+    // Sample i at column i, row 255 - value: white there, black below.
+    EXPECT_EQ(Byte(result.filtered, 30, 0), 255);
+    EXPECT_EQ(Byte(result.filtered, 10, 255), 255);
+    EXPECT_EQ(Byte(result.filtered, 10, 100), 0);
+    EXPECT_EQ(result.difference.size(), QSize(64, 256));
+    EXPECT_EQ(Byte(result.difference, 10, 255 - 128), 255);
+}
+
+TEST(FilteredRun, AStaleRunStopsBetweenStagesAndAMaskOfAnotherSizeIsRefused)
+{
+    const TFilterSource source = MakeFilterSource(Record(Ramp(16), 2), {});
+    TFilterResult result;
+    int asked = 0;
+    EXPECT_FALSE(RunFilterStages(source, TFilterMask(16, 16), result, [&] { return ++asked < 3; }));
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(result.filtered.isNull()) << "stopped before the display";
+    EXPECT_THROW(RunFilterStages(source, TFilterMask(15, 15), result), std::invalid_argument);
+    EXPECT_THROW(MakeFilterSource(TRunRecord{}, {}), std::logic_error);
+}
+
+TEST(FilteredRun, AResultsStorageIsReusedForTheNextEdit)
+{
+    const TFilterSource source = MakeFilterSource(Record(Ramp(16), 2), {});
+    TFilterMask mask(16, 16);
+    TFilterResult result;
+    RunFilterStages(source, mask, result);
+    const TComplex* values = result.values[3].data();
+    const uchar* bytes = result.filtered.constBits();
+    PaintDab(mask, {2, 3}, {2, 0, TPaint::Remove});
+    RunFilterStages(source, mask, result);
+    EXPECT_EQ(result.values[3].data(), values);
+    EXPECT_EQ(result.filtered.constBits(), bytes);
+    // A copy that is shown elsewhere is not written over.
+    const QImage shown = result.filtered;
+    const QImage before = shown.copy();
+    ClearMask(mask);
+    RunFilterStages(source, mask, result);
+    EXPECT_EQ(shown, before);
+}
+
+// Large pictures' rows are split between the engine's threads.
+TEST(FilteredRun, RowsSplitBetweenThreadsGiveTheSameResult)
+{
+    const int before = FFTThreadCount();
+    SetFFTThreadCount(2);
+    if (FFTThreadCount() < 2) {
+        SetFFTThreadCount(before);
+        GTEST_SKIP() << "one hardware thread: nothing to split";
+    }
+    const TFilterSource source = MakeFilterSource(Record(Ramp(768), 2), {});
+    const TFilterMask mask = PresetMask(ParseFilterPreset("bandstop:20:90", "gauss"), 768, 768);
+    TFilterResult split;
+    RunFilterStages(source, mask, split);
+    SetFFTThreadCount(1);
+    TFilterResult single;
+    RunFilterStages(source, mask, single);
+    SetFFTThreadCount(before);
+    EXPECT_EQ(split.filtered, single.filtered);
+    EXPECT_EQ(split.difference, single.difference);
+    bool same = true;
+    for (std::size_t r = 0; r < single.values.size(); ++r)
+        for (std::size_t c = 0; c < single.values[r].size(); ++c)
+            same = same && split.values[r][c].Re == single.values[r][c].Re &&
+                   split.values[r][c].Im == single.values[r][c].Im;
+    EXPECT_TRUE(same);
+    // Not the trivial picture: the filter changed it.
+    EXPECT_NE(single.filtered.pixelIndex(100, 200), source.input[200][100]);
+}
+
+}  // namespace
