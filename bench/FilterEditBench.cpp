@@ -17,6 +17,7 @@
 #include "core/FilteredRun.h"
 #include "core/MaskTools.h"
 #include "engine/FFTPlan.h"
+#include "engine/FFTSettings.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "core/DemoCore.h"
 #include "core/RunStages.h"
 #include "engine/FFTPlan.h"
+#include "engine/FFTSettings.h"
 
 namespace {
 

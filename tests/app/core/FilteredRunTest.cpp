@@ -7,6 +7,7 @@
 #include "core/GreyPalette.h"
 #include "core/MaskTools.h"
 #include "engine/FFTPlan.h"
+#include "engine/FFTSettings.h"
 
 namespace {
 
