@@ -1,4 +1,5 @@
-# What `cmake --install` puts where (GNU layout):
+# What `cmake --install` puts where for the program (GNU layout; the libraries:
+# InstallLibraries.cmake):
 #   bin/FFT_Demo_KEP                                   the program
 #   share/fft-demo-kep/vobix.bmp                        the test photograph
 #   share/applications/FFT_Demo_KEP.desktop             the desktop entry
