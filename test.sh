@@ -20,12 +20,12 @@ cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs")
 
 echo "== Engine and toolkit built with Clang"
-# The engine_source_build tests are left out here: the optimised build's ran
-# them with clang++ too, against that build's reference bits.
+# The engine_source_build and library tests are left out here: the optimised
+# build's ran them with clang++ too, against that build's reference bits.
 cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFFT_WERROR=ON \
     -DFFT_BUILD_APP=OFF -DFFT_BUILD_TESTS=ON >/dev/null
 cmake --build build-clang -j"$jobs" --target engine_tests engine_allocation_tests toolkit_tests
-(cd build-clang && ctest --output-on-failure -j"$jobs" -E '^engine_source_build\.')
+(cd build-clang && ctest --output-on-failure -j"$jobs" -E '^(engine_source_build\.|library_)')
 
 echo "== Sanitizer build (ASan + UBSan)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFFT_WERROR=ON -DFFT_SANITIZE=ON \

@@ -3,14 +3,14 @@
 # DESTDIR, and checks that every file lands where the GNU layout puts it, that
 # the desktop entry is valid and points at the installed program and photograph,
 # and that the installed program, started where the entry starts it, runs the
-# photograph demo.
-# Usage: install_layout.sh CMAKE BUILD_DIR SOURCE_DIR BINDIR DATADIR VERSION
+# photograph demo. The libraries are installed beside the program.
+# Usage: install_layout.sh CMAKE BUILD_DIR SOURCE_DIR BINDIR DATADIR VERSION LIBDIR INCLUDEDIR
 set -euo pipefail
-cmake=$1 build=$2 source=$3 bindir=$4 datadir=$5 version=$6
+cmake=$1 build=$2 source=$3 bindir=$4 datadir=$5 version=$6 libdir=$7 includedir=$8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
+source "$source/tests/install/library_checks.sh"
 
 # check_layout ROOT PREFIX: the files under ROOT of an install to PREFIX.
 check_layout() {
@@ -40,6 +40,7 @@ check_layout() {
         [ "$got" = "${want[$key]}" ] || fail "$key is '$got', expected '${want[$key]}'"
     done
     echo "layout under $root$prefix: ok"
+    check_library_layout "$root" "$prefix" "$source" "$libdir" "$includedir" "$version"
 }
 
 echo "== --prefix"
