@@ -128,7 +128,7 @@ void TForm1::CreateExamplesMenu(QMenu* help)
         RunSignalElsewhere();
         ShowExplanation(text);
     };
-    AddExample(QStringLiteral("Leakage &1: a sine on a bin"), QStringLiteral("ActExampleLeakageOnBin"), [=] {
+    AddExample(QStringLiteral("Leakage &1: a sine on a bin"), QStringLiteral("ActExampleLeakageOnBin"), [runSignal] {
         runSignal("sine:f=8", cLeakageSize, {}, false,
                   QStringLiteral(
                       "Leakage, step 1 of 3. Left: a sine wave that fits exactly 8 times into the 64 samples. Right: its "
@@ -137,7 +137,7 @@ void TForm1::CreateExamplesMenu(QMenu* help)
                       "sine at 8 cycles (and its mirror at -8). Nothing leaks into other frequencies. Next: Help > "
                       "Examples > Leakage 2."));
     });
-    AddExample(QStringLiteral("Leakage &2: a sine between bins"), QStringLiteral("ActExampleLeakageBetweenBins"), [=] {
+    AddExample(QStringLiteral("Leakage &2: a sine between bins"), QStringLiteral("ActExampleLeakageBetweenBins"), [runSignal] {
         runSignal("sine:f=8.5", cLeakageSize, {}, false,
                   QStringLiteral(
                       "Leakage, step 2 of 3. The same sine, but now 8.5 cycles fit into the 64 samples: its last cycle is "
@@ -145,7 +145,7 @@ void TForm1::CreateExamplesMenu(QMenu* help)
                       "end. The spike is gone: the sine's energy leaks into every frequency, in skirts that fall off "
                       "slowly on both sides of 8.5. The signal has not changed, only where it ends. Next: Leakage 3."));
     });
-    AddExample(QStringLiteral("Leakage &3: between bins, with a Hann window"), QStringLiteral("ActExampleLeakageHann"), [=] {
+    AddExample(QStringLiteral("Leakage &3: between bins, with a Hann window"), QStringLiteral("ActExampleLeakageHann"), [runSignal] {
         runSignal("sine:f=8.5", cLeakageSize, {TWindowKind::Hann, 0}, false,
                   QStringLiteral(
                       "Leakage, step 3 of 3. The sine of step 2, multiplied by a Hann window before the transform (left: "
@@ -155,7 +155,8 @@ void TForm1::CreateExamplesMenu(QMenu* help)
                       "that its edges make."));
     });
     ExamplesMenu->addSeparator();
-    AddExample(QStringLiteral("&Phase versus magnitude: the square's phases"), QStringLiteral("ActExamplePhaseSquare"), [=] {
+    // The phase swap's picture, its spectrum centred on a log scale.
+    const auto runPhaseSwap = [this](bool photographMagnitudes, const QString& text) {
         TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
         settings.reorder = true;
         settings.invFFT = false;
@@ -164,8 +165,11 @@ void TForm1::CreateExamplesMenu(QMenu* help)
         settings.window = {};
         settings.padding = {};
         ShowSettings(settings);
-        RunSignalElsewhere(PhaseSwapRun(true));
-        ShowExplanation(QStringLiteral(
+        RunSignalElsewhere(PhaseSwapRun(photographMagnitudes));
+        ShowExplanation(text);
+    };
+    AddExample(QStringLiteral("&Phase versus magnitude: the square's phases"), QStringLiteral("ActExamplePhaseSquare"), [runPhaseSwap] {
+        runPhaseSwap(true, QStringLiteral(
             "Phase versus magnitude. Every spectrum value has a size (magnitude) and an angle (phase). The left "
             "picture was made from two others: the magnitudes of the test photograph's spectrum and the phases of a "
             "white turned square's spectrum, transformed back. You see the square, not the photograph, although the "
@@ -173,24 +177,15 @@ void TForm1::CreateExamplesMenu(QMenu* help)
             "shapes are; the magnitude only how strong each frequency is. Try the other way round: Phase versus "
             "magnitude: the photograph's phases."));
     });
-    AddExample(QStringLiteral("Phase versus magnitude: the &photograph's phases"), QStringLiteral("ActExamplePhasePhotograph"), [=] {
-        TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
-        settings.reorder = true;
-        settings.invFFT = false;
-        settings.kind = okModule;
-        settings.mapping = TDisplayMapping::Log;
-        settings.window = {};
-        settings.padding = {};
-        ShowSettings(settings);
-        RunSignalElsewhere(PhaseSwapRun(false));
-        ShowExplanation(QStringLiteral(
+    AddExample(QStringLiteral("Phase versus magnitude: the &photograph's phases"), QStringLiteral("ActExamplePhasePhotograph"), [runPhaseSwap] {
+        runPhaseSwap(false, QStringLiteral(
             "Phase versus magnitude, the other way round. The left picture has the magnitudes of the square's "
             "spectrum (the cross on the right) and the phases of the photograph's. You recognise the photograph: "
             "faint and grainy, because the square's magnitudes weight the frequencies wrongly, but its shapes are "
             "where they were. Whoever keeps the phase keeps the picture."));
     });
     ExamplesMenu->addSeparator();
-    AddExample(QStringLiteral("Periodic &noise on a photograph"), QStringLiteral("ActExamplePeriodicNoise"), [=] {
+    AddExample(QStringLiteral("Periodic &noise on a photograph"), QStringLiteral("ActExamplePeriodicNoise"), [runSignal] {
         runSignal("photo+grating:kx=24,ky=16,amp=0.8", cPictureSize, {}, true,
                   QStringLiteral(
                       "Periodic noise. Left: the test photograph with regular stripes added, as a scanned printed "

@@ -5,6 +5,7 @@
 
 #include "core/PhaseSwap.h"
 #include "core/SignalGenerator.h"
+#include "engine/MathErrors.h"
 
 namespace {
 
@@ -33,11 +34,14 @@ double Correlation(const TSamples& a, const TSamples& b)
 
 TEST(PhaseSwap, ThePictureLooksLikeTheOneThatGaveThePhases)
 {
-    const TSamples checker = Generate("checker:cell=8", 64);
+    // Pictures of broad spectra, as photographs have, in different places.
     const TSamples square = Generate("square:side=24,angle=30,x=40,y=24", 64);
+    const TSamples small = Generate("square:side=16,x=20,y=44", 64);
+    const TSamples blob = Generate("blob:sigma=6,x=20,y=40", 64);
     for (const auto& [magnitudes, phases, name] :
-         {std::tuple{&checker, &square, "checker's magnitudes, square's phases"},
-          std::tuple{&square, &checker, "square's magnitudes, checker's phases"}}) {
+         {std::tuple{&square, &small, "a square's magnitudes, another's phases"},
+          std::tuple{&small, &square, "the other way round"},
+          std::tuple{&blob, &square, "a blob's magnitudes, a square's phases"}}) {
         const TSamples swapped = PhaseSwapped(*magnitudes, *phases);
         const double withPhases = Correlation(swapped, *phases);
         const double withMagnitudes = Correlation(swapped, *magnitudes);

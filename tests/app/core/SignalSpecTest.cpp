@@ -57,7 +57,7 @@ TEST(SignalSpec, ParametersNotGivenTakeTheirDefaults)
 TEST(SignalSpec, BadTextsSayWhatIsWrong)
 {
     const std::pair<QString, QString> cases[] = {
-        {"", "no signal given: one of impulse, grating, blob, checker, square, sine, chirp, noise, pulse"},
+        {"", "no signal given: one of impulse, grating, blob, checker, square, photo, sine, chirp, noise, pulse"},
         {"   ", "no signal given"},
         {"wave:f=3", "unknown signal \"wave\": one of impulse, grating,"},
         {"grating:kz=3", "grating has no parameter \"kz\": it has kx, ky, amp, phase"},

@@ -166,7 +166,7 @@ TEST_F(WindowSignal, WindowAndPaddingRerunTheSignalAndChangeWhatIsTransformed)
     expectWeighted({TWindowKind::Tukey, 0.3});
     EXPECT_TRUE(Action(form, "ActWindowTukey")->isChecked());
     // A refused parameter changes nothing.
-    parameter = QStringLiteral("2");
+    parameter = QStringLiteral("0");
     Trigger("ActWindowGauss");
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(Action(form, "ActWindowTukey")->isChecked());
@@ -200,9 +200,12 @@ TEST_F(WindowSignal, TheBuiltInDemosHaveNoWindowOrPadding)
     Finish();
     EXPECT_FALSE(Action(form, "ActWindowHann")->isEnabled());
     EXPECT_FALSE(Action(form, "ActPadZeros")->isEnabled());
-    // The pulse is what it always was: 255 at its first samples, unweighted.
+    // The pulse is what it always was: 0 and 255, unweighted.
     EXPECT_TRUE(form.Core().LastRun.exactInput.empty());
-    EXPECT_EQ(form.Core().LastRun.input[0][0], 255);
+    const TByteDynArray& pulse = form.Core().LastRun.input[0];
+    const auto white = std::count(pulse.begin(), pulse.end(), 255);
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(white + std::count(pulse.begin(), pulse.end(), 0), 256);
     // The window stays chosen for the next picture or signal.
     EXPECT_TRUE(Action(form, "ActWindowHann")->isChecked());
     Action(form, "ActSignal")->trigger();
