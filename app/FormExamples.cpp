@@ -20,8 +20,10 @@ TSignalSpec Spec(const char* text)
     return *ParseSignalSpec(QString::fromLatin1(text)).value;
 }
 
-constexpr int cLeakageSize = 64;
+constexpr int cLeakageSize = 256;
 constexpr int cPictureSize = 256;
+// Small, so that the view enlarges the stripes' two dots.
+constexpr int cNoiseSize = 128;
 
 // The two pictures of the phase example: the test photograph and a turned square.
 const char* const cSquare = "square:side=110,angle=25";
@@ -129,24 +131,24 @@ void TForm1::CreateExamplesMenu(QMenu* help)
         ShowExplanation(text);
     };
     AddExample(QStringLiteral("Leakage &1: a sine on a bin"), QStringLiteral("ActExampleLeakageOnBin"), [runSignal] {
-        runSignal("sine:f=8", cLeakageSize, {}, false,
+        runSignal("sine:f=20", cLeakageSize, {}, false,
                   QStringLiteral(
-                      "Leakage, step 1 of 3. Left: a sine wave that fits exactly 8 times into the 64 samples. Right: its "
+                      "Leakage, step 1 of 3. Left: a sine wave that fits exactly 20 times into the 256 samples. Right: its "
                       "spectrum, how much of each frequency the signal holds, with frequency 0 in the middle. There are "
                       "just three spikes: the middle one is the signal's average brightness, the two others are the "
-                      "sine at 8 cycles (and its mirror at -8). Nothing leaks into other frequencies. Next: Help > "
+                      "sine at 20 cycles (and its mirror at -20). Nothing leaks into other frequencies. Next: Help > "
                       "Examples > Leakage 2."));
     });
     AddExample(QStringLiteral("Leakage &2: a sine between bins"), QStringLiteral("ActExampleLeakageBetweenBins"), [runSignal] {
-        runSignal("sine:f=8.5", cLeakageSize, {}, false,
+        runSignal("sine:f=20.5", cLeakageSize, {}, false,
                   QStringLiteral(
-                      "Leakage, step 2 of 3. The same sine, but now 8.5 cycles fit into the 64 samples: its last cycle is "
+                      "Leakage, step 2 of 3. The same sine, but now 20.5 cycles fit into the 256 samples: its last cycle is "
                       "cut in half. The transform treats the signal as if it repeated forever, so it sees a jump at the "
                       "end. The spike is gone: the sine's energy leaks into every frequency, in skirts that fall off "
-                      "slowly on both sides of 8.5. The signal has not changed, only where it ends. Next: Leakage 3."));
+                      "slowly on both sides of 20.5. The signal has not changed, only where it ends. Next: Leakage 3."));
     });
     AddExample(QStringLiteral("Leakage &3: between bins, with a Hann window"), QStringLiteral("ActExampleLeakageHann"), [runSignal] {
-        runSignal("sine:f=8.5", cLeakageSize, {TWindowKind::Hann, 0}, false,
+        runSignal("sine:f=20.5", cLeakageSize, {TWindowKind::Hann, 0}, false,
                   QStringLiteral(
                       "Leakage, step 3 of 3. The sine of step 2, multiplied by a Hann window before the transform (left: "
                       "it fades to nothing at both ends, so there is no jump). The skirts are gone: the peak is a little "
@@ -168,30 +170,30 @@ void TForm1::CreateExamplesMenu(QMenu* help)
         RunSignalElsewhere(PhaseSwapRun(photographMagnitudes));
         ShowExplanation(text);
     };
-    AddExample(QStringLiteral("&Phase versus magnitude: the square's phases"), QStringLiteral("ActExamplePhaseSquare"), [runPhaseSwap] {
+    AddExample(QStringLiteral("Phase versus magnitude &A: the square's phases"), QStringLiteral("ActExamplePhaseSquare"), [runPhaseSwap] {
         runPhaseSwap(true, QStringLiteral(
             "Phase versus magnitude. Every spectrum value has a size (magnitude) and an angle (phase). The left "
             "picture was made from two others: the magnitudes of the test photograph's spectrum and the phases of a "
             "white turned square's spectrum, transformed back. You see the square, not the photograph, although the "
             "spectrum on the right (magnitudes, log scale) is the photograph's. The phase says where edges and "
             "shapes are; the magnitude only how strong each frequency is. Try the other way round: Phase versus "
-            "magnitude: the photograph's phases."));
+            "magnitude B."));
     });
-    AddExample(QStringLiteral("Phase versus magnitude: the &photograph's phases"), QStringLiteral("ActExamplePhasePhotograph"), [runPhaseSwap] {
+    AddExample(QStringLiteral("Phase versus magnitude &B: the photograph's phases"), QStringLiteral("ActExamplePhasePhotograph"), [runPhaseSwap] {
         runPhaseSwap(false, QStringLiteral(
             "Phase versus magnitude, the other way round. The left picture has the magnitudes of the square's "
-            "spectrum (the cross on the right) and the phases of the photograph's. You recognise the photograph: "
-            "faint and grainy, because the square's magnitudes weight the frequencies wrongly, but its shapes are "
-            "where they were. Whoever keeps the phase keeps the picture."));
+            "spectrum (the cross on the right) and the phases of the photograph's. You recognise the photograph's "
+            "man and camera: blotchy and streaked along the square's directions, because the square's magnitudes "
+            "weight the frequencies wrongly, but its shapes are where they were. Whoever keeps the phase keeps the picture."));
     });
     ExamplesMenu->addSeparator();
     AddExample(QStringLiteral("Periodic &noise on a photograph"), QStringLiteral("ActExamplePeriodicNoise"), [runSignal] {
-        runSignal("photo+grating:kx=24,ky=16,amp=0.8", cPictureSize, {}, true,
+        runSignal("photo+grating:kx=16,ky=10,amp=0.8", cNoiseSize, {}, true,
                   QStringLiteral(
                       "Periodic noise. Left: the test photograph with regular stripes added, as a scanned printed "
                       "picture may have. Right: its spectrum on a log scale, frequency 0 in the middle. The photograph "
                       "spreads over the whole spectrum, brightest near the middle, but the stripes are just two bright "
-                      "dots, symmetric about the middle, 24 across and 16 down from it: one frequency and its mirror. "
+                      "dots, symmetric about the middle, 16 across and 10 down from it: one frequency and its mirror. "
                       "Removing those two dots removes the stripes and hardly touches the photograph."));
     });
 }

@@ -92,7 +92,9 @@ void TSignalDialog::ShowKind(int index, const TSignalTerm* term)
     while (FParameters->rowCount() > 0) FParameters->removeRow(0);
     FValues.clear();
     const TSignalKindInfo& info = SignalKinds()[static_cast<std::size_t>(index)];
-    FMeaning->setText(QString::fromUtf8(info.meaning) + (info.parameters.empty() ? QStringLiteral(". No parameters.")
+    QString meaning = QString::fromUtf8(info.meaning);
+    meaning[0] = meaning[0].toUpper();
+    FMeaning->setText(meaning + (info.parameters.empty() ? QStringLiteral(". No parameters.")
                                                                                  : QStringLiteral(".")));
     for (std::size_t i = 0; i < info.parameters.size(); ++i) {
         const TSignalParameter& p = info.parameters[i];

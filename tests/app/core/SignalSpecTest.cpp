@@ -131,7 +131,10 @@ TEST(SignalSpec, TheHelpNamesEveryKindAndItsParameters)
 {
     const QString help = SignalSpecHelp();
     for (const TSignalKindInfo& info : SignalKinds()) {
-        EXPECT_TRUE(help.contains(QLatin1String(info.name) + u':')) << info.name;
+        // A kind without parameters stands alone: "photo", not "photo:".
+        const QString term = QStringLiteral("  ") + QLatin1String(info.name) +
+                             (info.parameters.empty() ? QStringLiteral("  ") : QStringLiteral(":"));
+        EXPECT_TRUE(help.contains(term)) << info.name;
         for (const TSignalParameter& p : info.parameters)
             EXPECT_TRUE(help.contains(QLatin1String(p.name) + u'=')) << info.name << " " << p.name;
     }
