@@ -1,5 +1,7 @@
 // TForm1's Help > Examples: one click each, with a paragraph under the
-// images that says what to look at. More examples are one AddExample call.
+// images that says what to look at. More examples are one AddExample call
+// whose handler starts a run and shows its paragraph: with the run, as
+// TMadeRun::explanation, or at once with ShowExplanation.
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -43,7 +45,7 @@ TMadeRun PhaseSwapRun(bool photographMagnitudes)
         return photographMagnitudes ? QStringLiteral("Left: the photograph's magnitudes with the square's phases; right: its spectrum")
                                     : QStringLiteral("Left: the square's magnitudes with the photograph's phases; right: its spectrum");
     };
-    return {make, summary};
+    return {make, summary, {}};
 }
 
 }  // namespace
@@ -127,8 +129,7 @@ void TForm1::CreateExamplesMenu(QMenu* help)
         settings.kind = okModule;
         settings.mapping = log ? TDisplayMapping::Log : TDisplayMapping::Linear;
         ShowSettings(settings);
-        RunSignalElsewhere();
-        ShowExplanation(text);
+        RunSignalElsewhere({{}, {}, text});
     };
     AddExample(QStringLiteral("Leakage &1: a sine on a bin"), QStringLiteral("ActExampleLeakageOnBin"), [runSignal] {
         runSignal("sine:f=20", cLeakageSize, {}, false,
@@ -167,8 +168,9 @@ void TForm1::CreateExamplesMenu(QMenu* help)
         settings.window = {};
         settings.padding = {};
         ShowSettings(settings);
-        RunSignalElsewhere(PhaseSwapRun(photographMagnitudes));
-        ShowExplanation(text);
+        TMadeRun run = PhaseSwapRun(photographMagnitudes);
+        run.explanation = text;
+        RunSignalElsewhere(run);
     };
     AddExample(QStringLiteral("Phase versus magnitude &A: the square's phases"), QStringLiteral("ActExamplePhaseSquare"), [runPhaseSwap] {
         runPhaseSwap(true, QStringLiteral(

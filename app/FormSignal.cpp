@@ -40,12 +40,6 @@ constexpr TPadItem cPadItems[] = {
     {TPadMode::Edge, "Pad with its &edge values", "ActPadEdge"},
 };
 
-const TMadeRun& SignalRun()
-{
-    static const TMadeRun run{RunSignal, SignalRunSummary};
-    return run;
-}
-
 }  // namespace
 
 void TForm1::CreateSignalMenus()
@@ -149,7 +143,7 @@ void TForm1::RunSignalElsewhere(const TMadeRun& made)
     // An example's picture is no signal of the generator: a 2-D caption.
     FCore.StartSignalRun(made.make ? TSignalSpec{} : settings.signal);
     ShowCaption();
-    RunElsewhere(run, settings, made.make ? made : SignalRun(),
+    RunElsewhere(run, settings, made.make ? made : TMadeRun{RunSignal, SignalRunSummary, made.explanation},
                  QStringLiteral("Generating and transforming %1…").arg(SignalSpecText(settings.signal)));
 }
 

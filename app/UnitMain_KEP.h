@@ -48,10 +48,12 @@ struct TSignalChoice {
 
 // A run on the picture thread that makes its own picture: a generated
 // signal, or an example's (FormExamples.cpp). `summary` is the status line
-// after it.
+// after it; `explanation`, when given, is shown under the images once it has
+// finished, so that a failed run leaves the panel as it was.
 struct TMadeRun {
     std::function<TPictureRun(const TRunSettings&)> make;
     std::function<QString(const TRunSettings&, const TPictureRun&)> summary;
+    QString explanation;
 };
 
 // What a save dialog returned: the file and the filter chosen, or an empty

@@ -258,6 +258,18 @@ TEST_F(WindowSignal, EachExampleRunsAndExplainsItself)
     Trigger("ActExampleLeakageHann");
     EXPECT_GT(PeakShare(form.Core().LastRun, 2), 0.99);
     EXPECT_TRUE(panel->isVisible());
+    // An example that fails leaves the example before it, explanation and all.
+    const QString shown = text->text();
+    const QString caption = LDemoMode(form)->text();
+    const QString photograph = form.PhotographFile;
+    form.PhotographFile = dir.filePath(QStringLiteral("none.png"));
+    Trigger("ActExamplePhaseSquare");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(text->text(), shown);
+    EXPECT_EQ(LDemoMode(form)->text(), caption);
+    EXPECT_GT(PeakShare(form.Core().LastRun, 2), 0.99);
+    errors.clear();
+    form.PhotographFile = photograph;
     // The explanation stays for a rerun of its example, goes with another demo.
     CBReorder(form)->click();
     Finish();
