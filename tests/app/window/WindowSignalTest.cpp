@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 
 #include "FormControls.h"
 #include "PictureFiles.h"
+#include "SignalDialog.h"
 #include "UnitMain_KEP.h"
 #include "core/SignalGenerator.h"
 #include "core/Windowing.h"
@@ -212,6 +215,30 @@ TEST_F(WindowSignal, TheBuiltInDemosHaveNoWindowOrPadding)
     Finish();
     EXPECT_TRUE(Action(form, "ActWindowHann")->isEnabled());
     EXPECT_FALSE(form.Core().LastRun.exactInput.empty());
+}
+
+TEST(SignalDialog, TheBoxesOfTheChosenKindMakeTheSignalsText)
+{
+    TSignalDialog dialog({QStringLiteral("blob:sigma=4+blob:sigma=2,x=3"), QStringLiteral("128")});
+    const auto* spec = dialog.findChild<QLineEdit*>(QStringLiteral("ESignalSpec"));
+    ASSERT_TRUE(spec);
+    // Opened on the given text, its first term's values in the boxes.
+    EXPECT_EQ(spec->text(), QStringLiteral("blob:sigma=4+blob:sigma=2,x=3"));
+    ASSERT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("ESignal_sigma")));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("ESignal_sigma"))->text(), QStringLiteral("4"));
+    // Another kind: a box per parameter of the table, its default shown while empty.
+    auto* kind = dialog.findChild<QComboBox*>(QStringLiteral("CBSignalKind"));
+    kind->setCurrentIndex(kind->findText(QStringLiteral("grating (2-D)")));
+    EXPECT_EQ(spec->text(), QStringLiteral("grating"));
+    for (const TSignalParameter& p : SignalKindInfo(TSignalKind::Grating).parameters)
+        EXPECT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("ESignal_%1").arg(QLatin1String(p.name))))
+            << p.name;
+    auto* ky = dialog.findChild<QLineEdit*>(QStringLiteral("ESignal_ky"));
+    EXPECT_EQ(ky->placeholderText(), QStringLiteral("0 (default)"));
+    QTest::keyClicks(ky, QStringLiteral("2.5"));
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("ESignal_amp")), QStringLiteral("0.5"));
+    EXPECT_EQ(dialog.Choice().spec, QStringLiteral("grating:ky=2.5,amp=0.5"));
+    EXPECT_EQ(dialog.Choice().size, QStringLiteral("128"));
 }
 
 // The part of the spectrum's energy, 0 excluded, in the k bins nearest to the peak.
