@@ -217,6 +217,34 @@ TEST_F(WindowSignal, TheBuiltInDemosHaveNoWindowOrPadding)
     EXPECT_FALSE(form.Core().LastRun.exactInput.empty());
 }
 
+TEST(WindowSignalRemembered, TheLastSignalWindowAndPaddingAreOfferedAfterARestart)
+{
+    std::optional<TSignalChoice> offered;
+    const auto hook = [&offered](TForm1& form, TSignalChoice choice) {
+        form.ShowErrorBox = [](const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); };
+        form.AskSignal = [&offered, choice](const TSignalChoice& current) -> std::optional<TSignalChoice> {
+            offered = current;
+            return choice.spec.isEmpty() ? std::nullopt : std::optional(choice);
+        };
+    };
+    {
+        TForm1 first;
+        hook(first, {QStringLiteral("checker:cell=4"), QStringLiteral("48")});
+        Action(first, "ActSignal")->trigger();
+        Action(first, "ActPadMirror")->trigger();
+        first.PictureThreads.waitForDone();
+        ASSERT_TRUE(QTest::qWaitFor([&first] { return !first.PictureRunPending(); }, 120000));
+        first.close();
+    }
+    TForm1 second;
+    hook(second, {});
+    EXPECT_TRUE(Action(second, "ActPadMirror")->isChecked());
+    Action(second, "ActSignal")->trigger();
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->spec, QStringLiteral("checker:cell=4"));
+    EXPECT_EQ(offered->size, QStringLiteral("48"));
+}
+
 TEST(SignalDialog, TheBoxesOfTheChosenKindMakeTheSignalsText)
 {
     TSignalDialog dialog({QStringLiteral("blob:sigma=4+blob:sigma=2,x=3"), QStringLiteral("128")});
