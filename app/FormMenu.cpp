@@ -103,7 +103,9 @@ void TForm1::CreateMenu()
     ActZoomOut = AddAction(view, QStringLiteral("Zoom &out"), QKeySequence::ZoomOut);
     SetObjectNames({{ActZoomFit, "ActZoomFit"}, {ActZoom100, "ActZoom100"}, {ActZoomIn, "ActZoomIn"}, {ActZoomOut, "ActZoomOut"}});
     CreateProfileMenu(view);
+    CreateSignalMenus();
     QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
+    CreateExamplesMenu(help);
     ActAbout = AddAction(help, QStringLiteral("&About"));
     SetObjectNames({{MainMenu, "MainMenu"},
                     {ActOpenPicture, "ActOpenPicture"},

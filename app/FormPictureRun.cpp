@@ -11,6 +11,7 @@
 #include "UnitMain_KEP.h"
 #include "core/ErrorText.h"
 #include "core/Readout.h"
+#include "core/PictureRun.h"
 #include "core/ShownImage.h"
 
 // A finished picture run, or the message of its failure.
@@ -30,24 +31,32 @@ void TForm1::RunPictureElsewhere(std::uint64_t run, const TRunSettings& settings
 {
     FCore.StartPictureRun();
     ShowCaption();
-    const QString fileName = settings.file;
+    const TMadeRun picture{RunPicture, [](const TRunSettings& shown, const TPictureRun& finished) {
+                               return PictureRunSummary(shown.file, finished);
+                           }, {}};
+    RunElsewhere(run, settings, picture,
+                 QStringLiteral("Reading and transforming %1…").arg(QDir::toNativeSeparators(settings.file)));
+}
+
+void TForm1::RunElsewhere(std::uint64_t run, const TRunSettings& settings, const TMadeRun& made, const QString& what)
+{
     // What the window will show if this run's result is shown.
     TShownState state = CurrentState();
     FTickets.SetPending(run);
-    // Short, so that a whole readout fits beside it; the file is in the tool tip.
+    // Short, so that a whole readout fits beside it; the rest is in the tool tip.
     LBusy->setText(QStringLiteral("Transforming…"));
-    LBusy->setToolTip(QStringLiteral("Reading and transforming %1…").arg(QDir::toNativeSeparators(fileName)));
+    LBusy->setToolTip(what);
 
     auto* watcher = new QFutureWatcher<std::shared_ptr<TPictureOutcome>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run, state] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run, state, made] {
         watcher->deleteLater();
-        FinishPictureRun(run, state, watcher->result());
+        FinishPictureRun(run, state, watcher->result(), made);
     });
-    watcher->setFuture(QtConcurrent::run(&PictureThreads, [run, settings, isCurrent = FTickets.CurrentCheck()] {
+    watcher->setFuture(QtConcurrent::run(&PictureThreads, [run, settings, make = made.make, isCurrent = FTickets.CurrentCheck()] {
         auto outcome = std::make_shared<TPictureOutcome>();
         if (!isCurrent(run)) return outcome;  // replaced before it started
         try {
-            outcome->run = RunPicture(settings);
+            outcome->run = make(settings);
         } catch (const std::exception& error) {
             outcome->error = QString::fromStdString(error.what());
         }
@@ -58,7 +67,8 @@ void TForm1::RunPictureElsewhere(std::uint64_t run, const TRunSettings& settings
     });
 }
 
-void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::shared_ptr<TPictureOutcome>& outcome)
+void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::shared_ptr<TPictureOutcome>& outcome,
+                              const TMadeRun& made)
 {
     if (!FTickets.IsCurrent(run)) return;  // a newer run replaced it: nothing of it is shown
     FTickets.ClearPending();
@@ -72,7 +82,7 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
         ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(outcome->error));
         return;
     }
-    state.statusText = FStatusText = PictureRunSummary(state.picture, *outcome->run);
+    state.statusText = FStatusText = made.summary(state.settings, *outcome->run);
     FShown = std::move(state);
     FCore.ShowPictureRun(std::move(*outcome->run));
     ShowImages();
@@ -80,6 +90,7 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
     UpdateProfile();
     ShowStatus();
     SuggestLogScale();
+    if (!made.explanation.isEmpty()) ShowExplanation(made.explanation);
 }
 
 void TForm1::ShowBusy(bool busy)

@@ -127,11 +127,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     CreateMenu();
     CreateStatusLine();
     CreateProfilePanel();
+    CreateExplanationPanel();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(MainMenu);
     layout->addWidget(ClientArea);
+    layout->addWidget(ExplanationPanel);
     layout->addWidget(ProfilePanel);
     layout->addWidget(StatusLine);
     layout->activate();
@@ -287,13 +289,15 @@ void TForm1::UpdateActions()
     ActSaveInput->setEnabled(FCore.Image1Drawn);
     ActSaveOutput->setEnabled(FCore.Image2Drawn);
     UpdateZoomActions();
+    UpdateSignalActions();
     // The data of the last finished run; none after a failed one.
     ActExportData->setEnabled(FCore.LastRun.dimensions != 0);
 }
 
 TForm1::TShownState TForm1::CurrentState() const
 {
-    return {FCore.FDemoMode, FCore.Caption, OpenedPicture, SettingsFromControls(TSignalSource::Picture), FStatusText};
+    return {FCore.FDemoMode, FCore.Caption, OpenedPicture, SettingsFromControls(TSignalSource::Picture), FStatusText,
+            FMadeRun};
 }
 
 void TForm1::RestoreState(const TShownState& state)
@@ -303,6 +307,7 @@ void TForm1::RestoreState(const TShownState& state)
     ShowCaption();
     OpenedPicture = state.picture;
     FStatusText = state.statusText;
+    FMadeRun = state.made;
     ShowSettings(state.settings);
     ShowOutputImage();
 }
@@ -324,6 +329,7 @@ void TForm1::StartRun(TSignalSource source)
 {
     const TRunSettings settings = SettingsFromControls(source);
     const std::uint64_t run = FTickets.Start();
+    HideExplanation();  // it belongs to the example shown so far
     if (source == TSignalSource::Picture)
         RunPictureElsewhere(run, settings);
     else
@@ -336,6 +342,7 @@ void TForm1::ExecDemo(QObject*)
     case cPulseDemo: But1DFFTClick(But1DFFT); break;
     case cSquareDemo: But2DFFTClick(But2DFFT); break;
     case cPhotographDemo: But2DFFTClick(BVobix); break;
+    case cSignalDemo: RunSignalElsewhere(FMadeRun); break;
     default: break;
     }
 }
@@ -366,6 +373,15 @@ TRunSettings TForm1::SettingsFromControls(TSignalSource source) const
     settings.hideSmallPhase = ActHidePhase->isChecked();
     settings.smallPhaseThreshold = FPhaseThreshold;
     settings.colourMap = SelectedColourMap();
+    // The built-in pulse and square are zero at their edges already, and a
+    // window would erase the pulse, which starts at sample 0: they stay as
+    // they always were.
+    if (source != TSignalSource::Pulse && source != TSignalSource::Square) {
+        settings.window = FWindow;
+        settings.padding = FPadding;
+    }
+    settings.signal = FSignal;
+    settings.signalSize = FSignalSize;
     return settings;
 }
 
@@ -387,6 +403,7 @@ void TForm1::ShowSettings(const TRunSettings& settings)
     ShowPhaseThreshold();
     for (QAction* action : ColourMapActions->actions())
         if (action->data().toInt() == static_cast<int>(settings.colourMap)) action->setChecked(true);
+    ShowTransformSettings(settings);
 }
 
 void TForm1::ShowCaption()

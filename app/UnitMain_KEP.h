@@ -37,6 +37,24 @@ class QRadioButton;
 class QStatusBar;
 class TImageView;
 struct TPictureOutcome;
+class QFrame;
+class QToolButton;
+
+// What Signal > Generate signal's dialog returns: the spec and the size as typed.
+struct TSignalChoice {
+    QString spec;
+    QString size;
+};
+
+// A run on the picture thread that makes its own picture: a generated
+// signal, or an example's (FormExamples.cpp). `summary` is the status line
+// after it; `explanation`, when given, is shown under the images once it has
+// finished, so that a failed run leaves the panel as it was.
+struct TMadeRun {
+    std::function<TPictureRun(const TRunSettings&)> make;
+    std::function<QString(const TRunSettings&, const TPictureRun&)> summary;
+    QString explanation;
+};
 
 // What a save dialog returned: the file and the filter chosen, or an empty
 // file name when cancelled.
@@ -106,6 +124,29 @@ public:
     // Picture runs work here, one at a time.
     QThreadPool PictureThreads;
 
+    // Signal > Generate signal (FormSignal.cpp): the dialog, given the last
+    // spec and size; nothing when cancelled. Tests replace it.
+    std::function<std::optional<TSignalChoice>(const TSignalChoice& current)> AskSignal;
+    // Transform > Window's Tukey and Gaussian parameter, given the current
+    // value as text; nothing when cancelled. Tests replace it.
+    std::function<std::optional<QString>(const QString& title, const QString& label, const QString& current)>
+        AskTransformParameter;
+    void SignalClick(QObject* Sender);
+    void WindowClick(QObject* Sender);
+    void PaddingClick(QObject* Sender);
+    // The generated signal's run with the controls' settings, on the picture
+    // thread: `made`, or without it the signal chosen last.
+    void RunSignalElsewhere(const TMadeRun& made = {});
+
+    // Help > Examples (FormExamples.cpp). AddExample puts one more item in
+    // the menu: `run` is dispatched as any handler is, and usually ends with
+    // ShowExplanation. ShowExplanation shows a paragraph under the images,
+    // word-wrapped, until another demo is chosen or its close button is
+    // clicked; showing another replaces it.
+    QAction* AddExample(const QString& text, const QString& objectName, std::function<void()> run);
+    void ShowExplanation(const QString& text);
+    void HideExplanation();
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -171,6 +212,7 @@ private:
         QString picture;  // OpenedPicture
         TRunSettings settings;
         QString statusText;
+        TMadeRun made;  // FMadeRun
     };
 
     // The run's settings as the controls show them, for a signal from
@@ -196,7 +238,10 @@ private:
     // Runs a handler as the application's message loop would.
     void Dispatch(const std::function<void()>& handler);
     void Dispatch(void (TForm1::*handler)(QObject*), QObject* sender);
-    void FinishPictureRun(std::uint64_t run, TShownState state, const std::shared_ptr<TPictureOutcome>& outcome);
+    void FinishPictureRun(std::uint64_t run, TShownState state, const std::shared_ptr<TPictureOutcome>& outcome,
+                          const TMadeRun& made);
+    // A run that makes its picture on the picture thread, shown when it finishes.
+    void RunElsewhere(std::uint64_t run, const TRunSettings& settings, const TMadeRun& made, const QString& what);
     void ShowBusy(bool busy);
     void ShowStatus();
     // The one place that enables actions.
@@ -249,6 +294,31 @@ private:
     };
     std::vector<TRememberedValue> FRemembered;
     bool FSettingsRestored = false;
+
+    // Signal and Transform menus (FormSignal.cpp): the signal chosen last,
+    // the window and the padding, which the controls' settings carry.
+    void CreateSignalMenus();
+    void UpdateSignalActions();
+    void ShowTransformSettings(const TRunSettings& settings);
+    void ShowTransformChecks();
+    QAction* ActSignal = nullptr;
+    QMenu* WindowMenu = nullptr;
+    QMenu* PaddingMenu = nullptr;
+    QActionGroup* WindowActions = nullptr;
+    QActionGroup* PaddingActions = nullptr;
+    QAction* ActPadPow2 = nullptr;
+    TSignalSpec FSignal;
+    int FSignalSize = 256;
+    TWindowSpec FWindow;
+    TPadSpec FPadding;
+    // The example whose run the signal demo shows; empty for a plain signal.
+    TMadeRun FMadeRun;
+    // Help > Examples and the explanation under the images (FormExamples.cpp).
+    void CreateExamplesMenu(QMenu* help);
+    void CreateExplanationPanel();
+    QMenu* ExamplesMenu = nullptr;
+    QFrame* ExplanationPanel = nullptr;
+    QLabel* LExplanation = nullptr;
 
     // The image controls show its surfaces.
     TDemoCore FCore;

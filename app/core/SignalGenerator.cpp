@@ -4,6 +4,11 @@
 #include <numbers>
 #include <random>
 
+#include <QImage>
+#include <algorithm>
+
+#include "core/PictureFile.h"
+#include "core/RunSettings.h"
 #include "engine/MathErrors.h"
 
 namespace {
@@ -90,7 +95,8 @@ TValueFn ValueFunction(TSignalKind kind)
     case TSignalKind::Sine: return Sine;
     case TSignalKind::Chirp: return Chirp;
     case TSignalKind::Pulse: return Pulse;
-    case TSignalKind::Noise: break;
+    case TSignalKind::Noise:
+    case TSignalKind::Photo: break;
     }
     return nullptr;
 }
@@ -117,9 +123,30 @@ void AddNoise(const std::vector<double>& p, TSampleRow& row, double weight)
     }
 }
 
+// The photograph as a picture run takes it, its largest centred square, then
+// scaled to size x size (smoothly, so that a smaller signal does not alias).
+void AddPhoto(const QString& file, TSamples& samples, double weight)
+{
+    const QImage grey = LoadPicture(file);
+    const int side = std::min(grey.width(), grey.height());
+    const QImage square = grey.copy((grey.width() - side) / 2, (grey.height() - side) / 2, side, side);
+    const int size = static_cast<int>(samples.size());
+    const QImage scaled = square.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < size; ++y) {
+        const uchar* line = scaled.constScanLine(y);
+        for (int x = 0; x < size; ++x) samples[y][x] += weight * line[x];
+    }
+}
+
 }  // namespace
 
 TSamples GenerateSignal(const TSignalSpec& spec, int size)
+{
+    return GenerateSignal(spec, size, cTestPhotographFile);
+}
+
+TSamples GenerateSignal(const TSignalSpec& spec, int size, const QString& photographFile)
 {
     if (const QString error = SignalSizeError(spec, size); !error.isEmpty()) throw Exception(error.toStdString());
     const int rows = spec.Dimensions() == 2 ? size : 1;
@@ -129,6 +156,10 @@ TSamples GenerateSignal(const TSignalSpec& spec, int size)
         const std::vector<double> p = Values(term, size);
         if (term.kind == TSignalKind::Noise) {
             AddNoise(p, samples[0], weight);
+            continue;
+        }
+        if (term.kind == TSignalKind::Photo) {
+            AddPhoto(photographFile, samples, weight);
             continue;
         }
         const TValueFn value = ValueFunction(term.kind);

@@ -8,9 +8,15 @@
 // several terms is their mean.
 #pragma once
 
+#include <QString>
+
 #include "core/Samples.h"
 #include "core/SignalSpec.h"
 
 // The signal at `size` samples per axis. Raises Exception with
-// SignalSizeError's message when it cannot be made at that size.
+// SignalSizeError's message when it cannot be made at that size, and what
+// LoadPicture raises when a photo term's file cannot be read. The photo
+// kind reads photographFile; without it, the test photograph in the
+// current folder.
 TSamples GenerateSignal(const TSignalSpec& spec, int size);
+TSamples GenerateSignal(const TSignalSpec& spec, int size, const QString& photographFile);

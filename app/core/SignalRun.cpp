@@ -6,7 +6,9 @@
 TPictureRun RunSignal(const TRunSettings& settings)
 {
     TRunData data(settings, settings.signal.Dimensions() == 1 ? 1 : 2);
-    data.samples = GenerateSignal(settings.signal, settings.signalSize);
+    // The photo kind reads the test photograph the run names.
+    data.samples = GenerateSignal(settings.signal, settings.signalSize,
+                                  settings.file.isEmpty() ? cTestPhotographFile : settings.file);
     return RunMadeSignal(std::move(data));
 }
 

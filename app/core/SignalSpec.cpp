@@ -56,6 +56,11 @@ std::vector<TSignalKindInfo> MakeKinds()
           {"angle", "degrees, clockwise as shown", 0, false, false, -cAny, cAny, false},
           cCentreX,
           cCentreY}},
+        {TSignalKind::Photo,
+         "photo",
+         2,
+         "the test photograph (vobix.bmp) in grey, its largest centred square scaled to N x N",
+         {}},
         {TSignalKind::Sine,
          "sine",
          1,
@@ -313,8 +318,9 @@ QString SignalSpecHelp()
                 parameters << (p.required ? QStringLiteral("%1=?").arg(QLatin1String(p.name))
                                : std::isnan(p.defaultValue) ? QStringLiteral("%1=N/2").arg(QLatin1String(p.name))
                                                             : QStringLiteral("%1=%2").arg(QLatin1String(p.name), Number(p.defaultValue)));
-            help += QStringLiteral("  %1:%2  %3.\n").arg(QLatin1String(info.name), parameters.join(u','),
-                                                        QLatin1String(info.meaning));
+            const QString term = parameters.isEmpty() ? QString(QLatin1String(info.name))
+                                                       : QStringLiteral("%1:%2").arg(QLatin1String(info.name), parameters.join(u','));
+            help += QStringLiteral("  %1  %2.\n").arg(term, QLatin1String(info.meaning));
         }
     }
     return help + QStringLiteral("For instance grating:kx=3,ky=5, impulse:x=10,y=20, sine:f=3+sine:f=7,amp=0.5.");

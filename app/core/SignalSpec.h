@@ -17,7 +17,7 @@
 
 #include "core/ParsedValue.h"
 
-enum class TSignalKind : std::uint8_t { Impulse, Grating, Blob, Checker, Square, Sine, Chirp, Noise, Pulse };
+enum class TSignalKind : std::uint8_t { Impulse, Grating, Blob, Checker, Square, Sine, Chirp, Noise, Pulse, Photo };
 
 struct TSignalParameter {
     const char* name;

@@ -5,6 +5,9 @@
 #include <functional>
 #include <numbers>
 
+#include <QImage>
+#include <QTemporaryDir>
+
 #include "DemoUnderTest.h"
 #include "core/SignalGenerator.h"
 
@@ -127,3 +130,44 @@ TEST(SignalGenerator, ASignalThatCannotBeMadeAtTheSizeRaisesWhy)
 }
 
 }  // namespace
+
+namespace {
+
+// A 48 x 32 picture: a band of 100 outside its centred 32 x 32 square, the
+// square black on its left half and white on its right.
+QString WritePhotograph(const QString& folder)
+{
+    QImage picture(48, 32, QImage::Format_Grayscale8);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 48; ++x) picture.setPixel(x, y, qRgb(0, 0, 0));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const int grey = x < 8 || x >= 40 ? 100 : x < 24 ? 0 : 255;
+            picture.scanLine(y)[x] = static_cast<uchar>(grey);
+        }
+    const QString file = folder + QStringLiteral("/photo.png");
+    EXPECT_TRUE(picture.save(file));
+    return file;
+}
+
+}  // namespace
+
+TEST(SignalGenerator, ThePhotoIsThePicturesCentredSquareScaledAndAveragedWithOtherTerms)
+{
+    QTemporaryDir dir;
+    const QString file = WritePhotograph(dir.path());
+    const TSamples photo = GenerateSignal(*ParseSignalSpec(QStringLiteral("photo")).value, 16, file);
+    ASSERT_EQ(photo.size(), 16u);
+    for (int y = 0; y < 16; ++y) {
+        ASSERT_EQ(photo[y].size(), 16u);
+        // Away from the middle, where scaling blends the halves: the square's own greys.
+        for (int x : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(photo[y][x], 0) << x << ", " << y;
+        for (int x : {10, 11, 12, 13, 14, 15}) EXPECT_EQ(photo[y][x], 255) << x << ", " << y;
+    }
+    const TSamples sum = GenerateSignal(*ParseSignalSpec(QStringLiteral("photo+grating:kx=4,amp=0.5")).value, 16, file);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_NEAR(sum[y][x], (photo[y][x] + 127.5 * (1 + 0.5 * std::cos(2 * cPi * 4 * x / 16))) / 2, 1e-9);
+    EXPECT_THROW(GenerateSignal(*ParseSignalSpec(QStringLiteral("photo")).value, 16, dir.filePath("none.png")),
+                 std::exception);
+}

@@ -57,7 +57,7 @@ TEST(SignalSpec, ParametersNotGivenTakeTheirDefaults)
 TEST(SignalSpec, BadTextsSayWhatIsWrong)
 {
     const std::pair<QString, QString> cases[] = {
-        {"", "no signal given: one of impulse, grating, blob, checker, square, sine, chirp, noise, pulse"},
+        {"", "no signal given: one of impulse, grating, blob, checker, square, photo, sine, chirp, noise, pulse"},
         {"   ", "no signal given"},
         {"wave:f=3", "unknown signal \"wave\": one of impulse, grating,"},
         {"grating:kz=3", "grating has no parameter \"kz\": it has kx, ky, amp, phase"},
@@ -131,7 +131,10 @@ TEST(SignalSpec, TheHelpNamesEveryKindAndItsParameters)
 {
     const QString help = SignalSpecHelp();
     for (const TSignalKindInfo& info : SignalKinds()) {
-        EXPECT_TRUE(help.contains(QLatin1String(info.name) + u':')) << info.name;
+        // A kind without parameters stands alone: "photo", not "photo:".
+        const QString term = QStringLiteral("  ") + QLatin1String(info.name) +
+                             (info.parameters.empty() ? QStringLiteral("  ") : QStringLiteral(":"));
+        EXPECT_TRUE(help.contains(term)) << info.name;
         for (const TSignalParameter& p : info.parameters)
             EXPECT_TRUE(help.contains(QLatin1String(p.name) + u'=')) << info.name << " " << p.name;
     }

@@ -1,0 +1,201 @@
+// TForm1's Help > Examples: one click each, with a paragraph under the
+// images that says what to look at. More examples are one AddExample call
+// whose handler starts a run and shows its paragraph: with the run, as
+// TMadeRun::explanation, or at once with ShowExplanation.
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <algorithm>
+
+#include "UnitMain_KEP.h"
+#include "core/PhaseSwap.h"
+#include "core/RunStages.h"
+#include "core/SignalGenerator.h"
+
+namespace {
+
+TSignalSpec Spec(const char* text)
+{
+    return *ParseSignalSpec(QString::fromLatin1(text)).value;
+}
+
+constexpr int cLeakageSize = 256;
+constexpr int cPictureSize = 256;
+// Small, so that the view enlarges the stripes' two dots.
+constexpr int cNoiseSize = 128;
+
+// The two pictures of the phase example: the test photograph and a turned square.
+const char* const cSquare = "square:side=110,angle=25";
+
+// A picture with the magnitudes of one and the phases of the other, run as a
+// generated signal is.
+TMadeRun PhaseSwapRun(bool photographMagnitudes)
+{
+    const auto make = [photographMagnitudes](const TRunSettings& settings) {
+        const TSamples photograph = GenerateSignal(Spec("photo"), cPictureSize, settings.file);
+        const TSamples square = GenerateSignal(Spec(cSquare), cPictureSize);
+        TRunData data(settings, 2);
+        data.samples = photographMagnitudes ? PhaseSwapped(photograph, square) : PhaseSwapped(square, photograph);
+        return RunMadeSignal(std::move(data));
+    };
+    const auto summary = [photographMagnitudes](const TRunSettings&, const TPictureRun&) {
+        return photographMagnitudes ? QStringLiteral("Left: the photograph's magnitudes with the square's phases; right: its spectrum")
+                                    : QStringLiteral("Left: the square's magnitudes with the photograph's phases; right: its spectrum");
+    };
+    return {make, summary, {}};
+}
+
+}  // namespace
+
+void TForm1::CreateExplanationPanel()
+{
+    ExplanationPanel = new QFrame(this);
+    ExplanationPanel->setObjectName(QStringLiteral("ExplanationPanel"));
+    ExplanationPanel->setFrameShape(QFrame::StyledPanel);
+    ExplanationPanel->setAutoFillBackground(true);
+    QPalette colours = ExplanationPanel->palette();
+    colours.setColor(QPalette::Window, QColor(255, 250, 225));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    ExplanationPanel->setPalette(colours);
+    auto* layout = new QHBoxLayout(ExplanationPanel);
+    layout->setContentsMargins(8, 6, 4, 6);
+    LExplanation = new QLabel(ExplanationPanel);
+    LExplanation->setObjectName(QStringLiteral("LExplanation"));
+    LExplanation->setWordWrap(true);
+    LExplanation->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont font = LExplanation->font();
+    font.setPixelSize(13);
+    LExplanation->setFont(font);
+    layout->addWidget(LExplanation, 1);
+    auto* close = new QToolButton(ExplanationPanel);
+    close->setObjectName(QStringLiteral("BCloseExplanation"));
+    close->setText(QStringLiteral("✕"));
+    close->setToolTip(QStringLiteral("Close the explanation"));
+    close->setAutoRaise(true);
+    layout->addWidget(close, 0, Qt::AlignTop);
+    connect(close, &QToolButton::clicked, this, [this] { HideExplanation(); });
+    ExplanationPanel->hide();
+}
+
+void TForm1::ShowExplanation(const QString& text)
+{
+    // The window grows by the panel's height, as it does for the profile.
+    const int before = ExplanationPanel->isVisible() ? ExplanationPanel->height() : 0;
+    LExplanation->setText(text);
+    ExplanationPanel->setVisible(true);
+    const int wanted = ExplanationPanel->hasHeightForWidth() ? ExplanationPanel->heightForWidth(width())
+                                                             : ExplanationPanel->sizeHint().height();
+    const int after = std::max(wanted, ExplanationPanel->minimumSizeHint().height());
+    const int windowHeight = height();
+    layout()->activate();
+    resize(width(), std::max(minimumSizeHint().height(), windowHeight - before + after));
+}
+
+void TForm1::HideExplanation()
+{
+    if (!ExplanationPanel->isVisible()) return;
+    const int change = ExplanationPanel->height();
+    const int before = height();
+    ExplanationPanel->hide();
+    layout()->activate();
+    resize(width(), std::max(minimumSizeHint().height(), before - change));
+}
+
+QAction* TForm1::AddExample(const QString& text, const QString& objectName, std::function<void()> run)
+{
+    QAction* action = ExamplesMenu->addAction(text);
+    action->setObjectName(objectName);
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] { Dispatch(run); });
+    return action;
+}
+
+void TForm1::CreateExamplesMenu(QMenu* help)
+{
+    ExamplesMenu = help->addMenu(QStringLiteral("&Examples"));
+    ExamplesMenu->setObjectName(QStringLiteral("ExamplesMenu"));
+
+    // A generated signal with the spectrum centred, its modulus on a linear scale.
+    const auto runSignal = [this](const char* signal, int size, TWindowSpec window, bool log, const QString& text) {
+        TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
+        settings.signal = Spec(signal);
+        settings.signalSize = size;
+        settings.window = window;
+        settings.padding = {};
+        settings.reorder = true;
+        settings.invFFT = false;
+        settings.kind = okModule;
+        settings.mapping = log ? TDisplayMapping::Log : TDisplayMapping::Linear;
+        ShowSettings(settings);
+        RunSignalElsewhere({{}, {}, text});
+    };
+    AddExample(QStringLiteral("Leakage &1: a sine on a bin"), QStringLiteral("ActExampleLeakageOnBin"), [runSignal] {
+        runSignal("sine:f=20", cLeakageSize, {}, false,
+                  QStringLiteral(
+                      "Leakage, step 1 of 3. Left: a sine wave that fits exactly 20 times into the 256 samples. Right: its "
+                      "spectrum, how much of each frequency the signal holds, with frequency 0 in the middle. There are "
+                      "just three spikes: the middle one is the signal's average brightness, the two others are the "
+                      "sine at 20 cycles (and its mirror at -20). Nothing leaks into other frequencies. Next: Help > "
+                      "Examples > Leakage 2."));
+    });
+    AddExample(QStringLiteral("Leakage &2: a sine between bins"), QStringLiteral("ActExampleLeakageBetweenBins"), [runSignal] {
+        runSignal("sine:f=20.5", cLeakageSize, {}, false,
+                  QStringLiteral(
+                      "Leakage, step 2 of 3. The same sine, but now 20.5 cycles fit into the 256 samples: its last cycle is "
+                      "cut in half. The transform treats the signal as if it repeated forever, so it sees a jump at the "
+                      "end. The spike is gone: the sine's energy leaks into every frequency, in skirts that fall off "
+                      "slowly on both sides of 20.5. The signal has not changed, only where it ends. Next: Leakage 3."));
+    });
+    AddExample(QStringLiteral("Leakage &3: between bins, with a Hann window"), QStringLiteral("ActExampleLeakageHann"), [runSignal] {
+        runSignal("sine:f=20.5", cLeakageSize, {TWindowKind::Hann, 0}, false,
+                  QStringLiteral(
+                      "Leakage, step 3 of 3. The sine of step 2, multiplied by a Hann window before the transform (left: "
+                      "it fades to nothing at both ends, so there is no jump). The skirts are gone: the peak is a little "
+                      "wider, but the rest of the spectrum is almost empty. Windows (Transform > Window) trade a "
+                      "slightly blurred peak for far less leakage; on a photograph they remove the bright cross "
+                      "that its edges make."));
+    });
+    ExamplesMenu->addSeparator();
+    // The phase swap's picture, its spectrum centred on a log scale.
+    const auto runPhaseSwap = [this](bool photographMagnitudes, const QString& text) {
+        TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
+        settings.reorder = true;
+        settings.invFFT = false;
+        settings.kind = okModule;
+        settings.mapping = TDisplayMapping::Log;
+        settings.window = {};
+        settings.padding = {};
+        ShowSettings(settings);
+        TMadeRun run = PhaseSwapRun(photographMagnitudes);
+        run.explanation = text;
+        RunSignalElsewhere(run);
+    };
+    AddExample(QStringLiteral("Phase versus magnitude &A: the square's phases"), QStringLiteral("ActExamplePhaseSquare"), [runPhaseSwap] {
+        runPhaseSwap(true, QStringLiteral(
+            "Phase versus magnitude. Every spectrum value has a size (magnitude) and an angle (phase). The left "
+            "picture was made from two others: the magnitudes of the test photograph's spectrum and the phases of a "
+            "white turned square's spectrum, transformed back. You see the square, not the photograph, although the "
+            "spectrum on the right (magnitudes, log scale) is the photograph's. The phase says where edges and "
+            "shapes are; the magnitude only how strong each frequency is. Try the other way round: Phase versus "
+            "magnitude B."));
+    });
+    AddExample(QStringLiteral("Phase versus magnitude &B: the photograph's phases"), QStringLiteral("ActExamplePhasePhotograph"), [runPhaseSwap] {
+        runPhaseSwap(false, QStringLiteral(
+            "Phase versus magnitude, the other way round. The left picture has the magnitudes of the square's "
+            "spectrum (the cross on the right) and the phases of the photograph's. You recognise the photograph's "
+            "man and camera: blotchy and streaked along the square's directions, because the square's magnitudes "
+            "weight the frequencies wrongly, but its shapes are where they were. Whoever keeps the phase keeps the picture."));
+    });
+    ExamplesMenu->addSeparator();
+    AddExample(QStringLiteral("Periodic &noise on a photograph"), QStringLiteral("ActExamplePeriodicNoise"), [runSignal] {
+        runSignal("photo+grating:kx=16,ky=10,amp=0.8", cNoiseSize, {}, true,
+                  QStringLiteral(
+                      "Periodic noise. Left: the test photograph with regular stripes added, as a scanned printed "
+                      "picture may have. Right: its spectrum on a log scale, frequency 0 in the middle. The photograph "
+                      "spreads over the whole spectrum, brightest near the middle, but the stripes are just two bright "
+                      "dots, symmetric about the middle, 16 across and 10 down from it: one frequency and its mirror. "
+                      "Removing those two dots removes the stripes and hardly touches the photograph."));
+    });
+}

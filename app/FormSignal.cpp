@@ -1,0 +1,227 @@
+// TForm1's Signal menu (the signal generator) and Transform menu (the window
+// and the padding before the forward transform).
+#include <QAction>
+#include <QActionGroup>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalBlocker>
+
+#include "SignalDialog.h"
+#include "UnitMain_KEP.h"
+#include "core/DemoErrors.h"
+#include "core/SignalRun.h"
+
+namespace {
+
+// The window kinds as the menu lists them; Tukey and Gauss ask for their parameter.
+struct TWindowItem {
+    TWindowKind kind;
+    const char* text;
+    const char* objectName;
+};
+constexpr TWindowItem cWindowItems[] = {
+    {TWindowKind::None, "&None", "ActWindowNone"},
+    {TWindowKind::Hann, "&Hann", "ActWindowHann"},
+    {TWindowKind::Tukey, "&Tukey…", "ActWindowTukey"},
+    {TWindowKind::Gauss, "&Gaussian…", "ActWindowGauss"},
+};
+
+struct TPadItem {
+    TPadMode mode;
+    const char* text;
+    const char* objectName;
+};
+constexpr TPadItem cPadItems[] = {
+    {TPadMode::None, "&Crop to the largest square", "ActPadNone"},
+    {TPadMode::Zeros, "Pad with &zeros", "ActPadZeros"},
+    {TPadMode::Mirror, "Pad with its &mirror image", "ActPadMirror"},
+    {TPadMode::Edge, "Pad with its &edge values", "ActPadEdge"},
+};
+
+}  // namespace
+
+void TForm1::CreateSignalMenus()
+{
+    QMenu* signal = MainMenu->addMenu(QStringLiteral("&Signal"));
+    ActSignal = signal->addAction(QStringLiteral("&Generate signal…"));
+    ActSignal->setObjectName(QStringLiteral("ActSignal"));
+    ActSignal->setShortcut(Qt::CTRL | Qt::Key_G);
+    connect(ActSignal, &QAction::triggered, this, [this] { Dispatch(&TForm1::SignalClick, ActSignal); });
+
+    QMenu* transform = MainMenu->addMenu(QStringLiteral("&Transform"));
+    WindowMenu = transform->addMenu(QStringLiteral("&Window"));
+    WindowMenu->setToolTipsVisible(true);
+    WindowActions = new QActionGroup(this);
+    for (const TWindowItem& item : cWindowItems) {
+        QAction* action = WindowMenu->addAction(QString::fromUtf8(item.text));
+        action->setCheckable(true);
+        action->setData(static_cast<int>(item.kind));
+        action->setObjectName(QString::fromLatin1(item.objectName));
+        WindowActions->addAction(action);
+        connect(action, &QAction::triggered, this, [this, action] { Dispatch(&TForm1::WindowClick, action); });
+    }
+    PaddingMenu = transform->addMenu(QStringLiteral("&Crop or pad"));
+    PaddingActions = new QActionGroup(this);
+    for (const TPadItem& item : cPadItems) {
+        QAction* action = PaddingMenu->addAction(QString::fromUtf8(item.text));
+        action->setCheckable(true);
+        action->setData(static_cast<int>(item.mode));
+        action->setObjectName(QString::fromLatin1(item.objectName));
+        PaddingActions->addAction(action);
+        connect(action, &QAction::triggered, this, [this, action] { Dispatch(&TForm1::PaddingClick, action); });
+    }
+    PaddingMenu->addSeparator();
+    ActPadPow2 = PaddingMenu->addAction(QStringLiteral("Pad to a &power of two"));
+    ActPadPow2->setCheckable(true);
+    ActPadPow2->setObjectName(QStringLiteral("ActPadPow2"));
+    connect(ActPadPow2, &QAction::triggered, this, [this] { Dispatch(&TForm1::PaddingClick, ActPadPow2); });
+    ShowTransformChecks();
+
+    RememberValue(
+        QStringLiteral("Signal"), [this] { return QVariant(SignalSpecText(FSignal)); },
+        [this](const QVariant& value) {
+            if (const TParsed<TSignalSpec> spec = ParseSignalSpec(value.toString()); spec.value) FSignal = *spec.value;
+        });
+    RememberValue(
+        QStringLiteral("SignalSize"), [this] { return QVariant(FSignalSize); },
+        [this](const QVariant& value) {
+            if (const TParsed<int> size = ParseSignalSize(value.toString()); size.value) FSignalSize = *size.value;
+        });
+    RememberValue(
+        QStringLiteral("Window"), [this] { return QVariant(WindowSpecText(FWindow)); },
+        [this](const QVariant& value) {
+            if (const TParsed<TWindowSpec> window = ParseWindowSpec(value.toString()); window.value) FWindow = *window.value;
+            ShowTransformChecks();
+        });
+    RememberValue(
+        QStringLiteral("Padding"), [this] { return QVariant(PadSpecText(FPadding)); },
+        [this](const QVariant& value) {
+            if (const TParsed<TPadSpec> padding = ParsePadSpec(value.toString()); padding.value) FPadding = *padding.value;
+            ShowTransformChecks();
+        });
+    // Until a signal is chosen: one whose spectrum is two dots.
+    FSignal = *ParseSignalSpec(QStringLiteral("grating:kx=8,ky=4")).value;
+
+    AskSignal = [this](const TSignalChoice& current) -> std::optional<TSignalChoice> {
+        TSignalDialog dialog(current, this);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Choice();
+    };
+    AskTransformParameter = [this](const QString& title, const QString& label,
+                                   const QString& current) -> std::optional<QString> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, title, label, QLineEdit::Normal, current, &ok);
+        if (!ok) return std::nullopt;
+        return text;
+    };
+}
+
+void TForm1::SignalClick(QObject*)
+{
+    const std::optional<TSignalChoice> choice = AskSignal({SignalSpecText(FSignal), QString::number(FSignalSize)});
+    if (!choice) return;
+    // Everything is checked before anything changes: a refused signal leaves the window as it was.
+    const TParsed<TSignalSpec> spec = ParseSignalSpec(choice->spec);
+    if (!spec.value) throw EConvertError(QStringLiteral("The signal cannot be made: %1").arg(spec.error));
+    const TParsed<int> size = ParseSignalSize(choice->size);
+    if (!size.value) throw EConvertError(QStringLiteral("The signal cannot be made: %1").arg(size.error));
+    if (const QString error = SignalSizeError(*spec.value, *size.value); !error.isEmpty())
+        throw EConvertError(QStringLiteral("The signal cannot be made: %1").arg(error));
+    FSignal = *spec.value;
+    FSignalSize = *size.value;
+    HideExplanation();
+    RunSignalElsewhere();
+}
+
+void TForm1::RunSignalElsewhere(const TMadeRun& made)
+{
+    FMadeRun = made;
+    const TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
+    const std::uint64_t run = FTickets.Start();
+    // An example's picture is no signal of the generator: a 2-D caption.
+    FCore.StartSignalRun(made.make ? TSignalSpec{} : settings.signal);
+    ShowCaption();
+    RunElsewhere(run, settings, made.make ? made : TMadeRun{RunSignal, SignalRunSummary, made.explanation},
+                 QStringLiteral("Generating and transforming %1…").arg(SignalSpecText(settings.signal)));
+}
+
+void TForm1::WindowClick(QObject* Sender)
+{
+    const auto* action = static_cast<QAction*>(Sender);
+    TWindowSpec window{static_cast<TWindowKind>(action->data().toInt()), 0};
+    if (window.kind == TWindowKind::Tukey || window.kind == TWindowKind::Gauss) {
+        const bool tukey = window.kind == TWindowKind::Tukey;
+        const double current = FWindow.kind == window.kind ? FWindow.parameter : tukey ? 0.5 : 0.4;
+        const std::optional<QString> text = AskTransformParameter(
+            tukey ? QStringLiteral("Tukey window") : QStringLiteral("Gaussian window"),
+            tukey ? QStringLiteral("The tapered part at both ends together, alpha (0: no window, 1: Hann):")
+                  : QStringLiteral("The width, sigma, in halves of the length (0.5 leaves 0.14 at the edge):"),
+            QString::number(current));
+        ShowTransformChecks();  // the one in force until a value is given
+        if (!text) return;
+        const QString prefix = tukey ? QStringLiteral("tukey:") : QStringLiteral("gauss:");
+        const TParsed<TWindowSpec> parsed = ParseWindowSpec(prefix + text->trimmed());
+        if (!parsed.value) throw EConvertError(QStringLiteral("\"%1\" is no window parameter: %2").arg(*text, parsed.error));
+        window = *parsed.value;
+    }
+    FWindow = window;
+    ShowTransformChecks();
+    ExecDemo(Sender);
+}
+
+void TForm1::PaddingClick(QObject* Sender)
+{
+    if (Sender == ActPadPow2) {
+        FPadding.target = ActPadPow2->isChecked() ? TPadTarget::PowerOfTwo : TPadTarget::NextAccepted;
+    } else {
+        FPadding.mode = static_cast<TPadMode>(static_cast<QAction*>(Sender)->data().toInt());
+    }
+    ShowTransformChecks();
+    ExecDemo(Sender);
+}
+
+void TForm1::ShowTransformSettings(const TRunSettings& settings)
+{
+    FWindow = settings.window;
+    FPadding = settings.padding;
+    FSignal = settings.signal;
+    FSignalSize = settings.signalSize;
+    ShowTransformChecks();
+}
+
+void TForm1::ShowTransformChecks()
+{
+    // Blocked, so that showing a choice runs nothing.
+    for (QAction* action : WindowActions->actions()) {
+        const QSignalBlocker blocker(action);
+        const auto kind = static_cast<TWindowKind>(action->data().toInt());
+        action->setChecked(kind == FWindow.kind);
+        if (kind == TWindowKind::Tukey)
+            action->setText(QStringLiteral("&Tukey (alpha %1)…").arg(FWindow.kind == kind ? FWindow.parameter : 0.5));
+        if (kind == TWindowKind::Gauss)
+            action->setText(QStringLiteral("&Gaussian (sigma %1)…").arg(FWindow.kind == kind ? FWindow.parameter : 0.4));
+    }
+    for (QAction* action : PaddingActions->actions()) {
+        const QSignalBlocker blocker(action);
+        action->setChecked(static_cast<TPadMode>(action->data().toInt()) == FPadding.mode);
+    }
+    const QSignalBlocker blocker(ActPadPow2);
+    ActPadPow2->setChecked(FPadding.target == TPadTarget::PowerOfTwo);
+}
+
+void TForm1::UpdateSignalActions()
+{
+    // The built-in pulse and square are transformed as they always were.
+    const bool builtIn = FCore.FDemoMode == cPulseDemo || FCore.FDemoMode == cSquareDemo;
+    const QString why = builtIn ? QStringLiteral("Not for the built-in pulse and square, which are 0 at their edges")
+                                : QString();
+    for (QMenu* menu : {WindowMenu, PaddingMenu}) {
+        menu->setEnabled(!builtIn);
+        menu->menuAction()->setToolTip(why);
+    }
+    for (QAction* action : WindowActions->actions()) action->setEnabled(!builtIn);
+    for (QAction* action : PaddingActions->actions()) action->setEnabled(!builtIn);
+    ActPadPow2->setEnabled(!builtIn && FPadding.mode != TPadMode::None);
+}

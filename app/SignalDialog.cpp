@@ -1,0 +1,127 @@
+#include "SignalDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/SignalSpec.h"
+
+namespace {
+
+QString Number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// What a box shows while empty: the default, or that a value is needed.
+QString Placeholder(const TSignalParameter& p)
+{
+    if (p.required) return QStringLiteral("needed");
+    if (std::isnan(p.defaultValue)) return QStringLiteral("N/2 (default)");
+    return Number(p.defaultValue) + QStringLiteral(" (default)");
+}
+
+QString RangeTip(const TSignalParameter& p)
+{
+    const QString kind = p.whole ? QStringLiteral("a whole number") : QStringLiteral("a number");
+    return QStringLiteral("%1: %2 %3 %4 to %5")
+        .arg(QString::fromUtf8(p.meaning), kind, p.aboveMin ? QStringLiteral("above") : QStringLiteral("from"),
+             Number(p.min), Number(p.max));
+}
+
+}  // namespace
+
+TSignalDialog::TSignalDialog(const TSignalChoice& current, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Generate signal"));
+    setObjectName(QStringLiteral("SignalDialog"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QFormLayout;
+    FKind = new QComboBox(this);
+    FKind->setObjectName(QStringLiteral("CBSignalKind"));
+    for (const TSignalKindInfo& info : SignalKinds())
+        FKind->addItem(QStringLiteral("%1 (%2-D)").arg(QLatin1String(info.name)).arg(info.dimensions));
+    top->addRow(QStringLiteral("Kind:"), FKind);
+    layout->addLayout(top);
+    FMeaning = new QLabel(this);
+    FMeaning->setWordWrap(true);
+    layout->addWidget(FMeaning);
+    FParameters = new QFormLayout;
+    layout->addLayout(FParameters);
+
+    auto* bottom = new QFormLayout;
+    FSpec = new QLineEdit(current.spec, this);
+    FSpec->setObjectName(QStringLiteral("ESignalSpec"));
+    FSpec->setMinimumWidth(320);
+    bottom->addRow(QStringLiteral("Signal:"), FSpec);
+    auto* sums = new QLabel(QStringLiteral("Type + between terms to average them, as photo+grating:kx=30,ky=20."), this);
+    sums->setWordWrap(true);
+    bottom->addRow(QString(), sums);
+    FSize = new QLineEdit(current.size, this);
+    FSize->setObjectName(QStringLiteral("ESignalSize"));
+    FSize->setToolTip(QStringLiteral("Samples per axis: any length up to %1 whose prime factors the engine transforms")
+                          .arg(cMaxSignalSize));
+    bottom->addRow(QStringLiteral("Size (N):"), FSize);
+    layout->addLayout(bottom);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    // The boxes start from the signal's first term, its text as given.
+    const TParsed<TSignalSpec> spec = ParseSignalSpec(current.spec);
+    const TSignalTerm* first = spec.value && !spec.value->terms.empty() ? &spec.value->terms.front() : nullptr;
+    int index = 0;
+    for (int i = 0; first && i < static_cast<int>(SignalKinds().size()); ++i)
+        if (SignalKinds()[static_cast<std::size_t>(i)].kind == first->kind) index = i;
+    FKind->setCurrentIndex(index);
+    ShowKind(index, first);
+    connect(FKind, &QComboBox::currentIndexChanged, this, [this](int chosen) {
+        ShowKind(chosen, nullptr);
+        ComposeSpec();
+    });
+}
+
+void TSignalDialog::ShowKind(int index, const TSignalTerm* term)
+{
+    while (FParameters->rowCount() > 0) FParameters->removeRow(0);
+    FValues.clear();
+    const TSignalKindInfo& info = SignalKinds()[static_cast<std::size_t>(index)];
+    QString meaning = QString::fromUtf8(info.meaning);
+    meaning[0] = meaning[0].toUpper();
+    FMeaning->setText(meaning + (info.parameters.empty() ? QStringLiteral(". No parameters.")
+                                                                                 : QStringLiteral(".")));
+    for (std::size_t i = 0; i < info.parameters.size(); ++i) {
+        const TSignalParameter& p = info.parameters[i];
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("ESignal_%1").arg(QLatin1String(p.name)));
+        box->setPlaceholderText(Placeholder(p));
+        box->setToolTip(RangeTip(p));
+        if (term && term->kind == info.kind && i < term->values.size() && term->values[i])
+            box->setText(Number(*term->values[i]));
+        FParameters->addRow(QStringLiteral("%1 — %2:").arg(QLatin1String(p.name), QString::fromUtf8(p.meaning)), box);
+        connect(box, &QLineEdit::textEdited, this, [this] { ComposeSpec(); });
+        FValues.push_back(box);
+    }
+}
+
+void TSignalDialog::ComposeSpec()
+{
+    const TSignalKindInfo& info = SignalKinds()[static_cast<std::size_t>(FKind->currentIndex())];
+    QStringList given;
+    for (std::size_t i = 0; i < FValues.size(); ++i)
+        if (!FValues[i]->text().trimmed().isEmpty())
+            given << QStringLiteral("%1=%2").arg(QLatin1String(info.parameters[i].name), FValues[i]->text().trimmed());
+    FSpec->setText(given.isEmpty() ? QString(QLatin1String(info.name))
+                                   : QStringLiteral("%1:%2").arg(QLatin1String(info.name), given.join(u',')));
+}
+
+TSignalChoice TSignalDialog::Choice() const
+{
+    return {FSpec->text(), FSize->text()};
+}
