@@ -91,7 +91,7 @@ TEST(AccurateFlavour, ResultsAreWithinAFewRoundingsOfTheExactTransform)
         double bound;
     } cases[] = {
         {8, 4e-16},    {60, 6e-16},   {64, 6e-16},   {243, 6e-16},   {256, 6e-16},  {1000, 6e-16},
-        {1024, 6e-16}, {3125, 6e-16}, {4096, 6e-16}, {2310, 6e-16},  {1021, 2e-15}, {3 * 1019, 2e-15},
+        {1024, 6e-16}, {3125, 6e-16}, {4096, 6e-16}, {2310, 6e-16},  {1021, 1.1e-15}, {3 * 1019, 1.1e-15},
     };
     for (const auto& c : cases) {
         const TComplexArray x = RandomPoints(c.n, 4242 + c.n);
