@@ -4,7 +4,8 @@
 # filter workbench; then measures the peak memory of photo runs on large
 # pictures. Prints the tables and writes them into docs/performance.md; last,
 # the accuracy of both engine flavours beside FFTW and KissFFT into
-# docs/numerics.md. Takes about six minutes; it is not part of ./test.sh.
+# docs/numerics.md (a few minutes more: the long double reference of 1021²).
+# Takes about ten minutes; it is not part of ./test.sh.
 #
 # Two runs of fft_bench, each with its contenders interleaved at random:
 # everything single-threaded pinned to one core, then the two-thread 2-D
