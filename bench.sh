@@ -2,8 +2,10 @@
 # Builds and runs the speed benchmarks: the engine's forward transform beside
 # FFTW 3 and KissFFT, whole demo runs in the window and mask edits of the
 # filter workbench; then measures the peak memory of photo runs on large
-# pictures. Prints the tables and writes them into docs/performance.md. Takes
-# about five minutes; it is not part of ./test.sh.
+# pictures. Prints the tables and writes them into docs/performance.md; last,
+# the accuracy of both engine flavours beside FFTW and KissFFT into
+# docs/numerics.md (a few minutes more: the long double reference of 1021²).
+# Takes about ten minutes; it is not part of ./test.sh.
 #
 # Two runs of fft_bench, each with its contenders interleaved at random:
 # everything single-threaded pinned to one core, then the two-thread 2-D
@@ -17,6 +19,7 @@
 #                            and demo runs; cpu leaves out time the pinned core gave to
 #                            other work
 #   BENCH_DOC                the file to write the table into (default docs/performance.md)
+#   BENCH_NUMERICS_DOC       the file to write the accuracy table into (default docs/numerics.md)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
@@ -29,13 +32,14 @@ min_time=${BENCH_MIN_TIME:-0.1}
 large_min_time=${BENCH_LARGE_MIN_TIME:-0.2}
 clock=${BENCH_CLOCK:-real}
 doc=${BENCH_DOC:-docs/performance.md}
+numerics_doc=${BENCH_NUMERICS_DOC:-docs/numerics.md}
 build=build-bench
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 
 echo "== Build ($build)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFFT_BUILD_BENCH=ON -DFFT_BUILD_APP=ON \
     -DFFT_BUILD_TESTS=OFF -DFFT_WERROR=ON >/dev/null
-cmake --build "$build" -j"$jobs" --target fft_bench demo_run_bench filter_edit_bench FFT_Demo_KEP
+cmake --build "$build" -j"$jobs" --target fft_bench fft_numerics demo_run_bench filter_edit_bench FFT_Demo_KEP
 
 # The cores this process may use; the single-thread run takes the last one,
 # the two-thread run the last two.
@@ -145,3 +149,11 @@ echo
 echo "== Peak memory of picture runs"
 bench/picture_memory.sh "$build/app/FFT_Demo_KEP" --doc "$doc" \
     --setup "Release build; engine, toolkit and window: $(version engine toolkit app)."
+
+# Accuracy: the same random inputs through both flavours, FFTW and KissFFT,
+# against a long double reference. Deterministic: no pinning needed.
+echo
+echo "== Accuracy"
+"$build/bench/fft_numerics" >"$build/numerics.tsv"
+python3 bench/numerics_table.py --doc "$numerics_doc" "$build/numerics.tsv" \
+    --setup "Engine and toolkit: $engine_version; FFTW with FFTW_ESTIMATE plans, KissFFT's kissfft<double>."

@@ -12,9 +12,10 @@
 // transforms.
 //
 // Benchmark names (read by bench/performance_table.py):
-//   fft1d/<contender>/<N>                    ForwardFFT, fftw_execute, kissfft<double>::transform
+//   fft1d/<contender>/<N>                    ForwardFFT, ForwardFFT with TTwiddles::CorrectlyRounded,
+//                                            fftw_execute, kissfft<double>::transform
 //   fft2d/<contender>/<n>x<n>/threads:<t>    FFT2D, fftw_execute of a 2-D plan
-// with <contender> one of engine, fftw, kissfft. Counters: Mflop (shown per
+// with <contender> one of engine, accurate (1-D only), fftw, kissfft. Counters: Mflop (shown per
 // second: 5 N log2 N per microsecond, N the number of points), max_rel_diff
 // (max |y - y_fftw| / max |y_fftw|) and thread_count (the threads the
 // contender was allowed: the engine's setting, FFTW's plan). The CPU
@@ -223,7 +224,7 @@ private:
 // ---------------------------------------------------------------------------
 // 1-D forward transforms, out of place, one thread
 
-void Engine1D(benchmark::State& state, std::int32_t n)
+void Engine1D(benchmark::State& state, std::int32_t n, TTwiddles twiddles)
 {
     Guarded(state, [&] {
         const Input& input = GetInput(1, n);
@@ -231,9 +232,9 @@ void Engine1D(benchmark::State& state, std::int32_t n)
         static std::map<std::int32_t, std::vector<TComplex>> outputs;
         std::vector<TComplex>& out = outputs[n];
         out.assign(static_cast<std::size_t>(n), TComplex{0.0, 0.0});
-        ForwardFFT(input.values.data(), out.data(), n);  // the plan, untimed
+        ForwardFFT(input.values.data(), out.data(), n, twiddles);  // the plan, untimed
         for (auto _ : state) {
-            ForwardFFT(input.values.data(), out.data(), n);
+            ForwardFFT(input.values.data(), out.data(), n, twiddles);
             benchmark::DoNotOptimize(out.data());
             benchmark::ClobberMemory();
         }
@@ -404,7 +405,12 @@ void RegisterAll(const Options& options)
 {
     for (const std::int32_t n : c1DLengths) {
         const std::string size = std::to_string(n);
-        Configure(benchmark::RegisterBenchmark(Name("fft1d/engine/", size).c_str(), Engine1D, n), n, options);
+        Configure(benchmark::RegisterBenchmark(Name("fft1d/engine/", size).c_str(), Engine1D, n,
+                                               TTwiddles::Specified),
+                  n, options);
+        Configure(benchmark::RegisterBenchmark(Name("fft1d/accurate/", size).c_str(), Engine1D, n,
+                                               TTwiddles::CorrectlyRounded),
+                  n, options);
         Configure(benchmark::RegisterBenchmark(Name("fft1d/fftw/", size).c_str(), Fftw1DForward, n), n, options);
         Configure(benchmark::RegisterBenchmark(Name("fft1d/kissfft/", size).c_str(), Kiss1DForward, n), n, options);
     }

@@ -30,8 +30,8 @@ import sys
 BEGIN = "<!-- results: begin (written by ./bench.sh; replaced on every run) -->"
 END = "<!-- results: end -->"
 
-CONTENDERS = ("engine", "fftw", "kissfft")
-TITLES = {"engine": "engine", "fftw": "FFTW", "kissfft": "KissFFT"}
+CONTENDERS = ("engine", "accurate", "fftw", "kissfft")
+TITLES = {"engine": "engine", "accurate": "accurate", "fftw": "FFTW", "kissfft": "KissFFT"}
 TO_MICROSECONDS = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 
@@ -140,7 +140,9 @@ def row_cells(kind, size, threads, by_contender, contenders, clock):
     cells += [f"{mflops(n, medians[c]):,.0f}".replace(",", " ") if c in medians else "—" for c in contenders]
     for peer in contenders[1:]:
         if "engine" in medians and peer in medians:
-            cells.append(fmt_ratio(medians["engine"] / medians[peer]))
+            # The accurate flavour is compared the other way round: its cost over the default.
+            ratio = medians[peer] / medians["engine"] if peer == "accurate" else medians["engine"] / medians[peer]
+            cells.append(fmt_ratio(ratio))
         else:
             cells.append("—")
     busy = {c: statistics.median(by_contender[c].busy) for c in contenders if c in by_contender}
@@ -157,7 +159,7 @@ def table(kind, cases, contenders, clock):
     header = ["N"] if kind == "fft1d" else ["size", "threads"]
     header += [f"{TITLES[c]} µs" for c in contenders]
     header += [f"{TITLES[c]} Mflop/s" for c in contenders]
-    header += [f"engine/{TITLES[c]}" for c in contenders[1:]]
+    header += ["accurate/engine" if c == "accurate" else f"engine/{TITLES[c]}" for c in contenders[1:]]
     if kind == "fft2d":
         header += [f"{TITLES[c]} CPU/real" for c in contenders]
     else:
@@ -235,7 +237,8 @@ def report(cases, contexts, args):
     clock = ("real (wall-clock) time" if args.clock == "real" else
              "process CPU time in the single-thread rows and real time in the two-thread rows")
     out += ["", f"Times are medians of the {clock} per transform, in microseconds; Mflop/s is 5 N log2 N / time; the ratios are "
-            "engine time / peer time from the same run (above 1: the engine is slower); reps is the number of "
+            "engine time / peer time from the same run (above 1: the engine is slower), and accurate/engine the "
+            "time of the accurate flavour (`TTwiddles::CorrectlyRounded`) over the default's; reps is the number of "
             "repetitions behind each median. CPU/real is the process's CPU time over the real time (median): "
             "the number of cores a contender kept busy; well below 1 in a single-thread row, it means the core "
             "was shared with other work and the times of that row are inflated.", ""]

@@ -17,16 +17,18 @@ namespace {
 constexpr std::int64_t kThreaded1D = 1 << 15;  // below this, a second thread costs more than it saves
 constexpr std::int64_t kThreaded2D = 1 << 18;  // elements of a matrix: 256 x 256 is faster on one core here
 
-std::unique_ptr<const TPlanTables> MakeTables(std::int32_t n)
+std::unique_ptr<const TPlanTables> MakeTables(std::int32_t n, TTwiddles twiddles)
 {
     if (n < 1) throw std::invalid_argument("FFT plan length must be at least 1");
-    return std::make_unique<const TPlanTables>(n);
+    if (twiddles != TTwiddles::Specified && twiddles != TTwiddles::CorrectlyRounded)
+        throw std::invalid_argument("unknown kind of FFT twiddles");
+    return std::make_unique<const TPlanTables>(n, twiddles);
 }
 
 }  // namespace
 
-TFFTPlan::TFFTPlan(std::int32_t n)
-    : n_(n), tables_(MakeTables(n)), bytes_(sizeof *this + sizeof(TPlanTables) + tables_->Bytes())
+TFFTPlan::TFFTPlan(std::int32_t n, TTwiddles twiddles)
+    : n_(n), twiddles_(twiddles), tables_(MakeTables(n, twiddles)), bytes_(sizeof *this + sizeof(TPlanTables) + tables_->Bytes())
 {
 }
 

@@ -15,19 +15,33 @@ namespace fft_detail {
 struct TPlanTables;
 }
 
+// How a plan makes its twiddle factors, roots and butterfly constants.
+enum class TTwiddles {
+    // The specified algorithm's: chained products of one correctly rounded
+    // factor, and the butterflies' stored 14-digit constants. Bit for bit the
+    // pass-by-pass algorithm (docs/engine.md); what the demo shows.
+    Specified,
+    // Each the double nearest to its exact value, no chained products: about
+    // as accurate as double arithmetic allows (docs/numerics.md). Its bits are
+    // its own, equally the same on every vector path and thread count.
+    CorrectlyRounded,
+};
+
 // A plan is immutable: one may be used by several threads at once, and
 // every call of it gives the same bits as ForwardFFT / InverseFFT.
 class TFFTPlan {
 public:
     // Raises std::invalid_argument for n < 1 and EMathError (with
     // sFFTPrimeFactorTooLarge) for a length FFTLengthAccepted refuses.
-    // Allocates its tables: about 22 bytes per point.
-    explicit TFFTPlan(std::int32_t n);
+    // Allocates its tables: about 22 bytes per point. CorrectlyRounded plans
+    // take somewhat longer to make (docs/performance.md), not to execute.
+    explicit TFFTPlan(std::int32_t n, TTwiddles twiddles = TTwiddles::Specified);
     ~TFFTPlan();
     TFFTPlan(const TFFTPlan&) = delete;
     TFFTPlan& operator=(const TFFTPlan&) = delete;
 
     std::int32_t Length() const { return n_; }
+    TTwiddles Twiddles() const { return twiddles_; }
     // Memory the plan holds: its tables and the object itself.
     std::size_t Bytes() const { return bytes_; }
 
@@ -56,17 +70,18 @@ private:
     TComplex* const* RowsOf(TComplex* matrix) const;
 
     std::int32_t n_;
+    TTwiddles twiddles_;
     std::unique_ptr<const fft_detail::TPlanTables> tables_;
     std::size_t bytes_ = 0;
 };
 
-// A shared plan for length n from a small cache; results never depend on it.
-// Raises as TFFTPlan(n) does. The cache keeps the eight most recently used
+// A shared plan for length n and twiddles from a small cache; results never
+// depend on it. Raises as TFFTPlan(n, twiddles) does. The cache keeps the eight most recently used
 // plans, at most 64 MiB of them by default (TFFTPlan::Bytes); a larger plan
 // is made for the call and freed when the caller lets go of it. Each thread
 // also remembers its last plan, weakly, so a caller that holds a plan finds
 // it again without the cache's lock.
-std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n);
+std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n, TTwiddles twiddles = TTwiddles::Specified);
 
 // Sets the cache's bound in bytes, dropping least recently used plans now if
 // needed, and returns the previous bound.

@@ -24,18 +24,28 @@ std::int32_t LargestAcceptedFFTLength(std::int32_t n)
     return n;
 }
 
-void ForwardFFT(const TComplex* X, TComplex* Y, std::int32_t N)
+void ForwardFFT(const TComplex* X, TComplex* Y, std::int32_t N, TTwiddles twiddles)
 {
     if (N < 0) throw std::invalid_argument("FFT length must not be negative");
     if (N == 0) return;
-    const auto plan = CachedFFTPlan(N);
+    const auto plan = CachedFFTPlan(N, twiddles);
     plan->Forward(X, Y);
+}
+
+void InverseFFT(const TComplex* X, TComplex* Y, std::int32_t N, TTwiddles twiddles)
+{
+    if (N < 0) throw std::invalid_argument("FFT length must not be negative");
+    if (N == 0) return;
+    const auto plan = CachedFFTPlan(N, twiddles);
+    plan->Inverse(X, Y);
+}
+
+void ForwardFFT(const TComplex* X, TComplex* Y, std::int32_t N)
+{
+    ForwardFFT(X, Y, N, TTwiddles::Specified);
 }
 
 void InverseFFT(const TComplex* X, TComplex* Y, std::int32_t N)
 {
-    if (N < 0) throw std::invalid_argument("FFT length must not be negative");
-    if (N == 0) return;
-    const auto plan = CachedFFTPlan(N);
-    plan->Inverse(X, Y);
+    InverseFFT(X, Y, N, TTwiddles::Specified);
 }

@@ -44,18 +44,18 @@ PlanCache& Cache()
     return cache;
 }
 
-std::shared_ptr<const TFFTPlan> SharedPlan(std::int32_t n)
+std::shared_ptr<const TFFTPlan> SharedPlan(std::int32_t n, TTwiddles twiddles)
 {
     PlanCache& cache = Cache();
     std::list<std::shared_ptr<const TFFTPlan>> evicted;  // freed outside the lock
     std::lock_guard<std::mutex> lock(cache.mutex);
     for (auto it = cache.recent.begin(); it != cache.recent.end(); ++it) {
-        if ((*it)->Length() == n) {
+        if ((*it)->Length() == n && (*it)->Twiddles() == twiddles) {
             cache.recent.splice(cache.recent.begin(), cache.recent, it);
             return *it;
         }
     }
-    auto plan = std::make_shared<const TFFTPlan>(n);
+    auto plan = std::make_shared<const TFFTPlan>(n, twiddles);
     if (plan->Bytes() <= cache.limit) {
         cache.recent.push_front(plan);
         cache.bytes += plan->Bytes();
@@ -66,14 +66,14 @@ std::shared_ptr<const TFFTPlan> SharedPlan(std::int32_t n)
 
 }  // namespace
 
-std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n)
+std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n, TTwiddles twiddles)
 {
     // Repeated calls for one length, the common case, skip the shared lock.
     // The thread's reference is weak: a plan the cache dropped is freed once
     // its last caller lets go, not kept alive by a thread that used it once.
     thread_local std::weak_ptr<const TFFTPlan> last;
-    if (auto plan = last.lock(); plan && plan->Length() == n) return plan;
-    auto plan = SharedPlan(n);
+    if (auto plan = last.lock(); plan && plan->Length() == n && plan->Twiddles() == twiddles) return plan;
+    auto plan = SharedPlan(n, twiddles);
     last = plan;
     return plan;
 }

@@ -17,6 +17,7 @@ struct PassView {
     std::int32_t radix, sofar, remain;
     const double* twiddles;  // at TwiddleIndex
     const TComplex* roots;
+    bool accurate;  // TAccurateConstants in the butterflies (Butterflies.inc)
 };
 
 struct PlanView {

@@ -2,6 +2,7 @@
 
 #include "engine/detail/PlanTables.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/FFTs.h"
@@ -15,6 +16,12 @@ namespace {
 
 constexpr std::int32_t kMaxLaneRun = 4096;  // a run of lane passes stays in the L2 cache
 
+void StoreTwiddle(TPlanPass& p, std::int32_t k, std::int32_t d, const TComplex& w)
+{
+    p.twiddles[TwiddleIndex(k, d, p.radix)] = w.Re;
+    p.twiddles[TwiddleIndex(k, d, p.radix) + kLanes] = w.Im;
+}
+
 // Twiddle lists of every data number, by the chained products of a pass.
 void FillTwiddles(TPlanPass& p)
 {
@@ -24,27 +31,44 @@ void FillTwiddles(TPlanPass& p)
     TComplex list[cMaxPrimeFactor];
     for (std::int32_t d = 0; d < p.sofar; ++d) {
         chain.Next(list);
-        for (std::int32_t k = 0; k < p.radix; ++k) {
-            p.twiddles[TwiddleIndex(k, d, p.radix)] = list[k].Re;
-            p.twiddles[TwiddleIndex(k, d, p.radix) + kLanes] = list[k].Im;
-        }
+        for (std::int32_t k = 0; k < p.radix; ++k) StoreTwiddle(p, k, d, list[k]);
     }
+}
+
+// The accurate flavour's: twiddle k of data number d is exp(-2*pi*i*d*k/L)
+// with L = sofar * radix, a divisor of n: the n-th root d*k*(n/L).
+void FillAccurateTwiddles(TPlanPass& p, const TRootsOfUnity& roots, std::int32_t n)
+{
+    if (p.sofar <= 1) return;
+    const std::int64_t step = n / (static_cast<std::int64_t>(p.sofar) * p.radix);
+    p.twiddles.assign(TwiddleIndex(0, p.sofar - 1 + kLanes, p.radix), 0.0);
+    for (std::int32_t d = 0; d < p.sofar; ++d)
+        for (std::int32_t k = 0; k < p.radix; ++k) StoreTwiddle(p, k, d, roots.Root(std::int64_t(d) * k * step));
 }
 
 }  // namespace
 
-TPlanTables::TPlanTables(std::int32_t length) : n(length)
+TPlanTables::TPlanTables(std::int32_t length, TTwiddles twiddles) : n(length)
 {
     const TFactorTables t = BuildRadixTables(n);  // raises for a refused length
+    const bool accurate = twiddles == TTwiddles::CorrectlyRounded;
+    std::unique_ptr<const TRootsOfUnity> nthRoots;
+    if (accurate) nthRoots = std::make_unique<const TRootsOfUnity>(n);
     for (std::int32_t i = 1; i <= t.count; ++i) {
         TPlanPass p;
         p.radix = t.actualRadix[i];
         p.sofar = t.sofarRadix[i];
         p.remain = t.remainRadix[i];
-        FillTwiddles(p);
+        if (accurate)
+            FillAccurateTwiddles(p, *nthRoots, n);
+        else
+            FillTwiddles(p);
         if (!IsDedicatedRadix(p.radix)) {
             p.roots.resize(static_cast<std::size_t>(p.radix) + 1);
-            PrepareRootTable(p.radix, p.roots.data());
+            if (accurate)
+                for (std::int32_t m = 0; m < p.radix; ++m) p.roots[m] = nthRoots->Root(std::int64_t(m) * (n / p.radix));
+            else
+                PrepareRootTable(p.radix, p.roots.data());
         }
         const std::int64_t run = static_cast<std::int64_t>(p.sofar) * p.radix;
         if (run <= kMaxLaneRun && n / run >= kLanes) lanePasses = i;
@@ -57,7 +81,8 @@ TPlanTables::TPlanTables(std::int32_t length) : n(length)
         runByStart.resize(static_cast<std::size_t>(n / run));
         for (std::int32_t q = 0; q < n / run; ++q) runByStart[permutation[static_cast<std::size_t>(q) * run]] = q;
     }
-    for (const auto& p : passes) views.push_back({p.radix, p.sofar, p.remain, p.twiddles.data(), p.roots.data()});
+    for (const auto& p : passes)
+        views.push_back({p.radix, p.sofar, p.remain, p.twiddles.data(), p.roots.data(), accurate});
 }
 
 std::size_t TPlanTables::Bytes() const

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Complex.h"
+#include "engine/FFTPlan.h"
 #include "engine/detail/PlanExecutor.h"
 
 namespace fft_detail {
@@ -23,7 +24,7 @@ struct TPlanPass {
 
 struct TPlanTables {
     // Raises EMathError for a refused length; n >= 1.
-    explicit TPlanTables(std::int32_t n);
+    TPlanTables(std::int32_t n, TTwiddles twiddles);
     TPlanTables(const TPlanTables&) = delete;  // views point into passes
     TPlanTables& operator=(const TPlanTables&) = delete;
 

@@ -3,6 +3,7 @@
 #include "engine/detail/RoundedTrig.h"
 
 #include <array>
+#include <vector>
 
 namespace fft_detail {
 
@@ -52,6 +53,31 @@ void CosSinSeries(Quad r, Quad& c, Quad& s)
     c = cosSum;
 }
 
+// Cosine and sine of 0 <= x <= 8 in binary128, to a few units of its last place.
+void CosSinQuad(Quad x, Quad& cosX, Quad& sinX)
+{
+    // Reduce by multiples of pi/2 in three steps; each product of a double by
+    // a small integer is exact in binary128, so the reduction loses nothing
+    // even when x lies close to a multiple of pi/2.
+    const int k = static_cast<int>(static_cast<double>(x / (PiQuad() / 2)) + 0.5);
+    const Quad half = Quad(k) / 2;
+    const Quad r = ((x - half * Quad(kPi0)) - half * Quad(kPi1)) - half * Quad(kPi2);
+    Quad c;
+    Quad s;
+    CosSinSeries(r, c, s);
+    switch (k % 4) {
+    case 0: cosX = c; sinX = s; break;
+    case 1: cosX = -s; sinX = c; break;
+    case 2: cosX = -c; sinX = -s; break;
+    default: cosX = s; sinX = -c; break;
+    }
+}
+
+void CosSinOfTurn(std::int64_t m, std::int32_t n, Quad& c, Quad& s)
+{
+    CosSinQuad((Quad(2) * PiQuad() * Quad(m)) / Quad(n), c, s);
+}
+
 }  // namespace
 
 double TwoPiOver(std::int32_t n)
@@ -61,21 +87,34 @@ double TwoPiOver(std::int32_t n)
 
 void RoundedCosSin(double x, double& cosX, double& sinX)
 {
-    // Reduce by multiples of pi/2 in three steps; each product of a double by
-    // a small integer is exact in binary128, so the reduction loses nothing
-    // even when x lies close to a multiple of pi/2.
-    const Quad xq = x;
-    const int k = static_cast<int>(static_cast<double>(xq / (PiQuad() / 2)) + 0.5);
-    const Quad half = Quad(k) / 2;
-    const Quad r = ((xq - half * Quad(kPi0)) - half * Quad(kPi1)) - half * Quad(kPi2);
     Quad c;
     Quad s;
-    CosSinSeries(r, c, s);
-    switch (k % 4) {
-    case 0: cosX = double(c); sinX = double(s); break;
-    case 1: cosX = double(-s); sinX = double(c); break;
-    case 2: cosX = double(-c); sinX = double(-s); break;
-    default: cosX = double(s); sinX = double(-c); break;
+    CosSinQuad(Quad(x), c, s);
+    cosX = double(c);
+    sinX = double(s);
+}
+
+void RoundedCosSinOfTurns(std::int32_t n, std::int32_t count, double* cosines, double* sines)
+{
+    // Angle m = a * block + b: a series for every block start and for every
+    // step within a block, then one binary128 product per angle (an error of
+    // a few units of binary128, far below the half unit of double that the
+    // rounding decides on). About 2 * sqrt(count) series instead of count.
+    std::int32_t block = 1;
+    while (static_cast<std::int64_t>(block) * block < count) ++block;
+    std::vector<Quad> stepCos(static_cast<std::size_t>(block)), stepSin(static_cast<std::size_t>(block));
+    for (std::int32_t b = 0; b < block; ++b) CosSinOfTurn(b, n, stepCos[b], stepSin[b]);
+    for (std::int32_t start = 0; start < count; start += block) {
+        Quad c0;
+        Quad s0;
+        CosSinOfTurn(start, n, c0, s0);
+        const std::int32_t end = count - start < block ? count : start + block;
+        for (std::int32_t m = start; m < end; ++m) {
+            const Quad c = stepCos[m - start];
+            const Quad s = stepSin[m - start];
+            cosines[m] = double(c0 * c - s0 * s);
+            sines[m] = double(s0 * c + c0 * s);
+        }
     }
 }
 

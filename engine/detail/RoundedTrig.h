@@ -17,4 +17,8 @@ double TwoPiOver(std::int32_t n);
 // The doubles nearest to the exact cosine and sine of x, for 0 <= x <= 8.
 void RoundedCosSin(double x, double& cosX, double& sinX);
 
+// The doubles nearest to cos(2*pi*m/n) and sin(2*pi*m/n), m = 0..count-1,
+// for n >= 1 and count <= n.
+void RoundedCosSinOfTurns(std::int32_t n, std::int32_t count, double* cosines, double* sines);
+
 }  // namespace fft_detail

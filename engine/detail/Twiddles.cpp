@@ -35,4 +35,43 @@ void TTwiddleChain::Next(TComplex* list)
     current_ = Mul(step_, current_);
 }
 
+TRootsOfUnity::TRootsOfUnity(std::int32_t n) : n_(n)
+{
+    const std::int32_t count = (n % 8 == 0 ? n / 8 : n % 4 == 0 ? n / 4 : n / 2) + 1;
+    cos_.resize(static_cast<std::size_t>(count));
+    sin_.resize(static_cast<std::size_t>(count));
+    RoundedCosSinOfTurns(n, count, cos_.data(), sin_.data());
+}
+
+void TRootsOfUnity::CosSin(std::int64_t m, double& c, double& s) const
+{
+    // From the second eighth of the circle: theta = pi/2 - theta'.
+    if (n_ % 8 == 0 && 8 * m > n_) {
+        c = sin_[n_ / 4 - m];
+        s = cos_[n_ / 4 - m];
+        return;
+    }
+    c = cos_[m];
+    s = sin_[m];
+}
+
+TComplex TRootsOfUnity::Root(std::int64_t m) const
+{
+    // The lower half mirrors the upper one: theta = 2*pi - theta'.
+    const bool lower = 2 * m > n_;
+    if (lower) m = n_ - m;
+    double c;
+    double s;
+    if (n_ % 4 == 0 && 4 * m > n_) {  // second quarter: theta = pi/2 + theta'
+        double c1;
+        double s1;
+        CosSin(m - n_ / 4, c1, s1);
+        c = -s1;
+        s = c1;
+    } else {
+        CosSin(m, c, s);
+    }
+    return MakeComplex(c, lower ? s : -s);
+}
+
 }  // namespace fft_detail

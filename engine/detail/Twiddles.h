@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Complex.h"
 
@@ -29,6 +30,26 @@ private:
     std::int32_t radix_;
     TComplex step_;
     TComplex current_;
+};
+
+// The n-th roots of unity exp(-2*pi*i*m/n) of the accurate flavour, each
+// the double nearest to its exact value. Computed for an eighth of the circle
+// (a quarter when 8 does not divide n, a half when 4 does not) and the rest
+// by the circle's symmetries, which are exact for nearest doubles.
+class TRootsOfUnity {
+public:
+    explicit TRootsOfUnity(std::int32_t n);
+
+    // exp(-2*pi*i*m/n) for 0 <= m < n.
+    TComplex Root(std::int64_t m) const;
+
+private:
+    // cos and sin of 2*pi*m/n for 0 <= m <= the eighth (quarter, half).
+    void CosSin(std::int64_t m, double& c, double& s) const;
+
+    std::int32_t n_;
+    std::vector<double> cos_;
+    std::vector<double> sin_;
 };
 
 }  // namespace fft_detail
