@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -69,30 +70,31 @@ namespace {
 struct TToolEntry {
     TForm1::TFilterTool tool;
     const char* text;
+    const char* buttonText;  // on the tool bar, where room is short
     const char* objectName;
     const char* hint;
 };
 
 const TToolEntry cTools[] = {
-    {TForm1::TFilterTool::None, "&No tool (the demo)", "ActToolNone", ""},
-    {TForm1::TFilterTool::BrushRemove, "&Brush: remove", "ActToolBrushRemove",
+    {TForm1::TFilterTool::None, "&No tool (the demo)", "No tool", "ActToolNone", ""},
+    {TForm1::TFilterTool::BrushRemove, "&Brush: remove", "Brush −", "ActToolBrushRemove",
      "Paint on the spectrum to remove those frequencies (their mirror images go too). Shift: restore."},
-    {TForm1::TFilterTool::BrushRestore, "Brush: &restore", "ActToolBrushRestore",
+    {TForm1::TFilterTool::BrushRestore, "Brush: &restore", "Brush +", "ActToolBrushRestore",
      "Paint on the spectrum to give removed frequencies back. Shift: remove."},
-    {TForm1::TFilterTool::SpotPair, "&Spot pair", "ActToolSpotPair",
+    {TForm1::TFilterTool::SpotPair, "&Spot pair", "Spot pair", "ActToolSpotPair",
      "Click a bright spot away from the centre: it and its mirror image are removed; stripes made of that "
      "frequency fade. Shift+click gives them back."},
-    {TForm1::TFilterTool::LowPass, "&Low-pass ring", "ActToolLowPass",
+    {TForm1::TFilterTool::LowPass, "&Low-pass ring", "Low-pass", "ActToolLowPass",
      "Drag out from the centre: everything beyond the radius (fine detail) is removed, and the picture blurs."},
-    {TForm1::TFilterTool::HighPass, "&High-pass ring", "ActToolHighPass",
+    {TForm1::TFilterTool::HighPass, "&High-pass ring", "High-pass", "ActToolHighPass",
      "Drag out from the centre: everything inside the radius (the coarse shapes and the mean brightness) is "
      "removed; edges remain."},
-    {TForm1::TFilterTool::Band, "B&and ring", "ActToolBand",
+    {TForm1::TFilterTool::Band, "B&and ring", "Band", "ActToolBand",
      "Press at one radius and drag to another: the ring between them is removed."},
-    {TForm1::TFilterTool::Wedge, "Line through the &centre", "ActToolWedge",
+    {TForm1::TFilterTool::Wedge, "Line through the &centre", "Line", "ActToolWedge",
      "Press where the line should start and drag to turn it: frequencies along the line through the centre "
      "are removed (stripes of one direction), those closer to the centre are spared."},
-    {TForm1::TFilterTool::Rectangle, "Rec&tangle", "ActToolRectangle",
+    {TForm1::TFilterTool::Rectangle, "Rec&tangle", "Rectangle", "ActToolRectangle",
      "Drag a rectangle: the frequencies in it, and in its mirror image, are removed. Shift: restore."},
 };
 
@@ -186,6 +188,7 @@ void TForm1::CreateFilterMenu(QMenu* file)
         action->setCheckable(true);
         action->setChecked(entry.tool == TFilterTool::None);
         action->setObjectName(QString::fromLatin1(entry.objectName));
+        action->setIconText(QString::fromUtf8(entry.buttonText));
         action->setStatusTip(QString::fromUtf8(entry.hint));
         action->setToolTip(QString::fromUtf8(entry.hint));
         FilterToolActions->addAction(action);
@@ -311,6 +314,7 @@ void TForm1::SetObjectNamesOf(std::initializer_list<std::pair<QObject*, const ch
 void TForm1::SelectFilterTool(TFilterTool tool)
 {
     const bool wasShown = FilterBar->isVisible();
+    const bool wasFiltering = InFilterMode();
     FFilterTool = tool;
     FDragChange.reset();
     for (QAction* action : FilterToolActions->actions())
@@ -327,6 +331,13 @@ void TForm1::SelectFilterTool(TFilterTool tool)
             box->setChecked(wanted);
             rerun = true;
         }
+        // A linear modulus shows little but the centre's one bright bin: the
+        // peaks to paint on show on a log scale.
+        if (!wasFiltering && RBModule->isChecked() && !ActLogScale->isChecked()) {
+            const QSignalBlocker blocker(ActLogScale);
+            ActLogScale->setChecked(true);
+            rerun = true;
+        }
         if (FCore.LastRun.dimensions != 2 && !PictureRunPending())
             But2DFFTClick(BVobix);
         else if (rerun)
@@ -339,7 +350,6 @@ void TForm1::SelectFilterTool(TFilterTool tool)
         }
         if (layout()->indexOf(FilterBar) < 0) static_cast<QVBoxLayout*>(layout())->insertWidget(0, FilterBar);
     }
-    FilterBar->findChild<QLabel*>(QStringLiteral("LFilterHint"))->setText(FilterHint());
     const bool show = tool != TFilterTool::None;
     if (show != wasShown) {
         // The window grows by the bar while it shows and gives the room back after.
@@ -363,9 +373,15 @@ void TForm1::EnterFilterMode()
 
 QString TForm1::FilterHint() const
 {
-    QString hint = QString::fromUtf8(ToolEntry(FFilterTool).hint);
-    if (FMask.IsEmpty()) return hint;
-    return hint + QStringLiteral(" The left view shows the picture made from the spectrum that remains.");
+    const QString hint = QString::fromUtf8(ToolEntry(FFilterTool).hint);
+    switch (FMask.IsEmpty() ? TLeftView::Input : FLeftView) {
+    case TLeftView::Filtered: return hint + QStringLiteral(" Left: the picture made from the spectrum that remains.");
+    case TLeftView::Difference:
+        return hint + QStringLiteral(" Left: what was removed, mid-grey where nothing was, light where brightness "
+                                     "was taken away, dark where it was added.");
+    case TLeftView::Input: break;
+    }
+    return hint;
 }
 
 void TForm1::UpdateFilter()
@@ -531,8 +547,14 @@ void TForm1::ShowLeftView()
         Label1->adjustSize();
         Label1->move(centre - Label1->width() / 2, Label1->y());
     }
-    Label2->setText(filtered ? QStringLiteral("Spectrum, mask tinted") : QStringLiteral("Output Signal"));
-    Label2->adjustSize();
+    const QString spectrum = filtered ? QStringLiteral("Spectrum (red: removed)") : QStringLiteral("Output Signal");
+    if (Label2->text() != spectrum) {
+        const int centre = Label2->geometry().center().x();
+        Label2->setText(spectrum);
+        Label2->adjustSize();
+        Label2->move(centre - Label2->width() / 2, Label2->y());
+    }
+    if (auto* hint = FilterBar->findChild<QLabel*>(QStringLiteral("LFilterHint"))) hint->setText(FilterHint());
 }
 
 void TForm1::UpdateFilterActions()
