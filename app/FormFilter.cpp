@@ -461,8 +461,11 @@ void TForm1::FilterMouse(const QMouseEvent& event)
         const double size = EBrushSize->value();
         switch (FFilterTool) {
         case TFilterTool::SpotPair: return PaintSpotPair(FMask, at, size, removeOrRestore);
-        case TFilterTool::LowPass:
-            return PaintRing(FMask, {Radius(at), std::numeric_limits<double>::infinity()}, removeOrRestore);
+        case TFilterTool::LowPass: {
+            // Keeps rho <= R, as the preset lowpass:R does.
+            const double inf = std::numeric_limits<double>::infinity();
+            return PaintRing(FMask, {std::nextafter(Radius(at), inf), inf}, removeOrRestore);
+        }
         case TFilterTool::HighPass: return PaintRing(FMask, {0, Radius(at)}, removeOrRestore);
         case TFilterTool::Band: {
             const double a = Radius(FDragStart), b = Radius(at);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "BmpFiles.h"
 #include "FormControls.h"
 #include "PictureFiles.h"
 #include "core/FilteredRun.h"
@@ -332,6 +333,48 @@ TEST_F(WindowFilter, TheSamePictureKeepsItsMaskAnotherOneStartsAllPassAndTheDemo
     EXPECT_FALSE(form.InFilterMode());
     EXPECT_EQ(Image1(form)->Image().cacheKey(), form.Core().InputImage().cacheKey());
     EXPECT_FALSE(Action(form, "ActInvertMask")->isEnabled());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(WindowFilter, AToolChosenAfterThePulseRunsThePhotographAndTheRingFollowsTheDrag)
+{
+    form.PhotographFile = dir.filePath(QStringLiteral("vobix.bmp"));
+    QFile photograph(form.PhotographFile);
+    ASSERT_TRUE(photograph.open(QIODevice::WriteOnly));
+    const auto bytes = BmpBytes(GreyPatternContent());
+    photograph.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    photograph.close();
+    QTest::mouseClick(But1DFFT(form), Qt::LeftButton);
+    ASSERT_EQ(form.Core().LastRun.dimensions, 1);
+
+    Action(form, "ActToolLowPass")->trigger();
+    Settle();
+    ASSERT_TRUE(form.InFilterMode());
+    ASSERT_EQ(form.Core().LastRun.dimensions, 2);
+    EXPECT_TRUE(form.Core().LastRun.reordered);
+    EXPECT_TRUE(ActLogScale(form)->isChecked()) << "the peaks show on a log scale";
+    EXPECT_EQ(Label1(form)->text(), "Filtered picture");
+    const int n = form.FilterMask().Width();
+    ASSERT_GT(n, 16);
+
+    // Dragged out from the centre to 5 bins right of it: that radius is kept, beyond goes.
+    const QPoint centre = OverPixel(n / 2, n / 2);
+    Drag({centre, OverPixel(n / 2 + 3, n / 2), OverPixel(n / 2 + 5, n / 2)});
+    EXPECT_EQ(form.FilterUndo()->count(), 1);
+    // The radius where the mouse was released, as the view maps it.
+    TImageView* view = Image2(form);
+    const QPointF released = (QPointF(OverPixel(n / 2 + 5, n / 2)) - view->ImageRect().topLeft()) / view->Scale();
+    const TFrequency at = FrequencyAtCentredPoint(released, n, n);
+    ASSERT_NEAR(std::hypot(at.kx, at.ky), 5, 1.5);  // widget pixels are whole, image pixels may be smaller
+    TFilterPreset lowpass;
+    lowpass.r1 = std::hypot(at.kx, at.ky);
+    EXPECT_EQ(form.FilterMask(), PresetMask(lowpass, n, n)) << "the ring at the mouse's radius, not the ones it passed";
+
+    // No tool: the demo as it was, the input on the left.
+    Action(form, "ActToolNone")->trigger();
+    EXPECT_FALSE(form.InFilterMode());
+    EXPECT_EQ(Image1(form)->Image().cacheKey(), form.Core().InputImage().cacheKey());
+    EXPECT_EQ(Label1(form)->text(), "Input Signal");
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
