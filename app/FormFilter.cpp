@@ -24,6 +24,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "FilterCommands.h"
 #include "FilterPresetDialog.h"
@@ -164,6 +165,7 @@ void TForm1::CreateFilterMenu(QMenu* file)
 
     // File: masks and the filtered picture, before Export data's separator.
     QAction* const beforeQuit = file->actions().at(file->actions().indexOf(ActQuit) - 1);
+    file->insertSeparator(beforeQuit);
     ActLoadMask = new QAction(QStringLiteral("&Load mask…"), this);
     ActSaveMask = new QAction(QStringLiteral("Save &mask…"), this);
     ActSaveFiltered = new QAction(QStringLiteral("Save &filtered picture…"), this);
@@ -491,14 +493,19 @@ void TForm1::FilterMouse(const QMouseEvent& event)
         FDragChange = brush ? PaintDab(FMask, at, brushShape) : shape();
         MaskChanged();
     } else if (event.type() == QEvent::MouseMove && FDragChange && (event.buttons() & Qt::LeftButton)) {
+        const TFrequency from = std::exchange(FDragLast, at);
         if (brush) {
-            FDragChange = MergedChanges(*FDragChange, PaintStroke(FMask, FDragLast, at, brushShape));
-        } else {
-            // The shape follows the mouse: the last one is taken back first.
-            UndoChange(FMask, *FDragChange);
-            FDragChange = shape();
+            const TMaskChange stroke = PaintStroke(FMask, from, at, brushShape);
+            FDragChange = MergedChanges(*FDragChange, stroke);
+            // Only the stroke's bins are tinted anew: a drag stays smooth on large spectra.
+            UpdateMaskTint(FTint, FMask, stroke);
+            Image2->update();
+            FLive->Compute();
+            return;
         }
-        FDragLast = at;
+        // The shape follows the mouse: the last one is taken back first.
+        UndoChange(FMask, *FDragChange);
+        FDragChange = shape();
         MaskChanged();
     } else if (event.type() == QEvent::MouseButtonRelease && event.button() == Qt::LeftButton && FDragChange) {
         TMaskChange change = std::move(*FDragChange);

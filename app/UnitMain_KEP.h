@@ -155,6 +155,8 @@ public:
     // one is being computed; how many computations started for this run.
     const QImage& FilteredPicture() const { return FFiltered; }
     const QImage& DifferencePicture() const { return FDifference; }
+    // The tint drawn over the spectrum (MaskTint.h), in its centred layout.
+    const QImage& MaskTintPicture() const { return FTint; }
     bool FilterPending() const;
     int FilterComputations() const;
     // Brush size (radius in bins) and softness (0..1), remembered.

@@ -13,6 +13,7 @@
 
 #include "BmpFiles.h"
 #include "FormControls.h"
+#include "MaskTint.h"
 #include "PictureFiles.h"
 #include "core/FilteredRun.h"
 #include "core/MaskPicture.h"
@@ -146,6 +147,9 @@ TEST_F(WindowFilter, ADragIsOneUndoStepAndUndoRedoRestoreTheMaskExactly)
     EXPECT_NE(painted, AllPass());
     EXPECT_TRUE(painted.IsConjugateSymmetric());
     EXPECT_EQ(undo->count(), 1) << "the whole drag";
+    EXPECT_EQ(form.MaskTintPicture(), MaskTint(painted)) << "the tint follows the stroke bin by bin";
+    EXPECT_GT(qAlpha(form.MaskTintPicture().pixel(75, 45)), 0) << "tinted where the stroke went";
+    EXPECT_EQ(qAlpha(form.MaskTintPicture().pixel(20, 100)), 0);
 
     // A second edit: a rectangle, restoring part of the stroke (Shift).
     Action(form, "ActToolRectangle")->trigger();
@@ -158,6 +162,7 @@ TEST_F(WindowFilter, ADragIsOneUndoStepAndUndoRedoRestoreTheMaskExactly)
     EXPECT_EQ(form.FilterMask(), painted);
     Action(form, "ActUndo")->trigger();
     EXPECT_EQ(form.FilterMask(), AllPass());
+    EXPECT_EQ(form.MaskTintPicture(), MaskTint(AllPass()));
     EXPECT_FALSE(Action(form, "ActUndo")->isEnabled());
     Action(form, "ActRedo")->trigger();
     EXPECT_EQ(form.FilterMask(), painted);
