@@ -7,24 +7,16 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
-#include <cmath>
-#include <limits>
-#include <numbers>
-#include <utility>
 
 #include "FilterCommands.h"
 #include "FilterPresetDialog.h"
@@ -34,37 +26,7 @@
 #include "UnitMain_KEP.h"
 #include "core/DemoErrors.h"
 #include "core/FilteredRun.h"
-#include "core/MaskPicture.h"
 #include "core/PictureFile.h"
-
-// Passes the spectrum view's mouse to filter mode while a tool is chosen,
-// and keeps a drag from panning the view.
-class TFilterMouse : public QObject {
-public:
-    TFilterMouse(QObject* parent, std::function<bool()> active, std::function<void(const QMouseEvent&)> onMouse)
-        : QObject(parent), FActive(std::move(active)), FOnMouse(std::move(onMouse))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (!FActive() ||
-            (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
-             type != QEvent::MouseButtonDblClick))
-            return false;
-        const auto& mouse = *static_cast<QMouseEvent*>(event);
-        FOnMouse(mouse);
-        // A plain move goes on to the readout; the left button is the tool's.
-        const bool left = mouse.button() == Qt::LeftButton || (mouse.buttons() & Qt::LeftButton);
-        return left;
-    }
-
-private:
-    std::function<bool()> FActive;
-    std::function<void(const QMouseEvent&)> FOnMouse;
-};
 
 namespace {
 
@@ -109,7 +71,6 @@ const TToolEntry& ToolEntry(TForm1::TFilterTool tool)
 constexpr TFilterKind cPresetKinds[] = {TFilterKind::Lowpass, TFilterKind::Highpass, TFilterKind::Bandpass,
                                         TFilterKind::Bandstop, TFilterKind::Notch};
 
-double Radius(TFrequency k) { return std::hypot(k.kx, k.ky); }
 
 QString PresetText(const TFilterPreset& preset)
 {
@@ -344,12 +305,7 @@ void TForm1::SelectFilterTool(TFilterTool tool)
             But2DFFTClick(BVobix);
         else if (rerun)
             ExecDemo(BVobix);
-        if (!FFilterMouse) {
-            // Installed last, so that it sees the mouse before the profile's.
-            FFilterMouse = new TFilterMouse(
-                this, [this] { return InFilterMode(); }, [this](const QMouseEvent& event) { FilterMouse(event); });
-            Image2->installEventFilter(FFilterMouse);
-        }
+        InstallFilterMouse();
         if (layout()->indexOf(FilterBar) < 0) static_cast<QVBoxLayout*>(layout())->insertWidget(0, FilterBar);
     }
     const bool show = tool != TFilterTool::None;
@@ -448,88 +404,6 @@ double TForm1::BrushSoftness() const
     return EBrushSoftness->value();
 }
 
-void TForm1::FilterMouse(const QMouseEvent& event)
-{
-    FFilterHover = event.position().toPoint();
-    Image2->update();  // the brush's outline follows
-    if (FMask.IsEmpty() || FCore.LastRun.dimensions != 2) return;
-    if (event.type() == QEvent::MouseMove && Image2->OnHover) Image2->OnHover(event.position().toPoint());
-    const QPointF pixel = (event.position() - Image2->ImageRect().topLeft()) / Image2->Scale();
-    const TFrequency at = FrequencyAtCentredPoint(pixel, FMask.Width(), FMask.Height());
-    const bool brush = FFilterTool == TFilterTool::BrushRemove || FFilterTool == TFilterTool::BrushRestore;
-    const auto paint = [this](bool restoring) { return restoring != FDragRestore ? TPaint::Restore : TPaint::Remove; };
-    const auto shape = [&]() -> TMaskChange {
-        const TPaint removeOrRestore = paint(false);
-        const double size = EBrushSize->value();
-        switch (FFilterTool) {
-        case TFilterTool::SpotPair: return PaintSpotPair(FMask, at, size, removeOrRestore);
-        case TFilterTool::LowPass: {
-            // Keeps rho <= R, as the preset lowpass:R does.
-            const double inf = std::numeric_limits<double>::infinity();
-            return PaintRing(FMask, {std::nextafter(Radius(at), inf), inf}, removeOrRestore);
-        }
-        case TFilterTool::HighPass: return PaintRing(FMask, {0, Radius(at)}, removeOrRestore);
-        case TFilterTool::Band: {
-            const double a = Radius(FDragStart), b = Radius(at);
-            return PaintRing(FMask, {std::min(a, b), std::max(a, b)}, removeOrRestore);
-        }
-        case TFilterTool::Wedge: {
-            TWedge wedge;
-            wedge.angleDegrees = std::atan2(at.ky, at.kx) * 180 / std::numbers::pi;
-            wedge.halfWidth = std::max(0.5, size);
-            wedge.innerRadius = Radius(FDragStart);
-            return PaintWedge(FMask, wedge, removeOrRestore);
-        }
-        case TFilterTool::Rectangle: return PaintRectangle(FMask, FDragStart, at, removeOrRestore);
-        default: return {};
-        }
-    };
-    const bool pressed = event.type() == QEvent::MouseButtonPress && event.button() == Qt::LeftButton;
-    if (pressed) FDragRestore = event.modifiers() & Qt::ShiftModifier;
-    const TBrush brushShape{EBrushSize->value(), EBrushSoftness->value(),
-                            paint(FFilterTool == TFilterTool::BrushRestore)};
-    if (pressed) {
-        FDragStart = FDragLast = at;
-        FDragChange = brush ? PaintDab(FMask, at, brushShape) : shape();
-        MaskChanged();
-    } else if (event.type() == QEvent::MouseMove && FDragChange && (event.buttons() & Qt::LeftButton)) {
-        const TFrequency from = std::exchange(FDragLast, at);
-        if (brush) {
-            const TMaskChange stroke = PaintStroke(FMask, from, at, brushShape);
-            FDragChange = MergedChanges(*FDragChange, stroke);
-            // Only the stroke's bins are tinted anew: a drag stays smooth on large spectra.
-            UpdateMaskTint(FTint, FMask, stroke);
-            Image2->update();
-            FLive->Compute();
-            return;
-        }
-        // The shape follows the mouse: the last one is taken back first.
-        UndoChange(FMask, *FDragChange);
-        FDragChange = shape();
-        MaskChanged();
-    } else if (event.type() == QEvent::MouseButtonRelease && event.button() == Qt::LeftButton && FDragChange) {
-        TMaskChange change = std::move(*FDragChange);
-        FDragChange.reset();
-        PushMaskEdit(QString::fromUtf8(ToolEntry(FFilterTool).text).remove(QLatin1Char('&')), std::move(change));
-    }
-}
-
-void TForm1::PaintMaskTint(QPainter& painter)
-{
-    if (!InFilterMode() || FTint.isNull() || FTint.size() != Image2->Image().size()) return;
-    if (ActShowMask->isChecked()) painter.drawImage(Image2->ImageRect(), FTint);
-    // The brush's or spot's size where the mouse is.
-    const bool sized = FFilterTool == TFilterTool::BrushRemove || FFilterTool == TFilterTool::BrushRestore ||
-                       FFilterTool == TFilterTool::SpotPair || FFilterTool == TFilterTool::Wedge;
-    if (sized && FFilterHover && Image2->underMouse()) {
-        const double radius = std::max(0.5, EBrushSize->value()) * Image2->Scale();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QPointF(*FFilterHover), radius, radius);
-    }
-}
-
 void TForm1::ShowFilteredView(TLeftView which)
 {
     FLeftView = which;
@@ -606,54 +480,3 @@ void TForm1::AddSpotPair(double x, double y, double radius)
     MaskChanged();
 }
 
-void TForm1::LoadMaskClick(QObject*)
-{
-    const QString fileName = AskMaskToOpen();
-    if (fileName.isEmpty()) return;
-    // Read in full before anything changes: a refused picture leaves the mask as it was.
-    const TFilterMask loaded = LoadMaskPicture(fileName, FMask.Width(), FMask.Height());
-    PushMaskEdit(QStringLiteral("Load mask"), ReplaceMask(FMask, loaded));
-    MaskChanged();
-    FStatusText = QStringLiteral("Mask loaded from %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
-    FShown.statusText = FStatusText;
-}
-
-void TForm1::SaveMaskClick(QObject*)
-{
-    const TSaveChoice choice = AskFileToSave(QStringLiteral("Save mask"));
-    if (choice.fileName.isEmpty()) return;
-    // A mask is a 16-bit grey PNG, whatever filter the dialog offered.
-    QString fileName = choice.fileName;
-    const QString suffix = QFileInfo(fileName).suffix();
-    if (suffix.isEmpty())
-        fileName += fileName.endsWith(QLatin1Char('.')) ? QStringLiteral("png") : QStringLiteral(".png");
-    else if (suffix.compare(QStringLiteral("png"), Qt::CaseInsensitive) != 0)
-        throw EFileError(QStringLiteral("A mask is saved as a 16-bit grey PNG: give \"%1\" the suffix .png")
-                             .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));
-    SaveMaskPicture(FMask, fileName);
-    FStatusText = QStringLiteral("Mask saved to %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
-    FShown.statusText = FStatusText;
-}
-
-void TForm1::SaveFilteredClick(QObject*)
-{
-    SaveImage(FFiltered, QStringLiteral("Save filtered picture"), QStringLiteral("Filtered picture"));
-}
-
-QString TForm1::FilteredReadout(QPoint pixel) const
-{
-    const bool filtered = InFilterMode() && FLeftView != TLeftView::Input && !FMask.IsEmpty();
-    const QImage& shown = FLeftView == TLeftView::Filtered ? FFiltered : FDifference;
-    if (!filtered || shown.isNull() || !shown.valid(pixel) || !FLive->Source()) return {};
-    const int input = FLive->Source()->input[pixel.y()][pixel.x()];
-    const int value = shown.pixelIndex(pixel);
-    if (FLeftView == TLeftView::Filtered)
-        return QStringLiteral("x %1, y %2: filtered %3 (input %4)").arg(pixel.x()).arg(pixel.y()).arg(value).arg(input);
-    const int kept = FFiltered.valid(pixel) ? FFiltered.pixelIndex(pixel) : input;
-    return QStringLiteral("x %1, y %2: removed %3 (input %4, filtered %5; shown as 128 + removed / 2)")
-        .arg(pixel.x())
-        .arg(pixel.y())
-        .arg(input - kept)
-        .arg(input)
-        .arg(kept);
-}

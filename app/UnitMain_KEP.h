@@ -357,6 +357,7 @@ private:
     void MaskChanged();
     void PushMaskEdit(const QString& text, TMaskChange&& change);
     void FilterMouse(const QMouseEvent& event);
+    void InstallFilterMouse();
     void PaintMaskTint(QPainter& painter);
     void ShowLeftView();
     void SaveMaskClick(QObject* Sender);
