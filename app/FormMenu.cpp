@@ -132,6 +132,7 @@ void TForm1::CreateMenu()
         return {dialog.selectedFiles().first(), dialog.selectedNameFilter()};
     };
     AskFolderToSave = [this](const QString& title) { return QFileDialog::getExistingDirectory(this, title); };
+    CreateFilterMenu(file);
 }
 
 void TForm1::CreateStatusLine()

@@ -125,7 +125,9 @@ void TForm1::ShowStatus()
     // Blank images have nothing to read out.
     QString text;
     const auto data = FHoverImage ? FHoverImage->DataPoint(FHoverPoint) : std::nullopt;
-    if (data && FHoverImage == Image1 && FCore.Image1Drawn)
+    if (data && FHoverImage == Image1 && !FilteredReadout(*data).isEmpty())
+        text = FilteredReadout(*data);
+    else if (data && FHoverImage == Image1 && FCore.Image1Drawn)
         text = InputReadout(FCore.LastRun, FCore.InputImage(), data->x(), data->y());
     else if (data && FHoverImage == Image2 && FCore.Image2Drawn)
     {

@@ -356,6 +356,12 @@ void TImageView::paintEvent(QPaintEvent*)
             painter.drawImage(visible.topLeft(), Magnified(FImage, scale, origin, visible));
         else
             painter.drawImage(visible.topLeft(), Reduced(scale), visible.translated(-corner));
+        if (PaintOverImage) {
+            painter.save();
+            painter.setClipRect(visible);
+            PaintOverImage(painter);
+            painter.restore();
+        }
     }
     if (PaintOverlay) PaintOverlay(painter);
 }

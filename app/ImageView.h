@@ -77,6 +77,9 @@ public:
     // Called after the image is drawn, with the painter on the whole
     // control: for axes and colour bars around ImageRect().
     std::function<void(QPainter&)> PaintOverlay;
+    // Called after the image is drawn, before PaintOverlay, with the painter
+    // clipped to the shown part of the image: for marks on the image itself.
+    std::function<void(QPainter&)> PaintOverImage;
 
 protected:
     bool event(QEvent* event) override;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ImageView.h"
+#include "LiveFilter.h"
 #include "ProfilePlot.h"
 #include "core/ErrorText.h"
 #include "core/ShownImage.h"
@@ -292,6 +293,7 @@ void TForm1::UpdateActions()
     UpdateSignalActions();
     // The data of the last finished run; none after a failed one.
     ActExportData->setEnabled(FCore.LastRun.dimensions != 0);
+    UpdateFilterActions();
 }
 
 TForm1::TShownState TForm1::CurrentState() const
@@ -417,6 +419,8 @@ void TForm1::ShowImages()
     const QSize before = Image1->Image().size();
     Image1->SetImage(FCore.InputImage());
     ShowOutputImage();
+    UpdateFilter();
+    ShowLeftView();
     // A picture of another size starts at fit, or at 1:1 when that was chosen last.
     if (FOneToOne && Image1->Image().size() != before) Image1->ZoomActual();
 }

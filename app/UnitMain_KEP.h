@@ -20,6 +20,9 @@
 
 #include "RunTickets.h"
 #include "core/DemoCore.h"
+#include "core/FilterMask.h"
+#include "core/FilterPresets.h"
+#include "core/MaskTools.h"
 
 class QAction;
 class QPainter;
@@ -39,6 +42,12 @@ class TImageView;
 struct TPictureOutcome;
 class QFrame;
 class QToolButton;
+class QDoubleSpinBox;
+class QToolBar;
+class QUndoStack;
+class TLiveFilter;
+class TFilterMouse;
+
 
 // What Signal > Generate signal's dialog returns: the spec and the size as typed.
 struct TSignalChoice {
@@ -147,6 +156,60 @@ public:
     void ShowExplanation(const QString& text);
     void HideExplanation();
 
+    // Filter mode (FormFilter.cpp): the mask painted on the centred spectrum
+    // and the filtered picture beside it. For examples and tests to drive.
+    enum class TFilterTool : std::uint8_t {
+        None,  // the normal demo
+        BrushRemove,
+        BrushRestore,
+        SpotPair,
+        LowPass,   // drag the radius that is kept
+        HighPass,  // drag the radius that is removed
+        Band,      // drag from the inner to the outer radius removed
+        Wedge,     // a line through the origin, from the radius pressed on out
+        Rectangle
+    };
+    enum class TLeftView : std::uint8_t { Input, Filtered, Difference };
+    // Chooses a tool (None leaves filter mode). Entering shows the centred
+    // forward spectrum (Reorder on, InvFFT off), running the photograph
+    // demo first when no 2-D run is shown; the left view shows the filtered
+    // picture.
+    void SelectFilterTool(TFilterTool tool);
+    // The brush remove tool unless a tool is chosen already.
+    void EnterFilterMode();
+    void LeaveFilterMode() { SelectFilterTool(TFilterTool::None); }
+    bool InFilterMode() const { return FFilterTool != TFilterTool::None; }
+    TFilterTool FilterTool() const { return FFilterTool; }
+    // A preset replacing the mask, one undo step: kind and edge as --filter
+    // and --edge take them ("lowpass:20", "butterworth:4"). Raises
+    // EFilterSpecError for a wrong text. Enters filter mode first.
+    void ApplyFilterPreset(const QString& kind, const QString& edge = QStringLiteral("hard"));
+    // A spot pair removed at a point of the centred spectrum image (pixel
+    // coordinates, as the view shows it), with its radius in bins; one undo step.
+    void AddSpotPair(double x, double y, double radius);
+    // What the left view shows in filter mode.
+    void ShowFilteredView(TLeftView which);
+    TLeftView LeftView() const { return FLeftView; }
+    // The mask, unshifted (core/FilterMask.h); empty outside a 2-D run.
+    const TFilterMask& FilterMask() const { return FMask; }
+    QUndoStack* FilterUndo() const { return FFilterUndo; }
+    // The newest filtered picture and difference shown, and whether a newer
+    // one is being computed; how many computations started for this run.
+    const QImage& FilteredPicture() const { return FFiltered; }
+    const QImage& DifferencePicture() const { return FDifference; }
+    // The tint drawn over the spectrum (MaskTint.h), in its centred layout.
+    const QImage& MaskTintPicture() const { return FTint; }
+    bool FilterPending() const;
+    int FilterComputations() const;
+    // Brush size (radius in bins) and softness (0..1), remembered.
+    double BrushSize() const;
+    double BrushSoftness() const;
+    // Filter > Low-pass… and the others: the preset's numbers, starting from
+    // the suggested ones; nothing when cancelled. Tests replace it.
+    std::function<std::optional<TFilterPreset>(const TFilterPreset& suggested)> AskFilterPreset;
+    // File > Load mask…'s dialog; an empty name when cancelled. Tests replace it.
+    std::function<QString()> AskMaskToOpen;
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -246,6 +309,7 @@ private:
     void ShowStatus();
     // The one place that enables actions.
     void UpdateActions();
+    void UpdateFilterActions();
     TShownState CurrentState() const;
     // Puts controls, caption and status back with their signals blocked,
     // so that nothing runs.
@@ -353,6 +417,56 @@ private:
     void UpdateProfile();
     // A click picks the row or column, a right-drag draws the line.
     void ProfileMouse(TImageView* image, const QMouseEvent& event);
+
+    // Filter mode (FormFilter.cpp).
+    void CreateFilterMenu(QMenu* file);
+    void CreateFilterToolBar();
+    // After the images change: a new run gets a new mask (the same input
+    // keeps its mask and history), and the views show filter mode's pictures.
+    void UpdateFilter();
+    // The mask changed: tint and filtered picture follow.
+    void MaskChanged();
+    void PushMaskEdit(const QString& text, TMaskChange&& change);
+    void FilterMouse(const QMouseEvent& event);
+    void InstallFilterMouse();
+    void PaintMaskTint(QPainter& painter);
+    void ShowLeftView();
+    void SaveMaskClick(QObject* Sender);
+    void LoadMaskClick(QObject* Sender);
+    void SaveFilteredClick(QObject* Sender);
+    void PresetClick(TFilterKind kind);
+    // The readout over the filtered picture or the difference; empty over the input.
+    QString FilteredReadout(QPoint pixel) const;
+    static void SetObjectNamesOf(std::initializer_list<std::pair<QObject*, const char*>> objects);
+    QString FilterHint() const;
+    TFilterTool FFilterTool = TFilterTool::None;
+    TLeftView FLeftView = TLeftView::Filtered;
+    TFilterMask FMask;
+    QImage FTint;
+    QImage FFiltered;
+    QImage FDifference;
+    QUndoStack* FFilterUndo = nullptr;
+    std::unique_ptr<TLiveFilter> FLive;
+    TFilterMouse* FFilterMouse = nullptr;
+    QWidget* FilterBar = nullptr;  // the tools, their settings and a hint, in filter mode
+    QMenu* FilterMenu = nullptr;
+    QActionGroup* FilterToolActions = nullptr;
+    QActionGroup* LeftViewActions = nullptr;
+    QAction* ActShowMask = nullptr;
+    QAction* ActInvertMask = nullptr;
+    QAction* ActClearMask = nullptr;
+    QAction* ActLoadMask = nullptr;
+    QAction* ActSaveMask = nullptr;
+    QAction* ActSaveFiltered = nullptr;
+    QAction* ActUndo = nullptr;
+    QAction* ActRedo = nullptr;
+    std::vector<QAction*> FPresetActions;
+    QDoubleSpinBox* EBrushSize = nullptr;
+    QDoubleSpinBox* EBrushSoftness = nullptr;
+    std::optional<TMaskChange> FDragChange;  // the drag's change so far, while dragging
+    TFrequency FDragStart, FDragLast;
+    bool FDragRestore = false;  // Shift: the opposite of the tool's paint
+    std::optional<QPoint> FFilterHover;  // where the mouse is over the spectrum, for the brush's outline
 };
 
 // The window, created by the program module.

@@ -1,0 +1,62 @@
+// TForm1's filter mode on disk: masks loaded and saved, the filtered
+// picture saved; and the readout over the filtered views.
+#include <QDir>
+#include <QFileInfo>
+
+#include "LiveFilter.h"
+#include "UnitMain_KEP.h"
+#include "core/DemoErrors.h"
+#include "core/FilteredRun.h"
+#include "core/MaskPicture.h"
+
+void TForm1::LoadMaskClick(QObject*)
+{
+    const QString fileName = AskMaskToOpen();
+    if (fileName.isEmpty()) return;
+    // Read in full before anything changes: a refused picture leaves the mask as it was.
+    const TFilterMask loaded = LoadMaskPicture(fileName, FMask.Width(), FMask.Height());
+    PushMaskEdit(QStringLiteral("Load mask"), ReplaceMask(FMask, loaded));
+    MaskChanged();
+    FStatusText = QStringLiteral("Mask loaded from %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
+    FShown.statusText = FStatusText;
+}
+
+void TForm1::SaveMaskClick(QObject*)
+{
+    const TSaveChoice choice = AskFileToSave(QStringLiteral("Save mask"));
+    if (choice.fileName.isEmpty()) return;
+    // A mask is a 16-bit grey PNG, whatever filter the dialog offered.
+    QString fileName = choice.fileName;
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (suffix.isEmpty())
+        fileName += fileName.endsWith(QLatin1Char('.')) ? QStringLiteral("png") : QStringLiteral(".png");
+    else if (suffix.compare(QStringLiteral("png"), Qt::CaseInsensitive) != 0)
+        throw EFileError(QStringLiteral("A mask is saved as a 16-bit grey PNG: give \"%1\" the suffix .png")
+                             .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));
+    SaveMaskPicture(FMask, fileName);
+    FStatusText = QStringLiteral("Mask saved to %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
+    FShown.statusText = FStatusText;
+}
+
+void TForm1::SaveFilteredClick(QObject*)
+{
+    SaveImage(FFiltered, QStringLiteral("Save filtered picture"), QStringLiteral("Filtered picture"));
+}
+
+QString TForm1::FilteredReadout(QPoint pixel) const
+{
+    const bool filtered = InFilterMode() && FLeftView != TLeftView::Input && !FMask.IsEmpty();
+    const QImage& shown = FLeftView == TLeftView::Filtered ? FFiltered : FDifference;
+    if (!filtered || shown.isNull() || !shown.valid(pixel) || !FLive->Source()) return {};
+    const int input = FLive->Source()->input[pixel.y()][pixel.x()];
+    const int value = shown.pixelIndex(pixel);
+    if (FLeftView == TLeftView::Filtered)
+        return QStringLiteral("x %1, y %2: filtered %3 (input %4)").arg(pixel.x()).arg(pixel.y()).arg(value).arg(input);
+    const int kept = FFiltered.valid(pixel) ? FFiltered.pixelIndex(pixel) : input;
+    return QStringLiteral("x %1, y %2: removed %3 (input %4, filtered %5; shown as 128 + removed / 2)")
+        .arg(pixel.x())
+        .arg(pixel.y())
+        .arg(input - kept)
+        .arg(input)
+        .arg(kept);
+}

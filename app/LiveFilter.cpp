@@ -1,0 +1,84 @@
+#include "LiveFilter.h"
+
+#include <QMetaObject>
+#include <exception>
+
+#include "core/FilteredRun.h"
+
+TLiveFilter::TLiveFilter(QObject* context, const TFilterMask* mask)
+    : FContext(context), FMask(mask), FResult(std::make_shared<TFilterResult>())
+{
+    FThreads.setMaxThreadCount(1);
+}
+
+TLiveFilter::~TLiveFilter()
+{
+    FLatest->fetch_add(1);  // the one in progress stops at its next stage
+    FThreads.waitForDone();
+}
+
+void TLiveFilter::SetSource(std::shared_ptr<const TFilterSource> source)
+{
+    FSource = std::move(source);
+    FStarted = 0;
+    FLatest->fetch_add(1);
+    FWanted = false;
+}
+
+void TLiveFilter::Compute()
+{
+    if (!FSource) return;
+    FLatest->fetch_add(1);
+    if (FRunning)
+        FWanted = true;
+    else
+        Start();
+}
+
+void TLiveFilter::Start()
+{
+    FWanted = false;
+    FRunning = true;
+    ++FStarted;
+    const std::uint64_t generation = FLatest->load();
+    // A copy: the window goes on editing its mask meanwhile.
+    FThreads.start([this, generation, source = FSource, mask = *FMask, result = FResult, latest = FLatest,
+                    context = FContext] {
+        bool complete = false;
+        QString error;
+        QImage filtered, difference;
+        try {
+            complete = RunFilterStages(*source, mask, *result, [&] { return latest->load() == generation; });
+            // Shared with the window; the next computation detaches from them.
+            if (complete) {
+                filtered = result->filtered;
+                difference = result->difference;
+            }
+        } catch (const std::exception& failure) {
+            error = QString::fromStdString(failure.what());
+        }
+        QMetaObject::invokeMethod(
+            context, [this, generation, complete, filtered, difference, error] {
+                Finished(generation, complete, filtered, difference, error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TLiveFilter::Finished(std::uint64_t generation, bool complete, const QImage& filtered, const QImage& difference,
+                           const QString& error)
+{
+    FRunning = false;
+    const bool current = generation == FLatest->load();
+    if (!error.isEmpty() && current) {
+        FWanted = false;
+        if (OnError) OnError(error);
+        return;
+    }
+    if (current && complete) {
+        if (OnResult) OnResult(filtered, difference);
+        return;
+    }
+    // Stale: the newest mask is computed next, whatever came in between.
+    if (FWanted && FSource) Start();
+}
