@@ -9,8 +9,10 @@
 #include <QMenu>
 #include <QToolButton>
 #include <algorithm>
+#include <stdexcept>
 
 #include "UnitMain_KEP.h"
+#include "core/FilterMask.h"
 #include "core/PhaseSwap.h"
 #include "core/RunStages.h"
 #include "core/SignalGenerator.h"
@@ -26,6 +28,22 @@ constexpr int cLeakageSize = 256;
 constexpr int cPictureSize = 256;
 // Small, so that the view enlarges the stripes' two dots.
 constexpr int cNoiseSize = 128;
+
+// The photograph with stripes of one frequency, and that frequency.
+const char* const cStripedPhoto = "photo+grating:kx=16,ky=10,amp=0.8";
+constexpr int cStripeKx = 16;
+constexpr int cStripeKy = 10;
+
+// The pixel of the centred spectrum image that shows frequency (kx, ky).
+QPointF CentredPointOf(int kx, int ky, int size)
+{
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const TFrequency k = FrequencyAtCentredPoint(QPointF(x + 0.5, y + 0.5), size, size);
+            if (k.kx == kx && k.ky == ky) return QPointF(x, y);
+        }
+    throw std::logic_error("no pixel shows that frequency");
+}
 
 // The two pictures of the phase example: the test photograph and a turned square.
 const char* const cSquare = "square:side=110,angle=25";
@@ -45,7 +63,7 @@ TMadeRun PhaseSwapRun(bool photographMagnitudes)
         return photographMagnitudes ? QStringLiteral("Left: the photograph's magnitudes with the square's phases; right: its spectrum")
                                     : QStringLiteral("Left: the square's magnitudes with the photograph's phases; right: its spectrum");
     };
-    return {make, summary, {}};
+    return {make, summary, {}, {}};
 }
 
 }  // namespace
@@ -118,7 +136,8 @@ void TForm1::CreateExamplesMenu(QMenu* help)
     ExamplesMenu->setObjectName(QStringLiteral("ExamplesMenu"));
 
     // A generated signal with the spectrum centred, its modulus on a linear scale.
-    const auto runSignal = [this](const char* signal, int size, TWindowSpec window, bool log, const QString& text) {
+    const auto runSignal = [this](const char* signal, int size, TWindowSpec window, bool log, const QString& text,
+                                  std::function<void()> then = {}) {
         TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
         settings.signal = Spec(signal);
         settings.signalSize = size;
@@ -129,7 +148,7 @@ void TForm1::CreateExamplesMenu(QMenu* help)
         settings.kind = okModule;
         settings.mapping = log ? TDisplayMapping::Log : TDisplayMapping::Linear;
         ShowSettings(settings);
-        RunSignalElsewhere({{}, {}, text});
+        RunSignalElsewhere({{}, {}, text, std::move(then)});
     };
     AddExample(QStringLiteral("Leakage &1: a sine on a bin"), QStringLiteral("ActExampleLeakageOnBin"), [runSignal] {
         runSignal("sine:f=20", cLeakageSize, {}, false,
@@ -190,12 +209,53 @@ void TForm1::CreateExamplesMenu(QMenu* help)
     });
     ExamplesMenu->addSeparator();
     AddExample(QStringLiteral("Periodic &noise on a photograph"), QStringLiteral("ActExamplePeriodicNoise"), [runSignal] {
-        runSignal("photo+grating:kx=16,ky=10,amp=0.8", cNoiseSize, {}, true,
+        runSignal(cStripedPhoto, cNoiseSize, {}, true,
                   QStringLiteral(
                       "Periodic noise. Left: the test photograph with regular stripes added, as a scanned printed "
                       "picture may have. Right: its spectrum on a log scale, frequency 0 in the middle. The photograph "
                       "spreads over the whole spectrum, brightest near the middle, but the stripes are just two bright "
                       "dots, symmetric about the middle, 16 across and 10 down from it: one frequency and its mirror. "
-                      "Removing those two dots removes the stripes and hardly touches the photograph."));
+                      "Removing those two dots removes the stripes and hardly touches the photograph: see Help > Examples > "
+                      "Remove stripes."));
+    });
+    ExamplesMenu->addSeparator();
+    AddExample(QStringLiteral("Remove &stripes with a spot pair"), QStringLiteral("ActExampleRemoveStripes"), [this, runSignal] {
+        runSignal(cStripedPhoto, cNoiseSize, {}, true,
+                  QStringLiteral(
+                      "Removing stripes. The photograph with stripes of Periodic noise, in filter mode. The spot pair "
+                      "tool removed the stripes' two dots from the spectrum (tinted red on the right: one click removes a "
+                      "dot and its mirror, so the result stays a real picture). Left: the picture transformed back from "
+                      "what is left: the stripes are gone, the photograph is untouched. Switch the left view to Input or "
+                      "Difference on the filter bar to compare; Edit > Undo puts the dots back."),
+                  [this] {
+                      SelectFilterTool(TFilterTool::SpotPair);
+                      const QPointF dot = CentredPointOf(cStripeKx, cStripeKy, cNoiseSize);
+                      AddSpotPair(dot.x(), dot.y(), 2.5);
+                      ShowFilteredView(TLeftView::Filtered);
+                  });
+    });
+    // The photograph through a preset, the filtered picture on the left.
+    const auto runPreset = [this, runSignal](const char* kind, const QString& text) {
+        const QString preset = QString::fromLatin1(kind);
+        runSignal("photo", cPictureSize, {}, true, text, [this, preset] {
+            ApplyFilterPreset(preset, QStringLiteral("gauss"));
+            ShowFilteredView(TLeftView::Filtered);
+        });
+    };
+    AddExample(QStringLiteral("&Blur with a low-pass"), QStringLiteral("ActExampleLowPass"), [runPreset] {
+        runPreset("lowpass:16", QStringLiteral(
+            "Blurring. A low-pass filter keeps the frequencies near the middle of the spectrum (within 16 cycles "
+            "per picture, fading out smoothly: a Gaussian edge) and removes the rest (tinted red on the right). "
+            "Left: the photograph made again from what is left. Fine detail and sharp edges need high frequencies, "
+            "so they are gone: the picture is blurred, but its shapes and brightness stay. The Difference view "
+            "shows what was removed: the edges. Try Filter > Low-pass with other radii, or a hard edge, which "
+            "leaves ripples (ringing) beside every edge."));
+    });
+    AddExample(QStringLiteral("&Edges with a high-pass"), QStringLiteral("ActExampleHighPass"), [runPreset] {
+        runPreset("highpass:16", QStringLiteral(
+            "Edges. A high-pass filter does the opposite of Blur: it removes the middle of the spectrum, the slow "
+            "changes and the average brightness, and keeps the high frequencies. Left: what is left of the "
+            "photograph: dark where the picture is even, bright only along edges and fine detail. Adding such an "
+            "edge picture to the original is how pictures are sharpened."));
     });
 }

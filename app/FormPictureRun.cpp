@@ -33,7 +33,7 @@ void TForm1::RunPictureElsewhere(std::uint64_t run, const TRunSettings& settings
     ShowCaption();
     const TMadeRun picture{RunPicture, [](const TRunSettings& shown, const TPictureRun& finished) {
                                return PictureRunSummary(shown.file, finished);
-                           }, {}};
+                           }, {}, {}};
     RunElsewhere(run, settings, picture,
                  QStringLiteral("Reading and transforming %1…").arg(QDir::toNativeSeparators(settings.file)));
 }
@@ -91,6 +91,7 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
     ShowStatus();
     SuggestLogScale();
     if (!made.explanation.isEmpty()) ShowExplanation(made.explanation);
+    if (made.then) Dispatch(made.then);
 }
 
 void TForm1::ShowBusy(bool busy)

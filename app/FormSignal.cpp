@@ -143,7 +143,7 @@ void TForm1::RunSignalElsewhere(const TMadeRun& made)
     // An example's picture is no signal of the generator: a 2-D caption.
     FCore.StartSignalRun(made.make ? TSignalSpec{} : settings.signal);
     ShowCaption();
-    RunElsewhere(run, settings, made.make ? made : TMadeRun{RunSignal, SignalRunSummary, made.explanation},
+    RunElsewhere(run, settings, made.make ? made : TMadeRun{RunSignal, SignalRunSummary, made.explanation, made.then},
                  QStringLiteral("Generating and transforming %1…").arg(SignalSpecText(settings.signal)));
 }
 

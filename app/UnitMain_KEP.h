@@ -63,6 +63,9 @@ struct TMadeRun {
     std::function<TPictureRun(const TRunSettings&)> make;
     std::function<QString(const TRunSettings&, const TPictureRun&)> summary;
     QString explanation;
+    // Runs after the run is shown, as a handler (errors to the message box):
+    // an example's next step, such as painting on the new spectrum.
+    std::function<void()> then;
 };
 
 // What a save dialog returned: the file and the filter chosen, or an empty

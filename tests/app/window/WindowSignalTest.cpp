@@ -16,6 +16,7 @@
 #include "PictureFiles.h"
 #include "SignalDialog.h"
 #include "UnitMain_KEP.h"
+#include "core/FilterMask.h"
 #include "core/SignalGenerator.h"
 #include "core/Windowing.h"
 
@@ -336,6 +337,55 @@ TEST_F(WindowSignal, EachExampleRunsAndExplainsItself)
     EXPECT_TRUE(panel->isVisible());
     FormControls::Find<QToolButton>(form, "BCloseExplanation")->click();
     EXPECT_FALSE(panel->isVisible());
+}
+
+// The amplitude of frequency (kx, ky) in a grey picture.
+double Amplitude(const QImage& picture, int kx, int ky)
+{
+    double re = 0, im = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const double phase = 2 * M_PI * (double(kx) * x / picture.width() + double(ky) * y / picture.height());
+            re += qGray(picture.pixel(x, y)) * std::cos(phase);
+            im += qGray(picture.pixel(x, y)) * std::sin(phase);
+        }
+    return 2 * std::hypot(re, im) / (picture.width() * picture.height());
+}
+
+TEST_F(WindowSignal, TheFilterExamplesRemoveTheStripesAndBlurThePhotograph)
+{
+    const auto settle = [this] {
+        Finish();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.FilterPending() && !form.FilteredPicture().isNull(); }, 120000));
+    };
+    Trigger("ActExampleRemoveStripes");
+    settle();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_TRUE(form.InFilterMode());
+    const TFilterMask& mask = form.FilterMask();
+    const int n = mask.Width();
+    EXPECT_EQ(mask.At(10, 16), 0.0) << "the stripes' frequency";
+    EXPECT_EQ(mask.At(n - 10, n - 16), 0.0) << "and its mirror";
+    EXPECT_EQ(mask.At(0, 0), 1.0) << "the mean is kept";
+    EXPECT_EQ(Image1(form)->Image().cacheKey(), form.FilteredPicture().cacheKey()) << "the left view shows the result";
+    const double striped = Amplitude(form.Core().InputImage(), 16, 10);
+    EXPECT_GT(striped, 20);
+    EXPECT_LT(Amplitude(form.FilteredPicture(), 16, 10), 0.05 * striped);
+
+    Trigger("ActExampleLowPass");
+    settle();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    const TFilterMask& low = form.FilterMask();
+    EXPECT_EQ(low.At(0, 0), 1.0);
+    EXPECT_LT(low.At(0, low.Width() / 2), 1e-6) << "the highest frequency is gone";
+    // Blurred: neighbouring pixels differ much less than in the photograph.
+    const auto roughness = [](const QImage& picture) {
+        double sum = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 1; x < picture.width(); ++x) sum += std::abs(qGray(picture.pixel(x, y)) - qGray(picture.pixel(x - 1, y)));
+        return sum;
+    };
+    EXPECT_LT(roughness(form.FilteredPicture()), 0.5 * roughness(form.Core().InputImage()));
 }
 
 }  // namespace
