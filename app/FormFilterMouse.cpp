@@ -59,6 +59,12 @@ void TForm1::InstallFilterMouse()
     Image2->installEventFilter(FFilterMouse);
 }
 
+void TForm1::RemoveFilterMouse()
+{
+    delete FFilterMouse;  // an event filter that is deleted is removed
+    FFilterMouse = nullptr;
+}
+
 void TForm1::FilterMouse(const QMouseEvent& event)
 {
     FFilterHover = event.position().toPoint();

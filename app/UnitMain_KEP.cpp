@@ -159,6 +159,9 @@ TForm1::~TForm1()
 {
     // Picture runs use nothing of the window; wait for them before it goes.
     PictureThreads.waitForDone();
+    // The spectrum view outlives this part of the window: its events must no
+    // longer reach filter mode once the window is no TForm1.
+    RemoveFilterMouse();
 }
 
 void TForm1::CreateControls()

@@ -432,6 +432,8 @@ private:
     void PushMaskEdit(const QString& text, TMaskChange&& change);
     void FilterMouse(const QMouseEvent& event);
     void InstallFilterMouse();
+    // Stops the spectrum view's mouse reaching filter mode (the window is going).
+    void RemoveFilterMouse();
     void PaintMaskTint(QPainter& painter);
     void ShowLeftView();
     void SaveMaskClick(QObject* Sender);
