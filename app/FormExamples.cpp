@@ -19,9 +19,9 @@
 
 namespace {
 
-TSignalSpec Spec(const char* text)
+TSignalRecipe Recipe(const char* text)
 {
-    return *ParseSignalSpec(QString::fromLatin1(text)).value;
+    return *ParseSignalRecipe(QString::fromLatin1(text)).value;
 }
 
 constexpr int cLeakageSize = 256;
@@ -53,8 +53,8 @@ const char* const cSquare = "square:side=110,angle=25";
 TMadeRun PhaseSwapRun(bool photographMagnitudes)
 {
     const auto make = [photographMagnitudes](const TRunSettings& settings) {
-        const TSamples photograph = GenerateSignal(Spec("photo"), cPictureSize, settings.file);
-        const TSamples square = GenerateSignal(Spec(cSquare), cPictureSize);
+        const TSamples photograph = GenerateSignal(Recipe("photo"), cPictureSize, settings.file);
+        const TSamples square = GenerateSignal(Recipe(cSquare), cPictureSize);
         TRunData data(settings, 2);
         data.samples = photographMagnitudes ? PhaseSwapped(photograph, square) : PhaseSwapped(square, photograph);
         return RunMadeSignal(std::move(data));
@@ -136,10 +136,10 @@ void TForm1::CreateExamplesMenu(QMenu* help)
     ExamplesMenu->setObjectName(QStringLiteral("ExamplesMenu"));
 
     // A generated signal with the spectrum centred, its modulus on a linear scale.
-    const auto runSignal = [this](const char* signal, int size, TWindowSpec window, bool log, const QString& text,
+    const auto runSignal = [this](const char* signal, int size, TWindowChoice window, bool log, const QString& text,
                                   std::function<void()> then = {}) {
         TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
-        settings.signal = Spec(signal);
+        settings.signal = Recipe(signal);
         settings.signalSize = size;
         settings.window = window;
         settings.padding = {};

@@ -80,9 +80,9 @@ void TForm1::CreateSignalMenus()
     ShowTransformChecks();
 
     RememberValue(
-        QStringLiteral("Signal"), [this] { return QVariant(SignalSpecText(FSignal)); },
+        QStringLiteral("Signal"), [this] { return QVariant(SignalRecipeText(FSignal)); },
         [this](const QVariant& value) {
-            if (const TParsed<TSignalSpec> spec = ParseSignalSpec(value.toString()); spec.value) FSignal = *spec.value;
+            if (const TParsed<TSignalRecipe> recipe = ParseSignalRecipe(value.toString()); recipe.value) FSignal = *recipe.value;
         });
     RememberValue(
         QStringLiteral("SignalSize"), [this] { return QVariant(FSignalSize); },
@@ -90,19 +90,19 @@ void TForm1::CreateSignalMenus()
             if (const TParsed<int> size = ParseSignalSize(value.toString()); size.value) FSignalSize = *size.value;
         });
     RememberValue(
-        QStringLiteral("Window"), [this] { return QVariant(WindowSpecText(FWindow)); },
+        QStringLiteral("Window"), [this] { return QVariant(WindowChoiceText(FWindow)); },
         [this](const QVariant& value) {
-            if (const TParsed<TWindowSpec> window = ParseWindowSpec(value.toString()); window.value) FWindow = *window.value;
+            if (const TParsed<TWindowChoice> window = ParseWindowChoice(value.toString()); window.value) FWindow = *window.value;
             ShowTransformChecks();
         });
     RememberValue(
-        QStringLiteral("Padding"), [this] { return QVariant(PadSpecText(FPadding)); },
+        QStringLiteral("Padding"), [this] { return QVariant(PadChoiceText(FPadding)); },
         [this](const QVariant& value) {
-            if (const TParsed<TPadSpec> padding = ParsePadSpec(value.toString()); padding.value) FPadding = *padding.value;
+            if (const TParsed<TPadChoice> padding = ParsePadChoice(value.toString()); padding.value) FPadding = *padding.value;
             ShowTransformChecks();
         });
     // Until a signal is chosen: one whose spectrum is two dots.
-    FSignal = *ParseSignalSpec(QStringLiteral("grating:kx=8,ky=4")).value;
+    FSignal = *ParseSignalRecipe(QStringLiteral("grating:kx=8,ky=4")).value;
 
     AskSignal = [this](const TSignalChoice& current) -> std::optional<TSignalChoice> {
         TSignalDialog dialog(current, this);
@@ -120,16 +120,16 @@ void TForm1::CreateSignalMenus()
 
 void TForm1::SignalClick(QObject*)
 {
-    const std::optional<TSignalChoice> choice = AskSignal({SignalSpecText(FSignal), QString::number(FSignalSize)});
+    const std::optional<TSignalChoice> choice = AskSignal({SignalRecipeText(FSignal), QString::number(FSignalSize)});
     if (!choice) return;
     // Everything is checked before anything changes: a refused signal leaves the window as it was.
-    const TParsed<TSignalSpec> spec = ParseSignalSpec(choice->spec);
-    if (!spec.value) throw EConvertError(QStringLiteral("The signal cannot be made: %1").arg(spec.error));
+    const TParsed<TSignalRecipe> recipe = ParseSignalRecipe(choice->recipe);
+    if (!recipe.value) throw EConvertError(QStringLiteral("The signal cannot be made: %1").arg(recipe.error));
     const TParsed<int> size = ParseSignalSize(choice->size);
     if (!size.value) throw EConvertError(QStringLiteral("The signal cannot be made: %1").arg(size.error));
-    if (const QString error = SignalSizeError(*spec.value, *size.value); !error.isEmpty())
+    if (const QString error = SignalSizeError(*recipe.value, *size.value); !error.isEmpty())
         throw EConvertError(QStringLiteral("The signal cannot be made: %1").arg(error));
-    FSignal = *spec.value;
+    FSignal = *recipe.value;
     FSignalSize = *size.value;
     HideExplanation();
     RunSignalElsewhere();
@@ -141,16 +141,16 @@ void TForm1::RunSignalElsewhere(const TMadeRun& made)
     const TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
     const std::uint64_t run = FTickets.Start();
     // An example's picture is no signal of the generator: a 2-D caption.
-    FCore.StartSignalRun(made.make ? TSignalSpec{} : settings.signal);
+    FCore.StartSignalRun(made.make ? TSignalRecipe{} : settings.signal);
     ShowCaption();
     RunElsewhere(run, settings, made.make ? made : TMadeRun{RunSignal, SignalRunSummary, made.explanation, made.then},
-                 QStringLiteral("Generating and transforming %1…").arg(SignalSpecText(settings.signal)));
+                 QStringLiteral("Generating and transforming %1…").arg(SignalRecipeText(settings.signal)));
 }
 
 void TForm1::WindowClick(QObject* Sender)
 {
     const auto* action = static_cast<QAction*>(Sender);
-    TWindowSpec window{static_cast<TWindowKind>(action->data().toInt()), 0};
+    TWindowChoice window{static_cast<TWindowKind>(action->data().toInt()), 0};
     if (window.kind == TWindowKind::Tukey || window.kind == TWindowKind::Gauss) {
         const bool tukey = window.kind == TWindowKind::Tukey;
         const double current = FWindow.kind == window.kind ? FWindow.parameter : tukey ? 0.5 : 0.4;
@@ -162,7 +162,7 @@ void TForm1::WindowClick(QObject* Sender)
         ShowTransformChecks();  // the one in force until a value is given
         if (!text) return;
         const QString prefix = tukey ? QStringLiteral("tukey:") : QStringLiteral("gauss:");
-        const TParsed<TWindowSpec> parsed = ParseWindowSpec(prefix + text->trimmed());
+        const TParsed<TWindowChoice> parsed = ParseWindowChoice(prefix + text->trimmed());
         if (!parsed.value) throw EConvertError(QStringLiteral("\"%1\" is no window parameter: %2").arg(*text, parsed.error));
         window = *parsed.value;
     }

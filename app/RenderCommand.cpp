@@ -213,7 +213,7 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     if (parser.isSet(filter)) {
         try {
             filtering.preset = ParseFilterPreset(parser.value(filter), parser.value(edge));
-        } catch (const EFilterSpecError& error) {
+        } catch (const EFilterTextError& error) {
             return UsageError(QString::fromStdString(error.what()));
         }
     }

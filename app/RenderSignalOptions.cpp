@@ -4,8 +4,8 @@ TSignalOptions::TSignalOptions()
     : signal(QStringLiteral("signal"),
              QStringLiteral("With --render signal: the signal to generate, at --size N samples per axis "
                             "(default 256; any length up to 4096 whose prime factors are at most 1021).\n") +
-                 SignalSpecHelp(),
-             QStringLiteral("SPEC")),
+                 SignalRecipeHelp(),
+             QStringLiteral("RECIPE")),
       window(QStringLiteral("window"),
              QStringLiteral("Weight the signal before the transform: none (default), hann, tukey:ALPHA "
                             "(0..1; 0 is none, 1 is hann) or gauss:SIGMA (in half lengths, above 0). "
@@ -23,10 +23,10 @@ TSignalOptions::TSignalOptions()
 QString ReadSignalOptions(const QCommandLineParser& parser, const TSignalOptions& options,
                           const QCommandLineOption& size, TRunSettings& settings)
 {
-    const TParsed<TWindowSpec> window = ParseWindowSpec(parser.value(options.window));
+    const TParsed<TWindowChoice> window = ParseWindowChoice(parser.value(options.window));
     if (!window.value) return QStringLiteral("--window: ") + window.error;
     settings.window = *window.value;
-    const TParsed<TPadSpec> pad = ParsePadSpec(parser.value(options.pad));
+    const TParsed<TPadChoice> pad = ParsePadChoice(parser.value(options.pad));
     if (!pad.value) return QStringLiteral("--pad: ") + pad.error;
     settings.padding = *pad.value;
 
@@ -34,10 +34,10 @@ QString ReadSignalOptions(const QCommandLineParser& parser, const TSignalOptions
     if (parser.isSet(options.signal) && !generated) return QStringLiteral("--signal needs --render signal");
     if (!generated) return {};
     if (!parser.isSet(options.signal))
-        return QStringLiteral("--render signal needs --signal SPEC, as --signal grating:kx=3,ky=5");
-    const TParsed<TSignalSpec> spec = ParseSignalSpec(parser.value(options.signal));
-    if (!spec.value) return QStringLiteral("--signal: ") + spec.error;
-    settings.signal = *spec.value;
+        return QStringLiteral("--render signal needs --signal RECIPE, as --signal grating:kx=3,ky=5");
+    const TParsed<TSignalRecipe> recipe = ParseSignalRecipe(parser.value(options.signal));
+    if (!recipe.value) return QStringLiteral("--signal: ") + recipe.error;
+    settings.signal = *recipe.value;
     if (parser.isSet(size)) {
         const TParsed<int> length = ParseSignalSize(parser.value(size));
         if (!length.value) return QStringLiteral("--size: ") + length.error;

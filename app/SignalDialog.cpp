@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/SignalSpec.h"
+#include "core/SignalRecipe.h"
 
 namespace {
 
@@ -55,10 +55,10 @@ TSignalDialog::TSignalDialog(const TSignalChoice& current, QWidget* parent) : QD
     layout->addLayout(FParameters);
 
     auto* bottom = new QFormLayout;
-    FSpec = new QLineEdit(current.spec, this);
-    FSpec->setObjectName(QStringLiteral("ESignalSpec"));
-    FSpec->setMinimumWidth(320);
-    bottom->addRow(QStringLiteral("Signal:"), FSpec);
+    FRecipe = new QLineEdit(current.recipe, this);
+    FRecipe->setObjectName(QStringLiteral("ESignalRecipe"));
+    FRecipe->setMinimumWidth(320);
+    bottom->addRow(QStringLiteral("Signal:"), FRecipe);
     auto* sums = new QLabel(QStringLiteral("Type + between terms to average them, as photo+grating:kx=30,ky=20."), this);
     sums->setWordWrap(true);
     bottom->addRow(QString(), sums);
@@ -74,8 +74,8 @@ TSignalDialog::TSignalDialog(const TSignalChoice& current, QWidget* parent) : QD
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     // The boxes start from the signal's first term, its text as given.
-    const TParsed<TSignalSpec> spec = ParseSignalSpec(current.spec);
-    const TSignalTerm* first = spec.value && !spec.value->terms.empty() ? &spec.value->terms.front() : nullptr;
+    const TParsed<TSignalRecipe> recipe = ParseSignalRecipe(current.recipe);
+    const TSignalTerm* first = recipe.value && !recipe.value->terms.empty() ? &recipe.value->terms.front() : nullptr;
     int index = 0;
     for (int i = 0; first && i < static_cast<int>(SignalKinds().size()); ++i)
         if (SignalKinds()[static_cast<std::size_t>(i)].kind == first->kind) index = i;
@@ -83,7 +83,7 @@ TSignalDialog::TSignalDialog(const TSignalChoice& current, QWidget* parent) : QD
     ShowKind(index, first);
     connect(FKind, &QComboBox::currentIndexChanged, this, [this](int chosen) {
         ShowKind(chosen, nullptr);
-        ComposeSpec();
+        ComposeRecipe();
     });
 }
 
@@ -105,23 +105,23 @@ void TSignalDialog::ShowKind(int index, const TSignalTerm* term)
         if (term && term->kind == info.kind && i < term->values.size() && term->values[i])
             box->setText(Number(*term->values[i]));
         FParameters->addRow(QStringLiteral("%1 — %2:").arg(QLatin1String(p.name), QString::fromUtf8(p.meaning)), box);
-        connect(box, &QLineEdit::textEdited, this, [this] { ComposeSpec(); });
+        connect(box, &QLineEdit::textEdited, this, [this] { ComposeRecipe(); });
         FValues.push_back(box);
     }
 }
 
-void TSignalDialog::ComposeSpec()
+void TSignalDialog::ComposeRecipe()
 {
     const TSignalKindInfo& info = SignalKinds()[static_cast<std::size_t>(FKind->currentIndex())];
     QStringList given;
     for (std::size_t i = 0; i < FValues.size(); ++i)
         if (!FValues[i]->text().trimmed().isEmpty())
             given << QStringLiteral("%1=%2").arg(QLatin1String(info.parameters[i].name), FValues[i]->text().trimmed());
-    FSpec->setText(given.isEmpty() ? QString(QLatin1String(info.name))
+    FRecipe->setText(given.isEmpty() ? QString(QLatin1String(info.name))
                                    : QStringLiteral("%1:%2").arg(QLatin1String(info.name), given.join(u',')));
 }
 
 TSignalChoice TSignalDialog::Choice() const
 {
-    return {FSpec->text(), FSize->text()};
+    return {FRecipe->text(), FSize->text()};
 }

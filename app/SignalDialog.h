@@ -1,5 +1,5 @@
 // Signal > Generate signal's dialog: a kind, its parameters and a size,
-// built from the generator's table of kinds (core/SignalSpec.h), and the
+// built from the generator's table of kinds (core/SignalRecipe.h), and the
 // signal's text, which may also be typed, for sums of terms.
 #pragma once
 
@@ -22,12 +22,12 @@ private:
     // The parameters' boxes for the chosen kind, filled from `term` when it is of that kind.
     void ShowKind(int index, const TSignalTerm* term);
     // The signal's text from the kind and its parameters' boxes.
-    void ComposeSpec();
+    void ComposeRecipe();
 
     QComboBox* FKind;
     QLabel* FMeaning;
     QFormLayout* FParameters;
     std::vector<QLineEdit*> FValues;
-    QLineEdit* FSpec;
+    QLineEdit* FRecipe;
     QLineEdit* FSize;
 };

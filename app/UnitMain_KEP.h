@@ -49,9 +49,9 @@ class TLiveFilter;
 class TFilterMouse;
 
 
-// What Signal > Generate signal's dialog returns: the spec and the size as typed.
+// What Signal > Generate signal's dialog returns: the recipe and the size as typed.
 struct TSignalChoice {
-    QString spec;
+    QString recipe;
     QString size;
 };
 
@@ -137,7 +137,7 @@ public:
     QThreadPool PictureThreads;
 
     // Signal > Generate signal (FormSignal.cpp): the dialog, given the last
-    // spec and size; nothing when cancelled. Tests replace it.
+    // recipe and size; nothing when cancelled. Tests replace it.
     std::function<std::optional<TSignalChoice>(const TSignalChoice& current)> AskSignal;
     // Transform > Window's Tukey and Gaussian parameter, given the current
     // value as text; nothing when cancelled. Tests replace it.
@@ -185,7 +185,7 @@ public:
     TFilterTool FilterTool() const { return FFilterTool; }
     // A preset replacing the mask, one undo step: kind and edge as --filter
     // and --edge take them ("lowpass:20", "butterworth:4"). Raises
-    // EFilterSpecError for a wrong text. Enters filter mode first.
+    // EFilterTextError for a wrong text. Enters filter mode first.
     void ApplyFilterPreset(const QString& kind, const QString& edge = QStringLiteral("hard"));
     // A spot pair removed at a point of the centred spectrum image (pixel
     // coordinates, as the view shows it), with its radius in bins; one undo step.
@@ -374,10 +374,10 @@ private:
     QActionGroup* WindowActions = nullptr;
     QActionGroup* PaddingActions = nullptr;
     QAction* ActPadPow2 = nullptr;
-    TSignalSpec FSignal;
+    TSignalRecipe FSignal;
     int FSignalSize = 256;
-    TWindowSpec FWindow;
-    TPadSpec FPadding;
+    TWindowChoice FWindow;
+    TPadChoice FPadding;
     // The example whose run the signal demo shows; empty for a plain signal.
     TMadeRun FMadeRun;
     // Help > Examples and the explanation under the images (FormExamples.cpp).

@@ -406,7 +406,7 @@ void RegisterAll(const Options& options)
     for (const std::int32_t n : c1DLengths) {
         const std::string size = std::to_string(n);
         Configure(benchmark::RegisterBenchmark(Name("fft1d/engine/", size).c_str(), Engine1D, n,
-                                               TTwiddles::Specified),
+                                               TTwiddles::Chained),
                   n, options);
         Configure(benchmark::RegisterBenchmark(Name("fft1d/accurate/", size).c_str(), Engine1D, n,
                                                TTwiddles::CorrectlyRounded),

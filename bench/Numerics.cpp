@@ -182,7 +182,7 @@ void Measure(std::int32_t n, bool twoD)
     const std::vector<TComplex> x = RandomInput(points, 20240601u + static_cast<std::uint64_t>(points));
     const std::vector<LComplex> ref = twoD ? Reference2D(x, n) : Reference1D(x);
     std::printf("%s\t%d\t%.3g\t%.3g\t%.3g\t%.3g\n", twoD ? "2d" : "1d", n,
-                RelativeRms(Engine(x, n, twoD, TTwiddles::Specified), ref),
+                RelativeRms(Engine(x, n, twoD, TTwiddles::Chained), ref),
                 RelativeRms(Engine(x, n, twoD, TTwiddles::CorrectlyRounded), ref), RelativeRms(Fftw(x, n, twoD), ref),
                 RelativeRms(Kiss(x, n, twoD), ref));
     std::fflush(stdout);

@@ -4,7 +4,7 @@
 Usage: numerics_table.py [--doc FILE] [--setup TEXT] RESULT.tsv
 
 RESULT.tsv holds fft_numerics' lines: kind, size, then the relative RMS error
-of the engine (specified), the accurate flavour, FFTW and KissFFT. Prints the
+of the engine (default), the accurate flavour, FFTW and KissFFT. Prints the
 table in Markdown and, with --doc, replaces the part of FILE between the
 accuracy markers with it. Exits with 1 without touching FILE when the file
 holds no complete line.
@@ -47,7 +47,7 @@ def table(rows, setup):
     out = [BEGIN, ""]
     if setup:
         out += [setup, ""]
-    out += ["| N | engine (specified) | accurate | FFTW | KissFFT | accurate/FFTW |", "|---|---|---|---|---|---|"]
+    out += ["| N | engine (default) | accurate | FFTW | KissFFT | accurate/FFTW |", "|---|---|---|---|---|---|"]
     for kind, n, engine, accurate, fftw, kiss in rows:
         out.append(f"| {size_text(kind, n)} | {engine:.2g} | {accurate:.2g} | {fftw:.2g} | {kiss:.2g} | "
                    f"{accurate / fftw:.2f} |")

@@ -20,7 +20,7 @@ constexpr std::int64_t kThreaded2D = 1 << 18;  // elements of a matrix: 256 x 25
 std::unique_ptr<const TPlanTables> MakeTables(std::int32_t n, TTwiddles twiddles)
 {
     if (n < 1) throw std::invalid_argument("FFT plan length must be at least 1");
-    if (twiddles != TTwiddles::Specified && twiddles != TTwiddles::CorrectlyRounded)
+    if (twiddles != TTwiddles::Chained && twiddles != TTwiddles::CorrectlyRounded)
         throw std::invalid_argument("unknown kind of FFT twiddles");
     return std::make_unique<const TPlanTables>(n, twiddles);
 }

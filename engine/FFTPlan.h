@@ -17,10 +17,10 @@ struct TPlanTables;
 
 // How a plan makes its twiddle factors, roots and butterfly constants.
 enum class TTwiddles {
-    // The specified algorithm's: chained products of one correctly rounded
+    // The literal algorithm's: chained products of one correctly rounded
     // factor, and the butterflies' stored 14-digit constants. Bit for bit the
     // pass-by-pass algorithm (docs/engine.md); what the demo shows.
-    Specified,
+    Chained,
     // Each the double nearest to its exact value, no chained products: about
     // as accurate as double arithmetic allows (docs/numerics.md). Its bits are
     // its own, equally the same on every vector path and thread count.
@@ -35,7 +35,7 @@ public:
     // sFFTPrimeFactorTooLarge) for a length FFTLengthAccepted refuses.
     // Allocates its tables: about 22 bytes per point. CorrectlyRounded plans
     // take somewhat longer to make (docs/performance.md), not to execute.
-    explicit TFFTPlan(std::int32_t n, TTwiddles twiddles = TTwiddles::Specified);
+    explicit TFFTPlan(std::int32_t n, TTwiddles twiddles = TTwiddles::Chained);
     ~TFFTPlan();
     TFFTPlan(const TFFTPlan&) = delete;
     TFFTPlan& operator=(const TFFTPlan&) = delete;
@@ -81,7 +81,7 @@ private:
 // is made for the call and freed when the caller lets go of it. Each thread
 // also remembers its last plan, weakly, so a caller that holds a plan finds
 // it again without the cache's lock.
-std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n, TTwiddles twiddles = TTwiddles::Specified);
+std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n, TTwiddles twiddles = TTwiddles::Chained);
 
 // Sets the cache's bound in bytes, dropping least recently used plans now if
 // needed, and returns the previous bound.

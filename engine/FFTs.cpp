@@ -42,10 +42,10 @@ void InverseFFT(const TComplex* X, TComplex* Y, std::int32_t N, TTwiddles twiddl
 
 void ForwardFFT(const TComplex* X, TComplex* Y, std::int32_t N)
 {
-    ForwardFFT(X, Y, N, TTwiddles::Specified);
+    ForwardFFT(X, Y, N, TTwiddles::Chained);
 }
 
 void InverseFFT(const TComplex* X, TComplex* Y, std::int32_t N)
 {
-    InverseFFT(X, Y, N, TTwiddles::Specified);
+    InverseFFT(X, Y, N, TTwiddles::Chained);
 }

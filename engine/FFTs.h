@@ -51,6 +51,6 @@ std::int32_t LargestAcceptedFFTLength(std::int32_t n);
 void ForwardFFT(const TComplex* X, TComplex* Y, std::int32_t N);
 void InverseFFT(const TComplex* X, TComplex* Y, std::int32_t N);
 // The same with the plan's twiddles chosen (engine/FFTPlan.h): the two
-// above use TTwiddles::Specified, CorrectlyRounded is the accurate flavour.
+// above use TTwiddles::Chained, CorrectlyRounded is the accurate flavour.
 void ForwardFFT(const TComplex* X, TComplex* Y, std::int32_t N, TTwiddles twiddles);
 void InverseFFT(const TComplex* X, TComplex* Y, std::int32_t N, TTwiddles twiddles);

@@ -128,7 +128,7 @@ void TDemoCore::StartPictureRun()
     SetMode(cPhotographDemo, QStringLiteral("2D FFT Demo Picture"));
 }
 
-void TDemoCore::StartSignalRun(const TSignalSpec& signal)
+void TDemoCore::StartSignalRun(const TSignalRecipe& signal)
 {
     SetMode(cSignalDemo, SignalCaption(signal));
 }

@@ -71,7 +71,7 @@ public:
     // its start sets them. ShowPictureRun shows what it finished with.
     void StartPictureRun();
     // The same for a run on a generated signal (RunSignal).
-    void StartSignalRun(const TSignalSpec& signal);
+    void StartSignalRun(const TSignalRecipe& signal);
     void ShowPictureRun(TPictureRun&& run);
 
     // Test signals: each empties its argument first and shows the signal on Image1.

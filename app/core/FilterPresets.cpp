@@ -22,9 +22,9 @@ constexpr TKindForm cKinds[] = {
     {"notch", TFilterKind::Notch, 3, "notch:KX:KY:R"},
 };
 
-EFilterSpecError Error(const QString& text)
+EFilterTextError Error(const QString& text)
 {
-    return EFilterSpecError(text);
+    return EFilterTextError(text);
 }
 
 double Number(const QString& text, const QString& filter)

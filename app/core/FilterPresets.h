@@ -26,21 +26,21 @@ struct TFilterPreset {
 
 // A filter or edge text that is not one of the forms; what() says which
 // part is wrong and what is expected.
-class EFilterSpecError : public std::invalid_argument {
+class EFilterTextError : public std::invalid_argument {
 public:
-    explicit EFilterSpecError(const QString& message) : std::invalid_argument(message.toStdString()) {}
+    explicit EFilterTextError(const QString& message) : std::invalid_argument(message.toStdString()) {}
 };
 
 // From the texts of --filter (lowpass:R, highpass:R, bandpass:R1:R2,
 // bandstop:R1:R2, notch:KX:KY:R) and --edge (hard, gauss, butterworth:ORDER).
-// Raises EFilterSpecError.
+// Raises EFilterTextError.
 TFilterPreset ParseFilterPreset(const QString& filter, const QString& edge = QStringLiteral("hard"));
 
 // The preset's weight at one frequency (in cycles per image).
 double PresetWeight(const TFilterPreset& preset, double kx, double ky);
 
 // The preset's mask for a spectrum of width x height (height 1: a 1-D run,
-// whose frequencies are the row ky = 0). Raises EFilterSpecError for a
+// whose frequencies are the row ky = 0). Raises EFilterTextError for a
 // preset that ParseFilterPreset would refuse (a radius of 0 with a soft
 // edge, R1 >= R2, ...).
 TFilterMask PresetMask(const TFilterPreset& preset, int width, int height);

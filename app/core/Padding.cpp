@@ -24,10 +24,10 @@ void PadRow(TComplexArray& row, int size, TPadMode mode)
 
 }  // namespace
 
-TParsed<TPadSpec> ParsePadSpec(const QString& given)
+TParsed<TPadChoice> ParsePadChoice(const QString& given)
 {
     QString text = given.trimmed();
-    TPadSpec padding;
+    TPadChoice padding;
     if (text.endsWith(u":pow2")) {
         padding.target = TPadTarget::PowerOfTwo;
         text.chop(5);
@@ -36,13 +36,13 @@ TParsed<TPadSpec> ParsePadSpec(const QString& given)
         if (text == QLatin1String(name.name)) padding.mode = name.mode;
     const bool known = padding.mode != TPadMode::None || text == u"none";
     if (!known || (padding.mode == TPadMode::None && padding.target == TPadTarget::PowerOfTwo))
-        return TParsed<TPadSpec>::Failed(
+        return TParsed<TPadChoice>::Failed(
             QStringLiteral("unknown padding \"%1\": none, or zeros, mirror or edge, each with an optional :pow2")
                 .arg(given));
     return {padding, {}};
 }
 
-QString PadSpecText(const TPadSpec& padding)
+QString PadChoiceText(const TPadChoice& padding)
 {
     QString text;
     for (const TPadName& name : cPadNames)
@@ -51,7 +51,7 @@ QString PadSpecText(const TPadSpec& padding)
     return text;
 }
 
-QString PadDescription(const TPadSpec& padding)
+QString PadDescription(const TPadChoice& padding)
 {
     switch (padding.mode) {
     case TPadMode::None: break;
@@ -62,7 +62,7 @@ QString PadDescription(const TPadSpec& padding)
     return QStringLiteral("not padded");
 }
 
-int PaddedLength(const TPadSpec& padding, int length)
+int PaddedLength(const TPadChoice& padding, int length)
 {
     if (padding.mode == TPadMode::None) return length;
     return padding.target == TPadTarget::PowerOfTwo ? NextPowerOfTwo(length) : NextAcceptedLength(length);

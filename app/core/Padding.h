@@ -26,24 +26,24 @@ enum class TPadMode : std::uint8_t {
 };
 enum class TPadTarget : std::uint8_t { NextAccepted, PowerOfTwo };
 
-struct TPadSpec {
+struct TPadChoice {
     TPadMode mode = TPadMode::None;
     TPadTarget target = TPadTarget::NextAccepted;
 
-    bool operator==(const TPadSpec&) const = default;
+    bool operator==(const TPadChoice&) const = default;
 };
 
 // "none", or "zeros", "mirror" or "edge", each optionally followed by ":pow2".
-TParsed<TPadSpec> ParsePadSpec(const QString& text);
-// The text ParsePadSpec reads back to the same padding.
-QString PadSpecText(const TPadSpec& padding);
+TParsed<TPadChoice> ParsePadChoice(const QString& text);
+// The text ParsePadChoice reads back to the same padding.
+QString PadChoiceText(const TPadChoice& padding);
 // For people: "padded with zeros", "padded with its mirror image", "padded
 // with its edge values"; "not padded" for none.
-QString PadDescription(const TPadSpec& padding);
+QString PadDescription(const TPadChoice& padding);
 
 // The length a signal of `length` samples (>= 1) is padded to; `length` itself
 // for no padding.
-int PaddedLength(const TPadSpec& padding, int length);
+int PaddedLength(const TPadChoice& padding, int length);
 
 // Which sample of a signal of `length` fills position `index` (>= 0) after
 // padding: index itself inside the signal, -1 where the padding is zeros.

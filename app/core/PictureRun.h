@@ -25,8 +25,8 @@ struct TPictureRun {
     QImage inputImage;
     QImage outputImage;
     // How the signal was prepared for the transform (settings.window, .padding).
-    TWindowSpec window;
-    TPadSpec padding;
+    TWindowChoice window;
+    TPadChoice padding;
     TRunRecord record;
     // Set when every value shown is the same: the output is flat grey.
     std::optional<double> flatValue;

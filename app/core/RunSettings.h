@@ -7,7 +7,7 @@
 
 #include "core/ColourMap.h"
 #include "core/Padding.h"
-#include "core/SignalSpec.h"
+#include "core/SignalRecipe.h"
 #include "core/Windowing.h"
 #include "toolkit/FFT_KEP.h"
 
@@ -42,10 +42,10 @@ struct TRunSettings {
     TColourMap colourMap = TColourMap::Grey;
     // Before the forward transform: a window, then padding of pictures (instead
     // of cropping) and generated signals (core/WindowAndPad.h).
-    TWindowSpec window;
-    TPadSpec padding;
+    TWindowChoice window;
+    TPadChoice padding;
     // The generated signal and its samples per axis, for the source Signal.
-    TSignalSpec signal;
+    TSignalRecipe signal;
     int signalSize = 256;
     // A new option is one more field here, read by the stage that applies it
     // (docs/run-stages.md).

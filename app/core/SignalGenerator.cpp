@@ -141,18 +141,18 @@ void AddPhoto(const QString& file, TSamples& samples, double weight)
 
 }  // namespace
 
-TSamples GenerateSignal(const TSignalSpec& spec, int size)
+TSamples GenerateSignal(const TSignalRecipe& recipe, int size)
 {
-    return GenerateSignal(spec, size, cTestPhotographFile);
+    return GenerateSignal(recipe, size, cTestPhotographFile);
 }
 
-TSamples GenerateSignal(const TSignalSpec& spec, int size, const QString& photographFile)
+TSamples GenerateSignal(const TSignalRecipe& recipe, int size, const QString& photographFile)
 {
-    if (const QString error = SignalSizeError(spec, size); !error.isEmpty()) throw Exception(error.toStdString());
-    const int rows = spec.Dimensions() == 2 ? size : 1;
+    if (const QString error = SignalSizeError(recipe, size); !error.isEmpty()) throw Exception(error.toStdString());
+    const int rows = recipe.Dimensions() == 2 ? size : 1;
     TSamples samples(static_cast<std::size_t>(rows), TSampleRow(static_cast<std::size_t>(size), 0.0));
-    const double weight = 1.0 / static_cast<double>(spec.terms.size());
-    for (const TSignalTerm& term : spec.terms) {
+    const double weight = 1.0 / static_cast<double>(recipe.terms.size());
+    for (const TSignalTerm& term : recipe.terms) {
         const std::vector<double> p = Values(term, size);
         if (term.kind == TSignalKind::Noise) {
             AddNoise(p, samples[0], weight);

@@ -4,19 +4,19 @@
 //
 // A 2-D signal is N rows of N values: x is the column, y the row, both from
 // 0; a 1-D signal is one row of N values, n from 0. Each kind's formula is
-// in SignalKinds() (core/SignalSpec.h) and docs/signals.md; the sum of
+// in SignalKinds() (core/SignalRecipe.h) and docs/signals.md; the sum of
 // several terms is their mean.
 #pragma once
 
 #include <QString>
 
 #include "core/Samples.h"
-#include "core/SignalSpec.h"
+#include "core/SignalRecipe.h"
 
 // The signal at `size` samples per axis. Raises Exception with
 // SignalSizeError's message when it cannot be made at that size, and what
 // LoadPicture raises when a photo term's file cannot be read. The photo
 // kind reads photographFile; without it, the test photograph in the
 // current folder.
-TSamples GenerateSignal(const TSignalSpec& spec, int size);
-TSamples GenerateSignal(const TSignalSpec& spec, int size, const QString& photographFile);
+TSamples GenerateSignal(const TSignalRecipe& recipe, int size);
+TSamples GenerateSignal(const TSignalRecipe& recipe, int size, const QString& photographFile);

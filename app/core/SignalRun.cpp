@@ -18,7 +18,7 @@ QString SignalRunSummary(const TRunSettings& settings, const TPictureRun& run)
     const bool oneD = settings.signal.Dimensions() == 1;
     const QString size = oneD ? QStringLiteral("%1 samples").arg(n) : QStringLiteral("%1 x %1").arg(n);
     const QString padded = oneD ? QStringLiteral("%1 samples").arg(run.side) : QStringLiteral("%1 x %1").arg(run.side);
-    QString text = QStringLiteral("%1: %2").arg(SignalSpecText(settings.signal), size);
+    QString text = QStringLiteral("%1: %2").arg(SignalRecipeText(settings.signal), size);
     if (run.window.kind != TWindowKind::None) text += QStringLiteral(", weighted by ") + WindowDescription(run.window);
     if (run.side != n) text += QStringLiteral(", %1 to %2").arg(PadDescription(run.padding), padded);
     text += QStringLiteral(", transformed");
@@ -26,7 +26,7 @@ QString SignalRunSummary(const TRunSettings& settings, const TPictureRun& run)
     return note.isEmpty() ? text : text + QStringLiteral("; ") + note;
 }
 
-QString SignalCaption(const TSignalSpec& signal)
+QString SignalCaption(const TSignalRecipe& signal)
 {
     return signal.Dimensions() == 1 ? QStringLiteral("1D FFT Demo Signal") : QStringLiteral("2D FFT Demo Signal");
 }

@@ -18,4 +18,4 @@ TPictureRun RunSignal(const TRunSettings& settings);
 QString SignalRunSummary(const TRunSettings& settings, const TPictureRun& run);
 
 // The demo mode label's caption of a run on the signal.
-QString SignalCaption(const TSignalSpec& signal);
+QString SignalCaption(const TSignalRecipe& signal);

@@ -23,7 +23,7 @@ double Hann(double x)
     return 0.5 - 0.5 * std::cos(2 * std::numbers::pi * x);
 }
 
-double Weight(const TWindowSpec& window, int n, int length)
+double Weight(const TWindowChoice& window, int n, int length)
 {
     const double x = static_cast<double>(n) / length;
     switch (window.kind) {
@@ -46,30 +46,30 @@ double Weight(const TWindowSpec& window, int n, int length)
 
 }  // namespace
 
-TParsed<TWindowSpec> ParseWindowSpec(const QString& given)
+TParsed<TWindowChoice> ParseWindowChoice(const QString& given)
 {
     const QString text = given.trimmed();
-    if (text == u"none") return {TWindowSpec{}, {}};
-    if (text == u"hann") return {TWindowSpec{TWindowKind::Hann, 0}, {}};
+    if (text == u"none") return {TWindowChoice{}, {}};
+    if (text == u"hann") return {TWindowChoice{TWindowKind::Hann, 0}, {}};
     if (text.startsWith(u"tukey")) {
         const auto alpha = Parameter(text, 5);
         if (!alpha || *alpha < 0 || *alpha > 1)
-            return TParsed<TWindowSpec>::Failed(
+            return TParsed<TWindowChoice>::Failed(
                 QStringLiteral("the Tukey window needs ALPHA from 0 to 1, as tukey:0.5, not \"%1\"").arg(given));
-        return {TWindowSpec{TWindowKind::Tukey, *alpha}, {}};
+        return {TWindowChoice{TWindowKind::Tukey, *alpha}, {}};
     }
     if (text.startsWith(u"gauss")) {
         const auto sigma = Parameter(text, 5);
         if (!sigma || !(*sigma > 0))
-            return TParsed<TWindowSpec>::Failed(
+            return TParsed<TWindowChoice>::Failed(
                 QStringLiteral("the Gaussian window needs SIGMA above 0 (in half lengths), as gauss:0.4, not \"%1\"")
                     .arg(given));
-        return {TWindowSpec{TWindowKind::Gauss, *sigma}, {}};
+        return {TWindowChoice{TWindowKind::Gauss, *sigma}, {}};
     }
-    return TParsed<TWindowSpec>::Failed(QStringLiteral("unknown window \"%1\": %2").arg(given, cWindowForms));
+    return TParsed<TWindowChoice>::Failed(QStringLiteral("unknown window \"%1\": %2").arg(given, cWindowForms));
 }
 
-QString WindowSpecText(const TWindowSpec& window)
+QString WindowChoiceText(const TWindowChoice& window)
 {
     const QString number = QString::number(window.parameter, 'g', QLocale::FloatingPointShortest);
     switch (window.kind) {
@@ -81,7 +81,7 @@ QString WindowSpecText(const TWindowSpec& window)
     return QStringLiteral("none");
 }
 
-QString WindowDescription(const TWindowSpec& window)
+QString WindowDescription(const TWindowChoice& window)
 {
     const QString number = QString::number(window.parameter, 'g', 6);
     switch (window.kind) {
@@ -93,14 +93,14 @@ QString WindowDescription(const TWindowSpec& window)
     return QStringLiteral("no window");
 }
 
-std::vector<double> WindowWeights(const TWindowSpec& window, int length)
+std::vector<double> WindowWeights(const TWindowChoice& window, int length)
 {
     std::vector<double> weights(static_cast<std::size_t>(length));
     for (int n = 0; n < length; ++n) weights[n] = Weight(window, n, length);
     return weights;
 }
 
-void ApplyWindow(const TWindowSpec& window, TComplex2DArray& values, int dimensions)
+void ApplyWindow(const TWindowChoice& window, TComplex2DArray& values, int dimensions)
 {
     if (window.kind == TWindowKind::None || values.empty()) return;
     const std::vector<double> across = WindowWeights(window, static_cast<int>(values[0].size()));

@@ -27,24 +27,24 @@
 
 enum class TWindowKind : std::uint8_t { None, Hann, Tukey, Gauss };
 
-struct TWindowSpec {
+struct TWindowChoice {
     TWindowKind kind = TWindowKind::None;
     double parameter = 0;  // Tukey's alpha (0..1), Gauss's sigma (above 0); 0 otherwise
 
-    bool operator==(const TWindowSpec&) const = default;
+    bool operator==(const TWindowChoice&) const = default;
 };
 
 // "none", "hann", "tukey:ALPHA" (0 <= ALPHA <= 1) or "gauss:SIGMA" (SIGMA > 0).
-TParsed<TWindowSpec> ParseWindowSpec(const QString& text);
-// The text ParseWindowSpec reads back to the same window.
-QString WindowSpecText(const TWindowSpec& window);
+TParsed<TWindowChoice> ParseWindowChoice(const QString& text);
+// The text ParseWindowChoice reads back to the same window.
+QString WindowChoiceText(const TWindowChoice& window);
 // For people: "no window", "a Hann window", "a Tukey window (alpha 0.5)",
 // "a Gaussian window (sigma 0.4)".
-QString WindowDescription(const TWindowSpec& window);
+QString WindowDescription(const TWindowChoice& window);
 
 // w[0..length-1] as above; all 1 for no window. length >= 1.
-std::vector<double> WindowWeights(const TWindowSpec& window, int length);
+std::vector<double> WindowWeights(const TWindowChoice& window, int length);
 
 // Weights the values in place: each row by the window of its length, and
 // for 2-D (dimensions 2) each column too, by the window of the row count.
-void ApplyWindow(const TWindowSpec& window, TComplex2DArray& values, int dimensions);
+void ApplyWindow(const TWindowChoice& window, TComplex2DArray& values, int dimensions);

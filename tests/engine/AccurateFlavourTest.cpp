@@ -106,7 +106,7 @@ TEST(AccurateFlavour, ResultsAreWithinAFewRoundingsOfTheExactTransform)
         EXPECT_LE(RelativeRms(y, exactInverse), c.bound) << "inverse N = " << c.n;
         if (c.n >= 1000 && c.n != 1021) {
             TFFTPlan(c.n).Forward(x.data(), y.data());
-            EXPECT_GT(RelativeRms(y, exactForward), 4 * c.bound) << "the specified algorithm, N = " << c.n;
+            EXPECT_GT(RelativeRms(y, exactForward), 4 * c.bound) << "the literal algorithm, N = " << c.n;
         }
     }
 }
@@ -217,14 +217,14 @@ TEST(AccurateFlavour, PlanCacheKeepsTheFlavoursApart)
 {
     const std::int32_t n = 4096;
     const TComplexArray x = RandomPoints(n, 11);
-    TComplexArray literal(n), specified(n), accurate(n), again(n), direct(n);
+    TComplexArray literal(n), chained(n), accurate(n), again(n), direct(n);
     LiteralForwardFFT(x.data(), literal.data(), n);
     // Alternating on one thread: the thread's last plan must not stand in for the other flavour.
-    ForwardFFT(x.data(), specified.data(), n);
+    ForwardFFT(x.data(), chained.data(), n);
     ForwardFFT(x.data(), accurate.data(), n, TTwiddles::CorrectlyRounded);
-    ForwardFFT(x.data(), again.data(), n, TTwiddles::Specified);
+    ForwardFFT(x.data(), again.data(), n, TTwiddles::Chained);
     TFFTPlan(n, TTwiddles::CorrectlyRounded).Forward(x.data(), direct.data());
-    EXPECT_TRUE(BitwiseEqual(specified, literal));
+    EXPECT_TRUE(BitwiseEqual(chained, literal));
     EXPECT_TRUE(BitwiseEqual(again, literal));
     EXPECT_TRUE(BitwiseEqual(accurate, direct));
     EXPECT_FALSE(BitwiseEqual(accurate, literal));
@@ -233,7 +233,7 @@ TEST(AccurateFlavour, PlanCacheKeepsTheFlavoursApart)
     const auto s = CachedFFTPlan(n);
     EXPECT_NE(a, s);
     EXPECT_EQ(a->Twiddles(), TTwiddles::CorrectlyRounded);
-    EXPECT_EQ(s->Twiddles(), TTwiddles::Specified);
+    EXPECT_EQ(s->Twiddles(), TTwiddles::Chained);
     EXPECT_EQ(CachedFFTPlan(n, TTwiddles::CorrectlyRounded), a);
 }
 

@@ -123,7 +123,7 @@ TEST(DataExport, WritesTheExactValuesOfAWindowedSignal)
     TDemoUnderTest demo;
     TRunSettings settings;
     settings.source = TSignalSource::Signal;
-    settings.signal = *ParseSignalSpec("sine:f=2.5").value;
+    settings.signal = *ParseSignalRecipe("sine:f=2.5").value;
     settings.signalSize = 60;
     settings.window = {TWindowKind::Hann, 0};
     settings.padding = {TPadMode::Zeros, TPadTarget::PowerOfTwo};

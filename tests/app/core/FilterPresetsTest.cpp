@@ -78,7 +78,7 @@ TEST(FilterPresets, AMaskIsTheWeightsAtFftfreqFrequenciesAndAOneDimensionalOneIs
     }
 }
 
-struct SpecCase {
+struct RecipeCase {
     const char* filter;
     const char* edge;
     const char* message;  // a part of it
@@ -86,7 +86,7 @@ struct SpecCase {
 
 TEST(FilterPresets, BadTextsAreRefusedWithWhatIsWrong)
 {
-    const SpecCase cases[] = {
+    const RecipeCase cases[] = {
         {"smooth:3", "hard", "unknown filter \"smooth:3\": lowpass:R, highpass:R"},
         {"", "hard", "unknown filter \"\""},
         {"lowpass", "hard", "lowpass takes 1 number, as lowpass:R"},
@@ -107,11 +107,11 @@ TEST(FilterPresets, BadTextsAreRefusedWithWhatIsWrong)
         {"lowpass:3", "butterworth:1.5", "butterworth needs its order"},
         {"lowpass:3", "gauss:2", "unknown edge \"gauss:2\""},
     };
-    for (const SpecCase& test : cases) {
+    for (const RecipeCase& test : cases) {
         try {
             ParseFilterPreset(QString::fromLatin1(test.filter), QString::fromLatin1(test.edge));
             ADD_FAILURE() << test.filter << " " << test.edge << " was taken";
-        } catch (const EFilterSpecError& error) {
+        } catch (const EFilterTextError& error) {
             EXPECT_NE(std::string(error.what()).find(test.message), std::string::npos)
                 << test.filter << " " << test.edge << ": " << error.what();
         }
@@ -122,16 +122,16 @@ TEST(FilterPresets, APresetMadeInCodeIsCheckedAsATextIs)
 {
     TFilterPreset gauss;
     gauss.edge = TFilterEdge::Gauss;  // radius 0: every weight would be 0 / 0
-    EXPECT_THROW(PresetMask(gauss, 8, 8), EFilterSpecError);
+    EXPECT_THROW(PresetMask(gauss, 8, 8), EFilterTextError);
     TFilterPreset band;
     band.kind = TFilterKind::Bandpass;
     band.r1 = 4;
     band.r2 = 2;
-    EXPECT_THROW(PresetMask(band, 8, 8), EFilterSpecError);
+    EXPECT_THROW(PresetMask(band, 8, 8), EFilterTextError);
     TFilterPreset butterworth;
     butterworth.r1 = 3;
     butterworth.edge = TFilterEdge::Butterworth;
-    EXPECT_THROW(PresetMask(butterworth, 8, 8), EFilterSpecError);
+    EXPECT_THROW(PresetMask(butterworth, 8, 8), EFilterTextError);
     butterworth.order = 1;
     EXPECT_EQ(PresetMask(butterworth, 8, 8).At(0, 3), 0.5);
 }

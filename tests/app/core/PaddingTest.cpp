@@ -83,7 +83,7 @@ TEST(Padding, A2DSignalBecomesASquareWithTheSignalAtTheTopLeft)
 
 TEST(Padding, TextsParseReadBackAndRefuseTheRest)
 {
-    const std::pair<QString, TPadSpec> good[] = {
+    const std::pair<QString, TPadChoice> good[] = {
         {"none", {}},
         {"zeros", {TPadMode::Zeros, TPadTarget::NextAccepted}},
         {"mirror", {TPadMode::Mirror, TPadTarget::NextAccepted}},
@@ -91,13 +91,13 @@ TEST(Padding, TextsParseReadBackAndRefuseTheRest)
         {" zeros:pow2", {TPadMode::Zeros, TPadTarget::PowerOfTwo}},
     };
     for (const auto& [text, padding] : good) {
-        const TParsed<TPadSpec> parsed = ParsePadSpec(text);
+        const TParsed<TPadChoice> parsed = ParsePadChoice(text);
         ASSERT_TRUE(parsed.value) << text.toStdString() << ": " << parsed.error.toStdString();
         EXPECT_EQ(*parsed.value, padding) << text.toStdString();
-        EXPECT_EQ(ParsePadSpec(PadSpecText(padding)).value, padding) << text.toStdString();
+        EXPECT_EQ(ParsePadChoice(PadChoiceText(padding)).value, padding) << text.toStdString();
     }
     for (const QString text : {"", "zero", "mirror:pow3", "none:pow2", "pow2", "edge:"}) {
-        const TParsed<TPadSpec> parsed = ParsePadSpec(text);
+        const TParsed<TPadChoice> parsed = ParsePadChoice(text);
         EXPECT_FALSE(parsed.value) << text.toStdString();
         EXPECT_EQ(parsed.error, QStringLiteral("unknown padding \"%1\": none, or zeros, mirror or edge, each with an "
                                                "optional :pow2")

@@ -11,9 +11,9 @@ namespace {
 
 TSamples Generate(const char* text, int size)
 {
-    const TParsed<TSignalSpec> spec = ParseSignalSpec(QString::fromLatin1(text));
-    EXPECT_TRUE(spec.value) << text;
-    return GenerateSignal(*spec.value, size);
+    const TParsed<TSignalRecipe> recipe = ParseSignalRecipe(QString::fromLatin1(text));
+    EXPECT_TRUE(recipe.value) << text;
+    return GenerateSignal(*recipe.value, size);
 }
 
 // Pearson's correlation of two pictures of one size.

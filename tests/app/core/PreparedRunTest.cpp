@@ -16,11 +16,11 @@
 
 namespace {
 
-TRunSettings SignalSettings(const QString& spec, int size, TWindowSpec window = {}, TPadSpec padding = {})
+TRunSettings SignalSettings(const QString& recipe, int size, TWindowChoice window = {}, TPadChoice padding = {})
 {
     TRunSettings settings;
     settings.source = TSignalSource::Signal;
-    settings.signal = ParseSignalSpec(spec).value.value_or(TSignalSpec());
+    settings.signal = ParseSignalRecipe(recipe).value.value_or(TSignalRecipe());
     settings.signalSize = size;
     settings.window = window;
     settings.padding = padding;
@@ -56,10 +56,10 @@ void ExpectSameValues(const TComplex2DArray& a, const TComplex2DArray& b)
 
 TEST(SignalRuns, WhatIsTransformedIsTheSignalWindowedThenPadded)
 {
-    const TWindowSpec hann{TWindowKind::Hann, 0};
-    const TPadSpec pow2{TPadMode::Zeros, TPadTarget::PowerOfTwo};
+    const TWindowChoice hann{TWindowKind::Hann, 0};
+    const TPadChoice pow2{TPadMode::Zeros, TPadTarget::PowerOfTwo};
     const TPictureRun run = RunSignal(SignalSettings("sine:f=3", 100, hann, pow2));
-    const TSamples sine = GenerateSignal(*ParseSignalSpec("sine:f=3").value, 100);
+    const TSamples sine = GenerateSignal(*ParseSignalRecipe("sine:f=3").value, 100);
     const std::vector<double> w = WindowWeights(hann, 100);
     TSamples expected{TSampleRow(128, 0.0)};
     for (int n = 0; n < 100; ++n) expected[0][n] = sine[0][n] * w[n];
@@ -91,11 +91,11 @@ TEST(SignalRuns, WholeGreyLevelsNeedNoExactCopyFinerOnesDo)
 TEST(SignalRuns, AFlatSignalsOutputIsShownFlatGrey)
 {
     // A one-sample pulse is an impulse: every modulus is 255, in 1-D and 2-D.
-    for (const QString spec : {"pulse:width=1", "impulse", "impulse:x=5,y=9"}) {
-        const TPictureRun run = RunSignal(SignalSettings(spec, 64));
-        ASSERT_TRUE(run.flatValue) << spec.toStdString();
+    for (const QString recipe : {"pulse:width=1", "impulse", "impulse:x=5,y=9"}) {
+        const TPictureRun run = RunSignal(SignalSettings(recipe, 64));
+        ASSERT_TRUE(run.flatValue) << recipe.toStdString();
         EXPECT_NEAR(*run.flatValue, 255, 1e-9);
-        EXPECT_TRUE(SignalRunSummary(SignalSettings(spec, 64), run).endsWith("; every value shown is 255, so the "
+        EXPECT_TRUE(SignalRunSummary(SignalSettings(recipe, 64), run).endsWith("; every value shown is 255, so the "
                                                                               "output is flat grey"));
     }
     // Rounding noise in the moduli is not shown as a pattern.
@@ -155,7 +155,7 @@ TEST_F(PaddedPictures, APaddedPictureKeepsItsPlaceAndIsFilledAsTheModeSays)
 {
     const QImage grey = LoadPicture(picture);
     const struct {
-        TPadSpec padding;
+        TPadChoice padding;
         int side;
     } cases[] = {
         {{TPadMode::Zeros, TPadTarget::NextAccepted}, 30},
@@ -172,7 +172,7 @@ TEST_F(PaddedPictures, APaddedPictureKeepsItsPlaceAndIsFilledAsTheModeSays)
             for (int x = 0; x < c.side; ++x) {
                 const int sx = PaddedSource(c.padding.mode, x, 30), sy = PaddedSource(c.padding.mode, y, 20);
                 const int expected = sx < 0 || sy < 0 ? 0 : grey.constScanLine(sy)[sx];
-                ASSERT_EQ(run.record.input[y][x], expected) << PadSpecText(c.padding).toStdString() << " " << x << ", " << y;
+                ASSERT_EQ(run.record.input[y][x], expected) << PadChoiceText(c.padding).toStdString() << " " << x << ", " << y;
             }
         EXPECT_EQ(run.inputImage.width(), c.side);
         EXPECT_EQ(run.pictureSize, QSize(30, 20));
@@ -189,8 +189,8 @@ TEST_F(PaddedPictures, APaddedPictureKeepsItsPlaceAndIsFilledAsTheModeSays)
 TEST_F(PaddedPictures, TheSummarySaysHowThePictureWasPrepared)
 {
     const struct {
-        TWindowSpec window;
-        TPadSpec padding;
+        TWindowChoice window;
+        TPadChoice padding;
         QString summary;
     } cases[] = {
         {{}, {}, "p.png: 30 x 20 pixels, the centred 20 x 20 transformed"},

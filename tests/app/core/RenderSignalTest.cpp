@@ -49,9 +49,9 @@ TEST_F(RenderSignal, WritesWhatTheDemoCoreShowsForTheSameSettings)
 {
     const QString picture = SavePicture(ColourPicture(48, 30, [](int x, int y) { return qRgb(x * 5, y * 8, 40); }),
                                         dir.filePath("p.png"));
-    const auto signal = [](const QString& spec, int size, TRunSettings settings = {}) {
+    const auto signal = [](const QString& recipe, int size, TRunSettings settings = {}) {
         settings.source = TSignalSource::Signal;
-        settings.signal = *ParseSignalSpec(spec).value;
+        settings.signal = *ParseSignalRecipe(recipe).value;
         settings.signalSize = size;
         return settings;
     };
@@ -92,7 +92,7 @@ TEST_F(RenderSignal, WritesWhatTheDemoCoreShowsForTheSameSettings)
 TEST_F(RenderSignal, BadSignalsWindowsAndPaddingsAreUsageErrors)
 {
     const std::pair<QStringList, QString> cases[] = {
-        {{"--render", "signal"}, "--render signal needs --signal SPEC, as --signal grating:kx=3,ky=5"},
+        {{"--render", "signal"}, "--render signal needs --signal RECIPE, as --signal grating:kx=3,ky=5"},
         {{"--render", "square", "--signal", "impulse"}, "--signal needs --render signal"},
         {{"--render", "signal", "--signal", "wave"}, "--signal: unknown signal \"wave\": one of impulse,"},
         {{"--render", "signal", "--signal", "grating:kx=3,amp=2"}, "--signal: grating: amp must be a number from 0 to 1"},
@@ -119,7 +119,7 @@ TEST_F(RenderSignal, TheHelpExplainsTheSignalsWindowsAndPadding)
 {
     const Result help = Run({"--help"});
     ASSERT_EQ(help.exitCode, 0);
-    for (const char* text : {"--signal <SPEC>", "grating:kx=0,ky=0,amp=1,phase=0", "pulse:width=?", "--window <WINDOW>",
+    for (const char* text : {"--signal <RECIPE>", "grating:kx=0,ky=0,amp=1,phase=0", "pulse:width=?", "--window <WINDOW>",
                              "tukey:ALPHA", "--pad <MODE>", ":pow2", "pulse, square, photo or signal"})
         EXPECT_TRUE(help.output.contains(QLatin1String(text))) << text;
 }

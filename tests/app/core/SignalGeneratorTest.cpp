@@ -17,16 +17,16 @@ constexpr double cPi = std::numbers::pi;
 
 TSamples Generate(const QString& text, int size)
 {
-    const TParsed<TSignalSpec> spec = ParseSignalSpec(text);
-    EXPECT_TRUE(spec.value) << text.toStdString() << ": " << spec.error.toStdString();
-    return spec.value ? GenerateSignal(*spec.value, size) : TSamples();
+    const TParsed<TSignalRecipe> recipe = ParseSignalRecipe(text);
+    EXPECT_TRUE(recipe.value) << text.toStdString() << ": " << recipe.error.toStdString();
+    return recipe.value ? GenerateSignal(*recipe.value, size) : TSamples();
 }
 
 TEST(SignalGenerator, SignalsAreTheirFormulas)
 {
     using TFormula = std::function<double(int x, int y)>;
     const struct {
-        QString spec;
+        QString recipe;
         int size;
         TFormula value;
     } cases[] = {
@@ -51,13 +51,13 @@ TEST(SignalGenerator, SignalsAreTheirFormulas)
          [](int x, int y) { return (127.5 * (1 + std::cos(2 * cPi * x / 8)) + (x == 0 && y == 0 ? 255.0 : 0.0)) / 2; }},
     };
     for (const auto& c : cases) {
-        const TSamples samples = Generate(c.spec, c.size);
-        const bool oneD = ParseSignalSpec(c.spec).value->Dimensions() == 1;
-        ASSERT_EQ(samples.size(), oneD ? 1u : static_cast<std::size_t>(c.size)) << c.spec.toStdString();
+        const TSamples samples = Generate(c.recipe, c.size);
+        const bool oneD = ParseSignalRecipe(c.recipe).value->Dimensions() == 1;
+        ASSERT_EQ(samples.size(), oneD ? 1u : static_cast<std::size_t>(c.size)) << c.recipe.toStdString();
         for (int y = 0; y < static_cast<int>(samples.size()); ++y) {
             ASSERT_EQ(samples[y].size(), static_cast<std::size_t>(c.size));
             for (int x = 0; x < c.size; ++x)
-                ASSERT_NEAR(samples[y][x], c.value(x, y), 1e-12) << c.spec.toStdString() << " at " << x << ", " << y;
+                ASSERT_NEAR(samples[y][x], c.value(x, y), 1e-12) << c.recipe.toStdString() << " at " << x << ", " << y;
         }
     }
 }
@@ -119,10 +119,10 @@ TEST(SignalGenerator, NoiseIsTheSameForTheSameSeedAndUniform)
 
 TEST(SignalGenerator, ASignalThatCannotBeMadeAtTheSizeRaisesWhy)
 {
-    const TSignalSpec impulse = *ParseSignalSpec("impulse:x=40").value;
+    const TSignalRecipe impulse = *ParseSignalRecipe("impulse:x=40").value;
     EXPECT_THROW(GenerateSignal(impulse, 32), Exception);
     try {
-        GenerateSignal(*ParseSignalSpec("grating").value, 1031);
+        GenerateSignal(*ParseSignalRecipe("grating").value, 1031);
         ADD_FAILURE() << "1031 samples made";
     } catch (const Exception& error) {
         EXPECT_TRUE(QString::fromStdString(error.what()).startsWith("the signal's size 1031 has a prime factor"));
@@ -156,7 +156,7 @@ TEST(SignalGenerator, ThePhotoIsThePicturesCentredSquareScaledAndAveragedWithOth
 {
     QTemporaryDir dir;
     const QString file = WritePhotograph(dir.path());
-    const TSamples photo = GenerateSignal(*ParseSignalSpec(QStringLiteral("photo")).value, 16, file);
+    const TSamples photo = GenerateSignal(*ParseSignalRecipe(QStringLiteral("photo")).value, 16, file);
     ASSERT_EQ(photo.size(), 16u);
     for (int y = 0; y < 16; ++y) {
         ASSERT_EQ(photo[y].size(), 16u);
@@ -164,10 +164,10 @@ TEST(SignalGenerator, ThePhotoIsThePicturesCentredSquareScaledAndAveragedWithOth
         for (int x : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(photo[y][x], 0) << x << ", " << y;
         for (int x : {10, 11, 12, 13, 14, 15}) EXPECT_EQ(photo[y][x], 255) << x << ", " << y;
     }
-    const TSamples sum = GenerateSignal(*ParseSignalSpec(QStringLiteral("photo+grating:kx=4,amp=0.5")).value, 16, file);
+    const TSamples sum = GenerateSignal(*ParseSignalRecipe(QStringLiteral("photo+grating:kx=4,amp=0.5")).value, 16, file);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             EXPECT_NEAR(sum[y][x], (photo[y][x] + 127.5 * (1 + 0.5 * std::cos(2 * cPi * 4 * x / 16))) / 2, 1e-9);
-    EXPECT_THROW(GenerateSignal(*ParseSignalSpec(QStringLiteral("photo")).value, 16, dir.filePath("none.png")),
+    EXPECT_THROW(GenerateSignal(*ParseSignalRecipe(QStringLiteral("photo")).value, 16, dir.filePath("none.png")),
                  std::exception);
 }

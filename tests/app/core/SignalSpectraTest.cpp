@@ -13,13 +13,13 @@ namespace {
 
 constexpr double cPi = std::numbers::pi;
 
-TComplex2DArray Spectrum(const QString& spec, int size, TWindowSpec window = {})
+TComplex2DArray Spectrum(const QString& recipe, int size, TWindowChoice window = {})
 {
     TRunSettings settings;
     settings.source = TSignalSource::Signal;
-    const TParsed<TSignalSpec> parsed = ParseSignalSpec(spec);
+    const TParsed<TSignalRecipe> parsed = ParseSignalRecipe(recipe);
     EXPECT_TRUE(parsed.value) << parsed.error.toStdString();
-    settings.signal = parsed.value.value_or(TSignalSpec());
+    settings.signal = parsed.value.value_or(TSignalRecipe());
     settings.signalSize = size;
     settings.window = window;
     return RunSignal(settings).record.result;
@@ -88,9 +88,9 @@ TEST(SignalSpectra, BetweenBinsAGratingLeaksAndAHannWindowKeepsItNearThePeak)
         return far / peak;
     };
     for (const double k : {3.5, 3.25}) {
-        const QString spec = QStringLiteral("grating:kx=%1").arg(k);
-        const double plain = farToPeak(Spectrum(spec, n), k);
-        const double hann = farToPeak(Spectrum(spec, n, {TWindowKind::Hann, 0}), k);
+        const QString recipe = QStringLiteral("grating:kx=%1").arg(k);
+        const double plain = farToPeak(Spectrum(recipe, n), k);
+        const double hann = farToPeak(Spectrum(recipe, n, {TWindowKind::Hann, 0}), k);
         EXPECT_GT(plain, 0.01) << k;
         EXPECT_LT(hann, 1e-3) << k;
         EXPECT_GT(plain / hann, 100) << k;

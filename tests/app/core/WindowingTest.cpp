@@ -14,7 +14,7 @@ constexpr double cPi = std::numbers::pi;
 TEST(Windowing, WeightsAreThePeriodicFormulas)
 {
     const struct {
-        TWindowSpec window;
+        TWindowChoice window;
         std::vector<double> weights;
     } cases[] = {
         {{TWindowKind::None, 0}, {1, 1, 1}},
@@ -33,15 +33,15 @@ TEST(Windowing, WeightsAreThePeriodicFormulas)
         const std::vector<double> weights = WindowWeights(c.window, static_cast<int>(c.weights.size()));
         ASSERT_EQ(weights.size(), c.weights.size());
         for (std::size_t n = 0; n < weights.size(); ++n)
-            EXPECT_NEAR(weights[n], c.weights[n], 1e-15) << WindowSpecText(c.window).toStdString() << " n " << n;
+            EXPECT_NEAR(weights[n], c.weights[n], 1e-15) << WindowChoiceText(c.window).toStdString() << " n " << n;
     }
 }
 
 TEST(Windowing, EveryWindowIsSymmetricAboutTheMiddleAndTukeyOneIsHann)
 {
-    const TWindowSpec windows[] = {{TWindowKind::Hann, 0}, {TWindowKind::Tukey, 0.3}, {TWindowKind::Gauss, 0.4}};
+    const TWindowChoice windows[] = {{TWindowKind::Hann, 0}, {TWindowKind::Tukey, 0.3}, {TWindowKind::Gauss, 0.4}};
     for (const int length : {1, 2, 7, 64, 255}) {
-        for (const TWindowSpec& window : windows) {
+        for (const TWindowChoice& window : windows) {
             const std::vector<double> w = WindowWeights(window, length);
             for (int n = 1; n < length; ++n) EXPECT_NEAR(w[n], w[length - n], 1e-15) << length << " " << n;
             for (const double v : w) EXPECT_TRUE(v >= 0 && v <= 1);
@@ -54,7 +54,7 @@ TEST(Windowing, EveryWindowIsSymmetricAboutTheMiddleAndTukeyOneIsHann)
 
 TEST(Windowing, A2DSignalIsWeightedByTheProductOfItsRowsAndColumnsWindows)
 {
-    const TWindowSpec hann{TWindowKind::Hann, 0};
+    const TWindowChoice hann{TWindowKind::Hann, 0};
     TComplex2DArray values(4, TComplexArray(8, MakeComplex(2, 1)));
     ApplyWindow(hann, values, 2);
     const std::vector<double> across = WindowWeights(hann, 8), down = WindowWeights(hann, 4);
@@ -72,7 +72,7 @@ TEST(Windowing, A2DSignalIsWeightedByTheProductOfItsRowsAndColumnsWindows)
 
 TEST(Windowing, TextsParseAndReadBack)
 {
-    const std::pair<QString, TWindowSpec> cases[] = {
+    const std::pair<QString, TWindowChoice> cases[] = {
         {"none", {}},
         {"hann", {TWindowKind::Hann, 0}},
         {" tukey:0.25 ", {TWindowKind::Tukey, 0.25}},
@@ -82,10 +82,10 @@ TEST(Windowing, TextsParseAndReadBack)
         {"gauss:1e-3", {TWindowKind::Gauss, 0.001}},
     };
     for (const auto& [text, window] : cases) {
-        const TParsed<TWindowSpec> parsed = ParseWindowSpec(text);
+        const TParsed<TWindowChoice> parsed = ParseWindowChoice(text);
         ASSERT_TRUE(parsed.value) << text.toStdString() << ": " << parsed.error.toStdString();
         EXPECT_EQ(*parsed.value, window) << text.toStdString();
-        EXPECT_EQ(ParseWindowSpec(WindowSpecText(window)).value, window) << text.toStdString();
+        EXPECT_EQ(ParseWindowChoice(WindowChoiceText(window)).value, window) << text.toStdString();
     }
 }
 
@@ -105,7 +105,7 @@ TEST(Windowing, BadTextsSayWhatIsExpected)
         {"gauss:nan", "SIGMA above 0"},
     };
     for (const auto& [text, message] : cases) {
-        const TParsed<TWindowSpec> parsed = ParseWindowSpec(text);
+        const TParsed<TWindowChoice> parsed = ParseWindowChoice(text);
         EXPECT_FALSE(parsed.value) << text.toStdString();
         EXPECT_TRUE(parsed.error.contains(message)) << text.toStdString() << ": " << parsed.error.toStdString();
     }

@@ -63,9 +63,9 @@ protected:
         Action(form, action)->trigger();
         Finish();
     }
-    void Generate(const QString& spec, const QString& size)
+    void Generate(const QString& recipe, const QString& size)
     {
-        choice = {spec, size};
+        choice = {recipe, size};
         Trigger("ActSignal");
     }
     // The shown run's transformed values, as the core records them.
@@ -83,7 +83,7 @@ protected:
 TEST_F(WindowSignal, AGeneratedSignalsSpectrumPeaksAtItsBins)
 {
     const struct {
-        QString spec, size;
+        QString recipe, size;
         int rows;
         std::vector<std::pair<int, int>> peaks;  // (row, column) of the largest values besides 0
         QString caption;
@@ -92,28 +92,28 @@ TEST_F(WindowSignal, AGeneratedSignalsSpectrumPeaksAtItsBins)
         {"sine:f=7", "120", 1, {{0, 7}, {0, 113}}, "1D FFT Demo Signal"},
     };
     for (const auto& c : cases) {
-        Generate(c.spec, c.size);
+        Generate(c.recipe, c.size);
         ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
         const TRunRecord& run = form.Core().LastRun;
-        ASSERT_EQ(static_cast<int>(run.result.size()), c.rows) << c.spec.toStdString();
+        ASSERT_EQ(static_cast<int>(run.result.size()), c.rows) << c.recipe.toStdString();
         const int n = c.size.toInt();
         const double peak = 127.5 / 2 * n * (c.rows == 1 ? 1 : n);
         double elsewhere = 0;
         for (int r = 0; r < c.rows; ++r)
             for (int k = 0; k < n; ++k) {
                 const bool isPeak = std::find(c.peaks.begin(), c.peaks.end(), std::pair{r, k}) != c.peaks.end();
-                if (isPeak) EXPECT_NEAR(Modulus(run.result[r][k]), peak, 1e-6 * peak) << c.spec.toStdString();
+                if (isPeak) EXPECT_NEAR(Modulus(run.result[r][k]), peak, 1e-6 * peak) << c.recipe.toStdString();
                 else if (r != 0 || k != 0) elsewhere = std::max(elsewhere, Modulus(run.result[r][k]));
             }
-        EXPECT_LT(elsewhere, 1e-9 * peak) << c.spec.toStdString();
+        EXPECT_LT(elsewhere, 1e-9 * peak) << c.recipe.toStdString();
         EXPECT_EQ(LDemoMode(form)->text(), c.caption);
-        EXPECT_TRUE(LStatus(form)->text().startsWith(c.spec)) << LStatus(form)->text().toStdString();
+        EXPECT_TRUE(LStatus(form)->text().startsWith(c.recipe)) << LStatus(form)->text().toStdString();
     }
     // The last signal is offered next time.
     choice = {};
     Trigger("ActSignal");
     ASSERT_TRUE(offered);
-    EXPECT_EQ(offered->spec, QStringLiteral("sine:f=7"));
+    EXPECT_EQ(offered->recipe, QStringLiteral("sine:f=7"));
     EXPECT_EQ(offered->size, QStringLiteral("120"));
 }
 
@@ -125,7 +125,7 @@ TEST_F(WindowSignal, ARefusedSignalOrSizeLeavesTheWindowAsItWas)
     const QImage input = form.Core().InputImage();
     const std::uint64_t runs = form.RunsStarted();
     const struct {
-        QString spec, size, says;
+        QString recipe, size, says;
     } cases[] = {
         {"grating:kx=oops", "32", "kx must be"},
         {"wave:f=2", "32", "unknown signal"},
@@ -136,8 +136,8 @@ TEST_F(WindowSignal, ARefusedSignalOrSizeLeavesTheWindowAsItWas)
     };
     for (const auto& c : cases) {
         errors.clear();
-        Generate(c.spec, c.size);
-        ASSERT_EQ(errors.size(), 1) << c.spec.toStdString();
+        Generate(c.recipe, c.size);
+        ASSERT_EQ(errors.size(), 1) << c.recipe.toStdString();
         EXPECT_TRUE(errors[0].contains(c.says)) << errors[0].toStdString();
         EXPECT_EQ(form.RunsStarted(), runs);
         EXPECT_EQ(LStatus(form)->text(), status);
@@ -146,15 +146,15 @@ TEST_F(WindowSignal, ARefusedSignalOrSizeLeavesTheWindowAsItWas)
     errors.clear();
     choice = {};
     Trigger("ActSignal");
-    EXPECT_EQ(offered->spec, QStringLiteral("grating:kx=2"));
+    EXPECT_EQ(offered->recipe, QStringLiteral("grating:kx=2"));
     EXPECT_EQ(offered->size, QStringLiteral("32"));
 }
 
 TEST_F(WindowSignal, WindowAndPaddingRerunTheSignalAndChangeWhatIsTransformed)
 {
     Generate(QStringLiteral("grating:kx=4,ky=1"), QStringLiteral("30"));
-    const TSamples plain = GenerateSignal(*ParseSignalSpec(QStringLiteral("grating:kx=4,ky=1")).value, 30);
-    const auto expectWeighted = [&](const TWindowSpec& window) {
+    const TSamples plain = GenerateSignal(*ParseSignalRecipe(QStringLiteral("grating:kx=4,ky=1")).value, 30);
+    const auto expectWeighted = [&](const TWindowChoice& window) {
         const std::vector<double> w = WindowWeights(window, 30);
         const TSamples input = Input();
         ASSERT_EQ(input.size(), 30u);
@@ -225,7 +225,7 @@ TEST(WindowSignalRemembered, TheLastSignalWindowAndPaddingAreOfferedAfterARestar
         form.ShowErrorBox = [](const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); };
         form.AskSignal = [&offered, choice](const TSignalChoice& current) -> std::optional<TSignalChoice> {
             offered = current;
-            return choice.spec.isEmpty() ? std::nullopt : std::optional(choice);
+            return choice.recipe.isEmpty() ? std::nullopt : std::optional(choice);
         };
     };
     {
@@ -242,23 +242,23 @@ TEST(WindowSignalRemembered, TheLastSignalWindowAndPaddingAreOfferedAfterARestar
     EXPECT_TRUE(Action(second, "ActPadMirror")->isChecked());
     Action(second, "ActSignal")->trigger();
     ASSERT_TRUE(offered);
-    EXPECT_EQ(offered->spec, QStringLiteral("checker:cell=4"));
+    EXPECT_EQ(offered->recipe, QStringLiteral("checker:cell=4"));
     EXPECT_EQ(offered->size, QStringLiteral("48"));
 }
 
 TEST(SignalDialog, TheBoxesOfTheChosenKindMakeTheSignalsText)
 {
     TSignalDialog dialog({QStringLiteral("blob:sigma=4+blob:sigma=2,x=3"), QStringLiteral("128")});
-    const auto* spec = dialog.findChild<QLineEdit*>(QStringLiteral("ESignalSpec"));
-    ASSERT_TRUE(spec);
+    const auto* recipe = dialog.findChild<QLineEdit*>(QStringLiteral("ESignalRecipe"));
+    ASSERT_TRUE(recipe);
     // Opened on the given text, its first term's values in the boxes.
-    EXPECT_EQ(spec->text(), QStringLiteral("blob:sigma=4+blob:sigma=2,x=3"));
+    EXPECT_EQ(recipe->text(), QStringLiteral("blob:sigma=4+blob:sigma=2,x=3"));
     ASSERT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("ESignal_sigma")));
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("ESignal_sigma"))->text(), QStringLiteral("4"));
     // Another kind: a box per parameter of the table, its default shown while empty.
     auto* kind = dialog.findChild<QComboBox*>(QStringLiteral("CBSignalKind"));
     kind->setCurrentIndex(kind->findText(QStringLiteral("grating (2-D)")));
-    EXPECT_EQ(spec->text(), QStringLiteral("grating"));
+    EXPECT_EQ(recipe->text(), QStringLiteral("grating"));
     for (const TSignalParameter& p : SignalKindInfo(TSignalKind::Grating).parameters)
         EXPECT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("ESignal_%1").arg(QLatin1String(p.name))))
             << p.name;
@@ -266,7 +266,7 @@ TEST(SignalDialog, TheBoxesOfTheChosenKindMakeTheSignalsText)
     EXPECT_EQ(ky->placeholderText(), QStringLiteral("0 (default)"));
     QTest::keyClicks(ky, QStringLiteral("2.5"));
     QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("ESignal_amp")), QStringLiteral("0.5"));
-    EXPECT_EQ(dialog.Choice().spec, QStringLiteral("grating:ky=2.5,amp=0.5"));
+    EXPECT_EQ(dialog.Choice().recipe, QStringLiteral("grating:ky=2.5,amp=0.5"));
     EXPECT_EQ(dialog.Choice().size, QStringLiteral("128"));
 }
 

@@ -2,7 +2,7 @@
 // and which sizes a signal can be made at.
 #include <gtest/gtest.h>
 
-#include "core/SignalSpec.h"
+#include "core/SignalRecipe.h"
 
 namespace {
 
@@ -12,10 +12,10 @@ TSignalTerm Term(TSignalKind kind, std::vector<std::optional<double>> values)
     return {kind, values};
 }
 
-TEST(SignalSpec, TextsReadAsTheirTermsAndBack)
+TEST(SignalRecipe, TextsReadAsTheirTermsAndBack)
 {
     const std::optional<double> _;
-    const std::pair<QString, TSignalSpec> cases[] = {
+    const std::pair<QString, TSignalRecipe> cases[] = {
         {"impulse", {{Term(TSignalKind::Impulse, {})}}},
         {"impulse:x=10,y=20", {{Term(TSignalKind::Impulse, {10, 20})}}},
         {" grating : ky = 0.5 , kx=3 ", {{Term(TSignalKind::Grating, {3, 0.5})}}},
@@ -30,31 +30,31 @@ TEST(SignalSpec, TextsReadAsTheirTermsAndBack)
         {"noise:seed=42,amp=0.3", {{Term(TSignalKind::Noise, {42, 0.3})}}},
         {"pulse:width=9", {{Term(TSignalKind::Pulse, {9})}}},
     };
-    for (const auto& [text, spec] : cases) {
-        const TParsed<TSignalSpec> parsed = ParseSignalSpec(text);
+    for (const auto& [text, recipe] : cases) {
+        const TParsed<TSignalRecipe> parsed = ParseSignalRecipe(text);
         ASSERT_TRUE(parsed.value) << text.toStdString() << ": " << parsed.error.toStdString();
-        EXPECT_EQ(*parsed.value, spec) << text.toStdString();
-        const QString back = SignalSpecText(spec);
-        EXPECT_EQ(ParseSignalSpec(back).value, spec) << back.toStdString();
+        EXPECT_EQ(*parsed.value, recipe) << text.toStdString();
+        const QString back = SignalRecipeText(recipe);
+        EXPECT_EQ(ParseSignalRecipe(back).value, recipe) << back.toStdString();
     }
-    EXPECT_EQ(SignalSpecText(*ParseSignalSpec(" grating : ky = 0.5 , kx=3 ").value), "grating:kx=3,ky=0.5");
-    EXPECT_EQ(ParseSignalSpec("sine:f=1").value->Dimensions(), 1);
-    EXPECT_EQ(ParseSignalSpec("checker:cell=1").value->Dimensions(), 2);
+    EXPECT_EQ(SignalRecipeText(*ParseSignalRecipe(" grating : ky = 0.5 , kx=3 ").value), "grating:kx=3,ky=0.5");
+    EXPECT_EQ(ParseSignalRecipe("sine:f=1").value->Dimensions(), 1);
+    EXPECT_EQ(ParseSignalRecipe("checker:cell=1").value->Dimensions(), 2);
 }
 
-TEST(SignalSpec, ParametersNotGivenTakeTheirDefaults)
+TEST(SignalRecipe, ParametersNotGivenTakeTheirDefaults)
 {
-    const TSignalSpec spec = *ParseSignalSpec("blob:sigma=3,y=7").value;
-    EXPECT_EQ(ParameterValue(spec.terms[0], "sigma", 64), 3);
-    EXPECT_EQ(ParameterValue(spec.terms[0], "x", 64), 32);  // the middle
-    EXPECT_EQ(ParameterValue(spec.terms[0], "x", 45), 22.5);
-    EXPECT_EQ(ParameterValue(spec.terms[0], "y", 64), 7);
-    const TSignalSpec grating = *ParseSignalSpec("grating").value;
+    const TSignalRecipe recipe = *ParseSignalRecipe("blob:sigma=3,y=7").value;
+    EXPECT_EQ(ParameterValue(recipe.terms[0], "sigma", 64), 3);
+    EXPECT_EQ(ParameterValue(recipe.terms[0], "x", 64), 32);  // the middle
+    EXPECT_EQ(ParameterValue(recipe.terms[0], "x", 45), 22.5);
+    EXPECT_EQ(ParameterValue(recipe.terms[0], "y", 64), 7);
+    const TSignalRecipe grating = *ParseSignalRecipe("grating").value;
     EXPECT_EQ(ParameterValue(grating.terms[0], "amp", 64), 1);
     EXPECT_EQ(ParameterValue(grating.terms[0], "kx", 64), 0);
 }
 
-TEST(SignalSpec, BadTextsSayWhatIsWrong)
+TEST(SignalRecipe, BadTextsSayWhatIsWrong)
 {
     const std::pair<QString, QString> cases[] = {
         {"", "no signal given: one of impulse, grating, blob, checker, square, photo, sine, chirp, noise, pulse"},
@@ -86,15 +86,15 @@ TEST(SignalSpec, BadTextsSayWhatIsWrong)
         {"sine:f=2+impulse", "sine is 1-D and impulse is 2-D"},
     };
     for (const auto& [text, message] : cases) {
-        const TParsed<TSignalSpec> parsed = ParseSignalSpec(text);
+        const TParsed<TSignalRecipe> parsed = ParseSignalRecipe(text);
         EXPECT_FALSE(parsed.value) << text.toStdString();
         EXPECT_TRUE(parsed.error.startsWith(message)) << text.toStdString() << ": " << parsed.error.toStdString();
     }
 }
 
-TEST(SignalSpec, SizesAreAcceptedLengthsUpTo4096ThatHoldTheSignal)
+TEST(SignalRecipe, SizesAreAcceptedLengthsUpTo4096ThatHoldTheSignal)
 {
-    const TSignalSpec grating = *ParseSignalSpec("grating:kx=3").value;
+    const TSignalRecipe grating = *ParseSignalRecipe("grating:kx=3").value;
     const std::pair<int, QString> sizes[] = {
         {1, ""},
         {256, ""},
@@ -115,7 +115,7 @@ TEST(SignalSpec, SizesAreAcceptedLengthsUpTo4096ThatHoldTheSignal)
         {"pulse:width=65", "the pulse is 65 samples wide, more than the signal's 64"},
     };
     for (const auto& [text, message] : cases) {
-        const QString error = SignalSizeError(*ParseSignalSpec(text).value, 64);
+        const QString error = SignalSizeError(*ParseSignalRecipe(text).value, 64);
         EXPECT_TRUE(message.isEmpty() ? error.isEmpty() : error.startsWith(message)) << error.toStdString();
     }
     EXPECT_EQ(SignalSizeError({}, 64), "no signal given");
@@ -127,9 +127,9 @@ TEST(SignalSpec, SizesAreAcceptedLengthsUpTo4096ThatHoldTheSignal)
     EXPECT_TRUE(ParseSignalSize("-4").error.startsWith("the signal's size must be from 1 to 4096"));
 }
 
-TEST(SignalSpec, TheHelpNamesEveryKindAndItsParameters)
+TEST(SignalRecipe, TheHelpNamesEveryKindAndItsParameters)
 {
-    const QString help = SignalSpecHelp();
+    const QString help = SignalRecipeHelp();
     for (const TSignalKindInfo& info : SignalKinds()) {
         // A kind without parameters stands alone: "photo", not "photo:".
         const QString term = QStringLiteral("  ") + QLatin1String(info.name) +

@@ -53,34 +53,34 @@ struct TSignalTerm {
     bool operator==(const TSignalTerm&) const = default;
 };
 
-struct TSignalSpec {
+struct TSignalRecipe {
     std::vector<TSignalTerm> terms;
 
     // 1 or 2; 0 when there are no terms.
     int Dimensions() const;
-    bool operator==(const TSignalSpec&) const = default;
+    bool operator==(const TSignalRecipe&) const = default;
 };
 
 // The value of the kind's parameter `name` in the term: as given, or its
 // default for a signal of `size` samples per axis.
 double ParameterValue(const TSignalTerm& term, const char* name, int size);
 
-// The spec in the text, or what is wrong with it. Spaces around names,
+// The recipe in the text, or what is wrong with it. Spaces around names,
 // numbers and signs are allowed.
-TParsed<TSignalSpec> ParseSignalSpec(const QString& text);
-// The text ParseSignalSpec reads back to the same spec: the given values only.
-QString SignalSpecText(const TSignalSpec& spec);
+TParsed<TSignalRecipe> ParseSignalRecipe(const QString& text);
+// The text ParseSignalRecipe reads back to the same recipe: the given values only.
+QString SignalRecipeText(const TSignalRecipe& recipe);
 
 // The lengths the generator makes: any the engine accepts, up to this.
 constexpr int cMaxSignalSize = 4096;
 
-// Why the spec cannot be made at `size` samples per axis (a length the
+// Why the recipe cannot be made at `size` samples per axis (a length the
 // engine does not accept, an impulse outside, a pulse wider than the
 // signal), or empty when it can.
-QString SignalSizeError(const TSignalSpec& spec, int size);
+QString SignalSizeError(const TSignalRecipe& recipe, int size);
 
 // The text of a size ("512"), or what is wrong with it.
 TParsed<int> ParseSignalSize(const QString& text);
 
 // The kinds, their parameters and the grammar, for --help.
-QString SignalSpecHelp();
+QString SignalRecipeHelp();

@@ -1,4 +1,4 @@
-#include "core/SignalSpec.h"
+#include "core/SignalRecipe.h"
 
 #include <QStringList>
 #include <QLocale>
@@ -203,7 +203,7 @@ const TSignalKindInfo& SignalKindInfo(TSignalKind kind)
     return SignalKinds().front();
 }
 
-int TSignalSpec::Dimensions() const
+int TSignalRecipe::Dimensions() const
 {
     return terms.empty() ? 0 : SignalKindInfo(terms.front().kind).dimensions;
 }
@@ -220,30 +220,30 @@ double ParameterValue(const TSignalTerm& term, const char* name, int size)
     return 0;
 }
 
-TParsed<TSignalSpec> ParseSignalSpec(const QString& text)
+TParsed<TSignalRecipe> ParseSignalRecipe(const QString& text)
 {
-    using TResult = TParsed<TSignalSpec>;
+    using TResult = TParsed<TSignalRecipe>;
     if (text.trimmed().isEmpty())
         return TResult::Failed(QStringLiteral("no signal given: one of %1, as grating:kx=3,ky=5").arg(KindNames()));
-    TSignalSpec spec;
+    TSignalRecipe recipe;
     for (const QString& termText : SplitTerms(text)) {
         TParsed<TSignalTerm> term = ParseTerm(termText);
         if (!term.value) return TResult::Failed(term.error);
-        if (!spec.terms.empty() && SignalKindInfo(term.value->kind).dimensions != spec.Dimensions())
+        if (!recipe.terms.empty() && SignalKindInfo(term.value->kind).dimensions != recipe.Dimensions())
             return TResult::Failed(QStringLiteral("%1 is %2-D and %3 is %4-D: a sum takes one kind of signal")
-                                       .arg(QLatin1String(SignalKindInfo(spec.terms.front().kind).name))
-                                       .arg(spec.Dimensions())
+                                       .arg(QLatin1String(SignalKindInfo(recipe.terms.front().kind).name))
+                                       .arg(recipe.Dimensions())
                                        .arg(QLatin1String(SignalKindInfo(term.value->kind).name))
                                        .arg(SignalKindInfo(term.value->kind).dimensions));
-        spec.terms.push_back(*term.value);
+        recipe.terms.push_back(*term.value);
     }
-    return {spec, {}};
+    return {recipe, {}};
 }
 
-QString SignalSpecText(const TSignalSpec& spec)
+QString SignalRecipeText(const TSignalRecipe& recipe)
 {
     QStringList terms;
-    for (const TSignalTerm& term : spec.terms) {
+    for (const TSignalTerm& term : recipe.terms) {
         const TSignalKindInfo& info = SignalKindInfo(term.kind);
         QStringList given;
         for (std::size_t i = 0; i < term.values.size() && i < info.parameters.size(); ++i)
@@ -271,11 +271,11 @@ QString SizeError(int size)
 
 }  // namespace
 
-QString SignalSizeError(const TSignalSpec& spec, int size)
+QString SignalSizeError(const TSignalRecipe& recipe, int size)
 {
-    if (spec.terms.empty()) return QStringLiteral("no signal given");
+    if (recipe.terms.empty()) return QStringLiteral("no signal given");
     if (const QString error = SizeError(size); !error.isEmpty()) return error;
-    for (const TSignalTerm& term : spec.terms) {
+    for (const TSignalTerm& term : recipe.terms) {
         if (term.kind == TSignalKind::Impulse) {
             const double x = ParameterValue(term, "x", size), y = ParameterValue(term, "y", size);
             if (x >= size || y >= size)
@@ -302,11 +302,11 @@ TParsed<int> ParseSignalSize(const QString& text)
     return {size, {}};
 }
 
-QString SignalSpecHelp()
+QString SignalRecipeHelp()
 {
     // One paragraph, then one line per kind: the caller's layout wraps them.
     QString help = QStringLiteral(
-        "SPEC is KIND or KIND:NAME=VALUE,NAME=VALUE,...; terms joined by + are averaged. x is the column, y the "
+        "RECIPE is KIND or KIND:NAME=VALUE,NAME=VALUE,...; terms joined by + are averaged. x is the column, y the "
         "row, n the sample, N the size (--size); frequencies are in cycles per image (or per signal length); "
         "values are grey levels, 0..255. Parameters shown =? must be given.\n");
     for (int dimensions : {2, 1}) {
