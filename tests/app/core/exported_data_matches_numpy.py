@@ -10,43 +10,23 @@ stay where they are (fftshift would move them).
 Usage: exported_data_matches_numpy.py FFT_Demo_KEP
 Exit 77 (skipped) when NumPy is missing."""
 import os
-import subprocess
 import sys
 import tempfile
 
-try:
-    import numpy as np
-except ImportError:
-    print("skipped: NumPy is missing (Debian package python3-numpy)")
-    sys.exit(77)
+from render_data import np, render, reorder, write_pgm
 
 PROGRAM = sys.argv[1]
 TOLERANCE = 1e-10
 failures = []
 
 
-def reorder(values):
-    """What Reorder1D / Reorder2D do: the block of the first 2 * (N div 2)
-    entries each way rolled by N div 2; an odd last row and column stay."""
-    out = values.copy()
-    half = values.shape[0] // 2
-    block = (slice(0, 2 * half),) * values.ndim
-    out[block] = np.roll(values[block], (half,) * values.ndim, axis=tuple(range(values.ndim)))
-    return out
-
-
-def write_pgm(path, grey):
-    with open(path, "wb") as f:
-        f.write(b"P5\n%d %d\n255\n" % (grey.shape[1], grey.shape[0]))
-        f.write(grey.astype(np.uint8).tobytes())
 
 
 def check(name, arguments, shape, picture=None):
     with tempfile.TemporaryDirectory() as out:
-        run = subprocess.run([PROGRAM, "--render"] + arguments + ["--save-data", "--out", out],
-                             capture_output=True, text=True)
-        if run.returncode != 0:
-            failures.append(f"{name}: exit {run.returncode}: {run.stderr.strip()}")
+        error = render(PROGRAM, arguments, out)
+        if error:
+            failures.append(f"{name}: {error}")
             return
         signal = np.load(os.path.join(out, "input.npy"))
         spectrum = np.load(os.path.join(out, "spectrum.npy"))

@@ -14,15 +14,10 @@ same filtered picture as the real part with the picture's own weights.
 Usage: filtered_data_matches_numpy.py FFT_Demo_KEP
 Exit 77 (skipped) when NumPy is missing."""
 import os
-import subprocess
 import sys
 import tempfile
 
-try:
-    import numpy as np
-except ImportError:
-    print("skipped: NumPy is missing (Debian package python3-numpy)")
-    sys.exit(77)
+from render_data import np, read_pgm, render, reorder, write_pgm
 
 PROGRAM = sys.argv[1]
 TOLERANCE = 1e-9
@@ -95,43 +90,21 @@ def preset_mask(filter_text, edge, shape):
     return mask
 
 
-def reorder(values):
-    """Reorder1D / Reorder2D, the spectrum view's centring: the block of the
-    first 2 (N div 2) entries each way rolled by N div 2 (its own inverse)."""
-    out = values.copy()
-    half = values.shape[0] // 2
-    block = (slice(0, 2 * half),) * values.ndim
-    out[block] = np.roll(values[block], (half,) * values.ndim, axis=tuple(range(values.ndim)))
-    return out
-
 
 def half_away(values):
     """Rounded half away from zero, as C++'s std::round (NumPy's rounds half to even)."""
     return np.sign(values) * np.floor(np.abs(values) + 0.5)
 
 
-def read_pgm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    magic, width, height, top, pixels = data.split(maxsplit=4)
-    assert magic == b"P5" and top == b"255"
-    return np.frombuffer(pixels, dtype=np.uint8).reshape(int(height), int(width))
-
-
-def write_pgm(path, grey):
-    with open(path, "wb") as f:
-        f.write(b"P5\n%d %d\n255\n" % (grey.shape[1], grey.shape[0]))
-        f.write(grey.astype(np.uint8).tobytes())
 
 
 def check(name, arguments, expected_mask=None, picture_mask=None):
     """expected_mask(shape) gives the mask; or picture_mask, the unshifted
     weights of a mask picture, whose real part filters alike."""
     with tempfile.TemporaryDirectory() as out:
-        run = subprocess.run([PROGRAM, "--render"] + arguments + ["--save-data", "--out", out],
-                             capture_output=True, text=True)
-        if run.returncode != 0:
-            failures.append(f"{name}: exit {run.returncode}: {run.stderr.strip()}")
+        error = render(PROGRAM, arguments, out)
+        if error:
+            failures.append(f"{name}: {error}")
             return
         signal = np.load(os.path.join(out, "input.npy"))
         filtered = np.load(os.path.join(out, "filtered.npy"))

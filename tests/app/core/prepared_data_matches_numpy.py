@@ -8,15 +8,10 @@ numpy.fft.fft2 (fft for 1-D) to 1e-10 of the largest modulus.
 Usage: prepared_data_matches_numpy.py FFT_Demo_KEP
 Exit 77 (skipped) when NumPy is missing."""
 import os
-import subprocess
 import sys
 import tempfile
 
-try:
-    import numpy as np
-except ImportError:
-    print("skipped: NumPy is missing (Debian package python3-numpy)")
-    sys.exit(77)
+from render_data import np, render, write_pgm
 
 PROGRAM = sys.argv[1]
 TOLERANCE = 1e-10
@@ -42,18 +37,12 @@ def gauss(n, sigma):
     return np.exp(-0.5 * ((np.arange(n) - n / 2) / (sigma * n / 2)) ** 2)
 
 
-def write_pgm(path, grey):
-    with open(path, "wb") as f:
-        f.write(b"P5\n%d %d\n255\n" % (grey.shape[1], grey.shape[0]))
-        f.write(grey.astype(np.uint8).tobytes())
-
 
 def check(name, arguments, expected_input):
     with tempfile.TemporaryDirectory() as out:
-        run = subprocess.run([PROGRAM, "--render"] + arguments + ["--save-data", "--out", out],
-                             capture_output=True, text=True)
-        if run.returncode != 0:
-            failures.append(f"{name}: exit {run.returncode}: {run.stderr.strip()}")
+        error = render(PROGRAM, arguments, out)
+        if error:
+            failures.append(f"{name}: {error}")
             return
         signal = np.load(os.path.join(out, "input.npy"))
         spectrum = np.load(os.path.join(out, "spectrum.npy"))
