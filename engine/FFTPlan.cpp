@@ -67,6 +67,13 @@ void TFFTPlan::Inverse2D(TComplex* matrix) const
 void TFFTPlan::Execute(const TComplex* X, TComplex* Y, bool inverse) const
 {
     const TPlanTables& t = *tables_;
+    if (t.passes.size() == 1) {  // one butterfly in registers: no scratch, no threads
+        const PlanView view = t.View(1);
+        FloatFlagGuard flags;
+        const int raised = ChosenExecutors().one(view, X, Y, inverse, Workspace{});
+        flags.Check(raised);
+        return;
+    }
     const int threads = n_ >= kThreaded1D ? std::min(FFTThreadCount(), kMaxWorkers) : 1;
     const std::size_t run =
         t.lanePasses > 0 ? static_cast<std::size_t>(t.passes[t.lanePasses - 1].sofar) * t.passes[t.lanePasses - 1].radix

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/detail/Factorization.h"
+#include "engine/detail/PlanForCall.h"
 
 const char* const sFFTPrimeFactorTooLarge =
     "Prime factor for FFT length too large. Change value for cMaxPrimeFactor in FFTs unit";
@@ -28,16 +29,16 @@ void ForwardFFT(const TComplex* X, TComplex* Y, std::int32_t N, TTwiddles twiddl
 {
     if (N < 0) throw std::invalid_argument("FFT length must not be negative");
     if (N == 0) return;
-    const auto plan = CachedFFTPlan(N, twiddles);
-    plan->Forward(X, Y);
+    std::shared_ptr<const TFFTPlan> keep;
+    fft_detail::PlanForCall(N, twiddles, keep).Forward(X, Y);
 }
 
 void InverseFFT(const TComplex* X, TComplex* Y, std::int32_t N, TTwiddles twiddles)
 {
     if (N < 0) throw std::invalid_argument("FFT length must not be negative");
     if (N == 0) return;
-    const auto plan = CachedFFTPlan(N, twiddles);
-    plan->Inverse(X, Y);
+    std::shared_ptr<const TFFTPlan> keep;
+    fft_detail::PlanForCall(N, twiddles, keep).Inverse(X, Y);
 }
 
 void ForwardFFT(const TComplex* X, TComplex* Y, std::int32_t N)

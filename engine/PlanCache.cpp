@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "engine/FFTPlan.h"
+#include "engine/detail/PlanForCall.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ constexpr std::size_t kCachedPlans = 8;
 // while one of 2^24 points (about 370 MB) is not kept: planning it again costs
 // about one transform of it, and its caller can hold it.
 constexpr std::size_t kDefaultPlanCacheBytes = std::size_t(64) << 20;
+// ForwardFFT and InverseFFT hold their thread's last plan up to this size
+// (plans of up to about 10000 points).
+constexpr std::size_t kThreadHeldPlanBytes = std::size_t(256) << 10;
 
 // The shared plans, most recently used first, at most kCachedPlans of them and
 // at most `limit` bytes together; a plan larger than that is not kept at all.
@@ -76,6 +80,18 @@ std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n, TTwiddles twiddles
     auto plan = SharedPlan(n, twiddles);
     last = plan;
     return plan;
+}
+
+const TFFTPlan& fft_detail::PlanForCall(std::int32_t n, TTwiddles twiddles, std::shared_ptr<const TFFTPlan>& keep)
+{
+    // Held strongly, but only when small: at most that much per thread stays
+    // alive after the cache dropped it.
+    thread_local std::shared_ptr<const TFFTPlan> lastSmall;
+    if (const TFFTPlan* plan = lastSmall.get(); plan && plan->Length() == n && plan->Twiddles() == twiddles)
+        return *plan;
+    keep = CachedFFTPlan(n, twiddles);
+    if (keep->Bytes() <= kThreadHeldPlanBytes) lastSmall = keep;
+    return *keep;
 }
 
 std::size_t SetFFTPlanCacheLimit(std::size_t bytes)

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/FFTPlan.h"
+#include "engine/FFTs.h"
 
 namespace {
 
@@ -102,6 +104,24 @@ TEST_F(PlanCache, DefaultBoundKeepsAMillionPointsButNotFourMillion)
     EXPECT_EQ(dropped.use_count(), 1);
     EXPECT_EQ(kept.use_count(), 2);
     EXPECT_LE(FFTPlanCacheBytes(), std::size_t(64) << 20);
+}
+
+TEST_F(PlanCache, TransformCallsHoldOnlyTheirThreadsLastSmallPlan)
+{
+    SetFFTPlanCacheLimit(defaultLimit_);
+    for (std::int32_t n : {64, 4096, 1 << 16}) {
+        std::vector<TComplex> x(static_cast<std::size_t>(n), TComplex{1.0, 0.0}), y(x.size());
+        ForwardFFT(x.data(), y.data(), n);
+        const bool small = BytesOf(n) <= (std::size_t(256) << 10);
+        // The cache, this test and, for a small plan, the thread's last call.
+        EXPECT_EQ(CachedFFTPlan(n).use_count(), small ? 3 : 2) << n;
+        InverseFFT(y.data(), y.data(), n);
+        EXPECT_EQ(y[0].Re, 1.0) << n;
+    }
+    // A larger length takes the thread's place only when it is small too:
+    // the last small plan stays held (64 was replaced by 4096 above).
+    EXPECT_EQ(CachedFFTPlan(64).use_count(), 2);
+    EXPECT_EQ(CachedFFTPlan(4096).use_count(), 3);
 }
 
 }  // namespace
