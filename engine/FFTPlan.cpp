@@ -67,10 +67,11 @@ void TFFTPlan::Inverse2D(TComplex* matrix) const
 void TFFTPlan::Execute(const TComplex* X, TComplex* Y, bool inverse) const
 {
     const TPlanTables& t = *tables_;
+    const Executors& exec = ChosenExecutors();  // once: the buffers are sized for its lanes
     if (t.passes.size() == 1) {  // one butterfly in registers: no scratch, no threads
         const PlanView view = t.View(1);
         FloatFlagGuard flags;
-        const int raised = ChosenExecutors().one(view, X, Y, inverse, Workspace{});
+        const int raised = exec.one(view, X, Y, inverse, Workspace{});
         flags.Check(raised);
         return;
     }
@@ -80,10 +81,10 @@ void TFFTPlan::Execute(const TComplex* X, TComplex* Y, bool inverse) const
                          : 0;
     ThreadScratch& w = ThisThreadScratch();
     const ScratchTrim trim(w);
-    const Workspace ws = w.Prepare(static_cast<std::size_t>(n_), 2 * kLanes * run, threads);
+    const Workspace ws = w.Prepare(static_cast<std::size_t>(n_), 2 * exec.lanes * run, threads);
     const PlanView view = t.View(threads);
     FloatFlagGuard flags;
-    const int raised = ChosenExecutors().one(view, X, Y, inverse, ws);
+    const int raised = exec.one(view, X, Y, inverse, ws);
     flags.Check(raised);
 }
 
@@ -99,10 +100,10 @@ void TFFTPlan::ExecuteRows(TComplex* const* rows, bool inverse) const
 {
     const std::int64_t elements = static_cast<std::int64_t>(n_) * n_;
     const int threads = elements >= kThreaded2D ? std::min(FFTThreadCount(), kMaxWorkers) : 1;
-    // The matrix is transformed inside its own rows: lane buffers are all the scratch.
-    const Workspace ws = ThisThreadScratch().PrepareLanes(2 * kLanes * static_cast<std::size_t>(n_), threads);
-    const PlanView view = tables_->View2D(threads);
     const Executors& exec = ChosenExecutors();
+    // The matrix is transformed inside its own rows: lane buffers are all the scratch.
+    const Workspace ws = ThisThreadScratch().PrepareLanes(2 * static_cast<std::size_t>(exec.lanes) * n_, threads);
+    const PlanView view = tables_->View2D(threads);
     FloatFlagGuard flags;
     const int raised = exec.two(view, rows, inverse, ws);
     flags.Check(raised);

@@ -10,7 +10,11 @@
 
 namespace fft_detail {
 
-constexpr int kLanes = 4;       // doubles per vector: transforms or data numbers side by side
+// Doubles per vector (transforms or data numbers side by side): four, or
+// eight on the AVX-512 path. Plans are shared by all paths, so the tables are
+// laid out for the widest, and a plan's lane runs are chosen for four lanes.
+constexpr int kLanes = 4;
+constexpr int kMaxLanes = 8;
 constexpr int kMaxWorkers = 8;  // upper bound on threads of one call
 
 struct PassView {
@@ -31,16 +35,17 @@ struct PlanView {
 };
 
 // Twiddle k of data number d: the real part at this index, the imaginary
-// part kLanes further. The twiddles of kLanes neighbouring data numbers lie
-// side by side, and those of one group of them together.
+// part kMaxLanes further. The twiddles of kMaxLanes neighbouring data numbers
+// lie side by side (so also those of four of them), and those of one group
+// of them together.
 inline std::size_t TwiddleIndex(int k, int d, int radix)
 {
-    return (static_cast<std::size_t>(d / kLanes) * radix + k) * 2 * kLanes + d % kLanes;
+    return (static_cast<std::size_t>(d / kMaxLanes) * radix + k) * 2 * kMaxLanes + d % kMaxLanes;
 }
 
 // Scratch that the caller owns: split parts of the whole array (1-D only;
 // Execute2D works inside the matrix's rows), and one lane buffer of
-// 2 * kLanes * (run length) doubles per worker.
+// 2 * (the executor's lanes) * (run length) doubles per worker.
 struct Workspace {
     double* re;
     double* im;
@@ -69,6 +74,7 @@ int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Worksp
 struct Executors {
     Execute1DFn one;
     Execute2DFn two;
+    int lanes;  // of the lane buffers: 2 * lanes * (run length) doubles
 };
 
 // The executors of the vector path in force (SetFFTVectorPath), resolved

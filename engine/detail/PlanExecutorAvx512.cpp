@@ -1,6 +1,6 @@
-// The plan executor for AVX-512 processors: still four lanes per vector, but
-// with the 32 vector registers of AVX-512VL a radix-8 butterfly no longer spills.
-// Chosen at run time when the processor has it.
+// The plan executor for AVX-512 processors: eight lanes per vector, and 32
+// vector registers, so that a radix-8 butterfly does not spill. Chosen at run
+// time when the processor has it.
 #include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
 #if defined(__GNUC__) && !defined(__clang__)
 // AVX-512F brings fused multiply-add, and GCC's straight-line vectoriser then

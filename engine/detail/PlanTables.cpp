@@ -19,7 +19,7 @@ constexpr std::int32_t kMaxLaneRun = 4096;  // a run of lane passes stays in the
 void StoreTwiddle(TPlanPass& p, std::int32_t k, std::int32_t d, const TComplex& w)
 {
     p.twiddles[TwiddleIndex(k, d, p.radix)] = w.Re;
-    p.twiddles[TwiddleIndex(k, d, p.radix) + kLanes] = w.Im;
+    p.twiddles[TwiddleIndex(k, d, p.radix) + kMaxLanes] = w.Im;
 }
 
 // Twiddle lists of every data number, by the chained products of a pass.
@@ -27,7 +27,7 @@ void FillTwiddles(TPlanPass& p)
 {
     if (p.sofar <= 1) return;
     TTwiddleChain chain(p.sofar, p.radix);
-    p.twiddles.assign(TwiddleIndex(0, p.sofar - 1 + kLanes, p.radix), 0.0);
+    p.twiddles.assign(TwiddleIndex(0, p.sofar - 1 + kMaxLanes, p.radix), 0.0);
     TComplex list[cMaxPrimeFactor];
     for (std::int32_t d = 0; d < p.sofar; ++d) {
         chain.Next(list);
@@ -41,7 +41,7 @@ void FillAccurateTwiddles(TPlanPass& p, const TRootsOfUnity& roots, std::int32_t
 {
     if (p.sofar <= 1) return;
     const std::int64_t step = n / (static_cast<std::int64_t>(p.sofar) * p.radix);
-    p.twiddles.assign(TwiddleIndex(0, p.sofar - 1 + kLanes, p.radix), 0.0);
+    p.twiddles.assign(TwiddleIndex(0, p.sofar - 1 + kMaxLanes, p.radix), 0.0);
     for (std::int32_t d = 0; d < p.sofar; ++d)
         for (std::int32_t k = 0; k < p.radix; ++k) StoreTwiddle(p, k, d, roots.Root(std::int64_t(d) * k * step));
 }

@@ -218,14 +218,15 @@ TEST_F(FastEngine, LargeCallsDoNotPinTheirScratch)
 {
     constexpr std::size_t kMiB = std::size_t(1) << 20;
     SetFFTThreadCount(2);
-    // 2-D past 2048 x 2048: lane buffers and row pointers only, 64 bytes per
-    // element of a row for each of at most two workers, not a matrix copy.
+    // 2-D past 2048 x 2048: lane buffers and row pointers only, 16 bytes per
+    // element of a row and lane (four lanes, eight on the AVX-512 path) for
+    // each of at most two workers, not a matrix copy.
     const std::size_t rows2D = ScratchKeptAfter([] {
         TComplex2DArray m(2079, TComplexArray(2079, TComplex{1.0, -1.0}));
         FFT2D(cForward, 2079, m);
     });
     EXPECT_GT(rows2D, 0u);
-    EXPECT_LE(rows2D, 2 * 64 * 2079 + 8 * 2079 + 64 * 1024);
+    EXPECT_LE(rows2D, 2 * 128 * 2079 + 8 * 2079 + 64 * 1024);
     // 1-D of 6 million points: its 96 MB of split parts are freed on return.
     const std::size_t large1D = ScratchKeptAfter([] {
         TComplexArray x(6000000, TComplex{0.5, 0.25});
