@@ -33,7 +33,7 @@ class TFFTPlan {
 public:
     // Raises std::invalid_argument for n < 1 and EMathError (with
     // sFFTPrimeFactorTooLarge) for a length FFTLengthAccepted refuses.
-    // Allocates its tables: about 22 bytes per point. CorrectlyRounded plans
+    // Allocates its tables: about 26 bytes per point. CorrectlyRounded plans
     // take somewhat longer to make (docs/performance.md), not to execute.
     explicit TFFTPlan(std::int32_t n, TTwiddles twiddles = TTwiddles::Chained);
     ~TFFTPlan();

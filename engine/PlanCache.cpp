@@ -14,9 +14,9 @@
 namespace {
 
 constexpr std::size_t kCachedPlans = 8;
-// Plans the cache keeps, in bytes: all plans up to 2^21 points (about 46 MB
+// Plans the cache keeps, in bytes: all plans up to 2^21 points (about 55 MB
 // for 2^21), so that the lengths a program alternates between stay planned,
-// while one of 2^24 points (about 370 MB) is not kept: planning it again costs
+// while one of 2^24 points (about 440 MB) is not kept: planning it again costs
 // about one transform of it, and its caller can hold it.
 constexpr std::size_t kDefaultPlanCacheBytes = std::size_t(64) << 20;
 // ForwardFFT and InverseFFT hold their thread's last plan up to this size

@@ -29,6 +29,7 @@ struct PlanView {
     int passCount;
     const PassView* passes;
     const std::int32_t* permutation;
+    const std::int32_t* inversePermutation;  // where input j goes in the reordering
     const std::int32_t* runByStart;  // the lane run whose reading starts at X[i]
     int lanePasses;
     int threads;

@@ -75,7 +75,11 @@ TPlanTables::TPlanTables(std::int32_t length, TTwiddles twiddles) : n(length)
         passes.push_back(std::move(p));
     }
     permutation.resize(static_cast<std::size_t>(n));
-    ForEachDigitReversed(n, t, [this](std::int32_t j, std::int32_t k) { permutation[j] = k; });
+    inversePermutation.resize(static_cast<std::size_t>(n));
+    ForEachDigitReversed(n, t, [this](std::int32_t j, std::int32_t k) {
+        permutation[j] = k;
+        inversePermutation[k] = j;
+    });
     if (lanePasses > 0) {
         const std::int32_t run = passes[lanePasses - 1].sofar * passes[lanePasses - 1].radix;
         runByStart.resize(static_cast<std::size_t>(n / run));
@@ -87,7 +91,8 @@ TPlanTables::TPlanTables(std::int32_t length, TTwiddles twiddles) : n(length)
 
 std::size_t TPlanTables::Bytes() const
 {
-    std::size_t bytes = passes.capacity() * sizeof(TPlanPass) + permutation.capacity() * sizeof(std::int32_t) +
+    std::size_t bytes = passes.capacity() * sizeof(TPlanPass) +
+                        (permutation.capacity() + inversePermutation.capacity()) * sizeof(std::int32_t) +
                         runByStart.capacity() * sizeof(std::int32_t) + views.capacity() * sizeof(PassView);
     for (const auto& p : passes) bytes += p.twiddles.capacity() * sizeof(double) + p.roots.capacity() * sizeof(TComplex);
     return bytes;

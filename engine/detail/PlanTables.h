@@ -32,19 +32,26 @@ struct TPlanTables {
     std::size_t Bytes() const;
     PlanView View(int threads) const
     {
-        return {n, static_cast<int>(views.size()), views.data(), permutation.data(), runByStart.data(), lanePasses,
+        return {n,
+                static_cast<int>(views.size()),
+                views.data(),
+                permutation.data(),
+                inversePermutation.data(),
+                runByStart.data(),
+                lanePasses,
                 threads};
     }
     // Every pass a lane pass: the rows and columns of a 2-D transform.
     PlanView View2D(int threads) const
     {
         const int count = static_cast<int>(views.size());
-        return {n, count, views.data(), permutation.data(), nullptr, count, threads};
+        return {n, count, views.data(), permutation.data(), inversePermutation.data(), nullptr, count, threads};
     }
 
     std::int32_t n;
     std::vector<TPlanPass> passes;
     std::vector<std::int32_t> permutation;  // output j of the reordering reads input permutation[j]
+    std::vector<std::int32_t> inversePermutation;  // input k goes to output inversePermutation[k]
     std::vector<std::int32_t> runByStart;   // lane run q reads from X[permutation[q * run] + ...]
     int lanePasses = 0;                     // passes [0, lanePasses) run on several runs at once
     std::vector<PassView> views;
