@@ -81,7 +81,8 @@ void TFFTPlan::Execute(const TComplex* X, TComplex* Y, bool inverse) const
                          : 0;
     ThreadScratch& w = ThisThreadScratch();
     const ScratchTrim trim(w);
-    const Workspace ws = w.Prepare(static_cast<std::size_t>(n_), 2 * exec.lanes * run, threads);
+    const std::size_t laneDoubles = run > 0 ? 2 * exec.lanes * run + kLaneSkew : 0;
+    const Workspace ws = w.Prepare(static_cast<std::size_t>(n_), laneDoubles, threads);
     const PlanView view = t.View(threads);
     FloatFlagGuard flags;
     const int raised = exec.one(view, X, Y, inverse, ws);
@@ -102,7 +103,7 @@ void TFFTPlan::ExecuteRows(TComplex* const* rows, bool inverse) const
     const int threads = elements >= kThreaded2D ? std::min(FFTThreadCount(), kMaxWorkers) : 1;
     const Executors& exec = ChosenExecutors();
     // The matrix is transformed inside its own rows: lane buffers are all the scratch.
-    const Workspace ws = ThisThreadScratch().PrepareLanes(2 * static_cast<std::size_t>(exec.lanes) * n_, threads);
+    const Workspace ws = ThisThreadScratch().PrepareLanes(2 * static_cast<std::size_t>(exec.lanes) * n_ + kLaneSkew, threads);
     const PlanView view = tables_->View2D(threads);
     FloatFlagGuard flags;
     const int raised = exec.two(view, rows, inverse, ws);

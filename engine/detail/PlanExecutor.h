@@ -44,9 +44,15 @@ inline std::size_t TwiddleIndex(int k, int d, int radix)
     return (static_cast<std::size_t>(d / kMaxLanes) * radix + k) * 2 * kMaxLanes + d % kMaxLanes;
 }
 
+// A lane buffer's imaginary parts start this many doubles (nine cache lines)
+// after its real parts: a pass reads its groups' elements at power-of-two
+// strides, and with both parts a power of two apart too, the elements of a
+// group and their imaginary parts would all compete for one cache set.
+constexpr int kLaneSkew = 9 * 8;
+
 // Scratch that the caller owns: split parts of the whole array (1-D only;
 // Execute2D works inside the matrix's rows), and one lane buffer of
-// 2 * (the executor's lanes) * (run length) doubles per worker.
+// 2 * (the executor's lanes) * (run length) + kLaneSkew doubles per worker.
 struct Workspace {
     double* re;
     double* im;
@@ -75,7 +81,7 @@ int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Worksp
 struct Executors {
     Execute1DFn one;
     Execute2DFn two;
-    int lanes;  // of the lane buffers: 2 * lanes * (run length) doubles
+    int lanes;  // of the vectors, for the size of the lane buffers
 };
 
 // The executors of the vector path in force (SetFFTVectorPath), resolved

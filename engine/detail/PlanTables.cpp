@@ -14,7 +14,11 @@ namespace fft_detail {
 
 namespace {
 
-constexpr std::int32_t kMaxLaneRun = 4096;  // a run of lane passes stays in the L2 cache
+// Runs of lane passes up to 512 points: their lane buffer (16 bytes per
+// point and lane, 64 KiB at eight lanes) stays in the first cache levels.
+// Measured against 4096 and 1024, 512 was faster from 1536 to 2^20 points
+// (15625: 1.8 times, 65536: 1.6 times) but for 100000 (10%).
+constexpr std::int32_t kMaxLaneRun = 512;
 
 void StoreTwiddle(TPlanPass& p, std::int32_t k, std::int32_t d, const TComplex& w)
 {
