@@ -75,7 +75,10 @@ TPlanTables::TPlanTables(std::int32_t length, TTwiddles twiddles) : n(length)
                 PrepareRootTable(p.radix, p.roots.data());
         }
         const std::int64_t run = static_cast<std::int64_t>(p.sofar) * p.radix;
-        if (run <= kMaxLaneRun && n / run >= kLanes) lanePasses = i;
+        // The first pass runs in lanes whatever its radix: an odd prime's
+        // butterfly is far cheaper on whole transforms side by side, with
+        // each root shared by the lanes, than one group at a time.
+        if ((run <= kMaxLaneRun || i == 1) && n / run >= kLanes) lanePasses = i;
         passes.push_back(std::move(p));
     }
     permutation.resize(static_cast<std::size_t>(n));
