@@ -165,7 +165,8 @@ TEST_F(AccurateBits, SameOnEveryPathAndThreadCount1D)
     std::vector<std::int32_t> lengths;
     for (std::int32_t n = 1; n <= 1100; ++n)
         if (FFTLengthAccepted(n)) lengths.push_back(n);
-    for (std::int32_t n : {4096, 8192, 65536, 3 * 5 * 7 * 11 * 13 * 2, 1 << 20, 1021 * 5}) lengths.push_back(n);
+    for (std::int32_t n : {4096, 8192, 65536, 3 * 5 * 7 * 11 * 13 * 2, 1 << 20, 1021 * 5, 1021 * 8, 1021 * 1021})
+        lengths.push_back(n);
     for (std::int32_t n : lengths) {
         const auto settings = Settings(n >= 8192);
         const TComplexArray x = RandomPoints(n, 5 * n + 3);

@@ -195,12 +195,26 @@ TEST_F(FastEngine, OddPrimeButterfliesOnEveryPathAndThreadCount)
         {11 * 1021, "radix 11 after 1021: data number 1020 left over beside whole vectors"},
         {97 * 1021, "radix 97 after 1021: the left-over data number in the lanes of one group"},
         {89 * 59 * 7, "radix 59 after 89: h = 29 with idle lanes, left over beside whole vectors"},
+        {31, "h = 15: output pairs of one group in lanes, the last vector with one idle lane"},
+        {41, "h = 20: two whole vectors of output pairs, then one with idle lanes"},
+        {47, "h = 23: a last vector of output pairs idle in its last lane"},
+        {113, "h = 56: whole pairs of vectors of output pairs, then one"},
+        {4 * 1021, "the 1021 pass in the lanes of four runs: a half-vector chunk on eight lanes"},
+        {8 * 1021, "the 1021 pass in the lanes of eight runs"},
+        {8 * 17, "h = 8 in the lanes of runs"},
+        {8 * 23, "h = 11 in the lanes of runs"},
+        {4 * 31, "h = 15 in the lanes of four runs"},
+        {8 * 127, "h = 63 in the lanes of runs"},
+        {5 * 1021, "five groups of the 1021 pass: a whole vector of data numbers and one left over"},
+        {12 * 1021, "twelve runs: one whole chunk of eight, then a half-vector chunk"},
     };
     for (const auto& c : oneD) {
         SCOPED_TRACE(c.why);
         ExpectSameBits(c.n, kSettings);
     }
-    for (std::int32_t n : {97, 251}) ExpectSame2D(n, kSettings);
+    // Rows and columns in lanes: odd h, and each remainder of output pairs
+    // and of rows past whole vectors.
+    for (std::int32_t n : {97, 251, 43, 53, 61, 113, 127, 3 * 41, 1021}) ExpectSame2D(n, kSettings);
 }
 
 // What a fresh thread keeps after one call (its workspace is its own).

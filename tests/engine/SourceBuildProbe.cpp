@@ -19,11 +19,12 @@
 namespace {
 
 // Powers of each dedicated radix, mixed lengths, odd primes up to the
-// largest, lengths with lane passes and the threaded sizes.
+// largest, lengths with lane passes, an odd radix across data numbers after
+// them (59 after 89) and the threaded sizes.
 constexpr std::int32_t kLengths[] = {1,     2,    3,    4,    5,    7,    8,     9,     10,    11,   16,
                                      25,    27,   60,   64,   121,  125,  243,   360,   1000,  1021, 1024,
                                      2 * 1021, 3 * 1021, 4 * 1021, 8 * 1021, 3 * 5 * 7 * 11, 4096,
-                                     1 << 15, 59049, 1 << 16};
+                                     89 * 59 * 7, 1 << 15, 59049, 1 << 16};
 constexpr std::int32_t kMatrixSizes[] = {1, 7, 16, 60, 121, 256};
 
 struct PathName {
