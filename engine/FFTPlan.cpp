@@ -71,7 +71,8 @@ void TFFTPlan::Execute(const TComplex* X, TComplex* Y, bool inverse) const
     if (t.passes.size() == 1) {  // one butterfly in registers: no scratch, no threads
         const PlanView view = t.View(1);
         FloatFlagGuard flags;
-        const int raised = exec.one(view, X, Y, inverse, Workspace{});
+        static constexpr Workspace kNoScratch{};
+        const int raised = exec.one(view, X, Y, inverse, kNoScratch);
         flags.Check(raised);
         return;
     }
