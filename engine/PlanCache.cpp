@@ -68,6 +68,11 @@ std::shared_ptr<const TFFTPlan> SharedPlan(std::int32_t n, TTwiddles twiddles)
     return plan;
 }
 
+bool Fits(const TFFTPlan* plan, std::int32_t n, TTwiddles twiddles)
+{
+    return plan && plan->Length() == n && plan->Twiddles() == twiddles;
+}
+
 }  // namespace
 
 std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n, TTwiddles twiddles)
@@ -76,7 +81,7 @@ std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n, TTwiddles twiddles
     // The thread's reference is weak: a plan the cache dropped is freed once
     // its last caller lets go, not kept alive by a thread that used it once.
     thread_local std::weak_ptr<const TFFTPlan> last;
-    if (auto plan = last.lock(); plan && plan->Length() == n && plan->Twiddles() == twiddles) return plan;
+    if (auto plan = last.lock(); Fits(plan.get(), n, twiddles)) return plan;
     auto plan = SharedPlan(n, twiddles);
     last = plan;
     return plan;
@@ -87,8 +92,7 @@ const TFFTPlan& fft_detail::PlanForCall(std::int32_t n, TTwiddles twiddles, std:
     // Held strongly, but only when small: at most that much per thread stays
     // alive after the cache dropped it.
     thread_local std::shared_ptr<const TFFTPlan> lastSmall;
-    if (const TFFTPlan* plan = lastSmall.get(); plan && plan->Length() == n && plan->Twiddles() == twiddles)
-        return *plan;
+    if (Fits(lastSmall.get(), n, twiddles)) return *lastSmall;
     keep = CachedFFTPlan(n, twiddles);
     if (keep->Bytes() <= kThreadHeldPlanBytes) lastSmall = keep;
     return *keep;
