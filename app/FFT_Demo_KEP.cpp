@@ -3,6 +3,7 @@
 // with options (see --help).
 #include <QApplication>
 #include <QGuiApplication>
+#include <csignal>
 #include <memory>
 
 #include "RenderCommand.h"
@@ -17,10 +18,14 @@ int main(int argc, char* argv[])
     // Demo runs free and allocate arrays of up to hundreds of MB one after
     // another: kept for reuse, they need not be faulted in again.
     KeepFreedMemoryForTheNextRun();
+    // A write past a file size limit (ulimit -f) fails with EFBIG and is
+    // reported as a full disk would be, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const QString picture = PictureArgument(argc, argv);
     if (HasCommandLine(argc, argv)) {
         TPendingAnnotation annotation;
         int exitCode = 0;
+        KeepQtWarningsQuiet();
         {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationVersion(QStringLiteral(FFT_DEMO_VERSION));

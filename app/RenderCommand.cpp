@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <sys/stat.h>
 
 #include "core/Annotated.h"
 #include "core/DataExport.h"
@@ -15,6 +16,7 @@
 #include "core/ErrorText.h"
 #include "core/FileNameArgument.h"
 #include "core/FilterFiles.h"
+#include "core/InputFile.h"
 #include "core/PictureSave.h"
 #include "core/RenderFiles.h"
 #include "RenderSignalOptions.h"
@@ -64,29 +66,96 @@ QString FileValue(int argc, char* argv[], const QByteArray& name, bool folder)
 
 const QString cAnnotatedFile = QStringLiteral("annotated.png");
 
-// The results' names that are the picture itself.
-QString OverwrittenPicture(const QString& picture, const QString& folder, const QStringList& names)
+// The result's name that is the file read (the same file, by its
+// identity: through a link, a second name or the same name), or empty.
+QString OverwrittenFile(const TFileIdentity& read, const QString& folder, const QStringList& names)
 {
-    const QString target = QFileInfo(picture).canonicalFilePath();
-    for (const QString& name : names)
-        if (!target.isEmpty() && QFileInfo(QDir(folder).filePath(name)).canonicalFilePath() == target) return name;
+    for (const QString& name : names) {
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        struct stat status {};
+        if (::lstat(path.constData(), &status) == 0 && TFileIdentity{status.st_dev, status.st_ino} == read)
+            return name;
+        if (::stat(path.constData(), &status) == 0 && TFileIdentity{status.st_dev, status.st_ino} == read)
+            return name;
+    }
     return {};
 }
 
-// annotated.png, complete or not at all, after the other results.
-void WriteAnnotated(const TDemoCore& demo, const QString& folder, TColourMap map)
+void PrintError(const std::exception& error)
 {
-    SavePictureFile(AnnotatedPicture(demo, map), QDir(folder).filePath(cAnnotatedFile));
+    PrintLine(WithArgumentNames(MessageForErrorBox(QString::fromStdString(error.what()))));
+    // A fixed message (the test photograph's) says on a line of its own which file and why.
+    if (const auto* graphic = dynamic_cast<const EInvalidGraphic*>(&error); graphic && !graphic->Detail().isEmpty())
+        PrintLine(QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), WithArgumentNames(graphic->Detail())));
+}
+
+void DropQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 }  // namespace
 
-int WriteAnnotation(const TPendingAnnotation& annotation)
+void KeepQtWarningsQuiet()
+{
+    qInstallMessageHandler(DropQtMessage);
+}
+
+namespace {
+
+// The demos' names, as --render takes them.
+QString DemoName(TSignalSource source)
+{
+    for (auto demo = cDemos.cbegin(); demo != cDemos.cend(); ++demo)
+        if (demo.value() == source) return demo.key();
+    return QStringLiteral("photo");
+}
+
+bool HasPhotoTerm(const TSignalRecipe& recipe)
+{
+    for (const TSignalTerm& term : recipe.terms)
+        if (term.kind == TSignalKind::Photo) return true;
+    return false;
+}
+
+}  // namespace
+
+QString OptionThatDoesNotApply(const QCommandLineParser& parser, const TRunSettings& settings,
+                               const TDemoOptions& demo, const TSignalOptions& signal)
+{
+    const QString name = DemoName(settings.source);
+    const auto refuse = [&](const QCommandLineOption& option, const QString& why) {
+        return QStringLiteral("--%1 does not apply to the %2 demo%3").arg(option.names().first(), name, why);
+    };
+    const bool builtIn = settings.source == TSignalSource::Pulse || settings.source == TSignalSource::Square;
+    if (parser.isSet(demo.photo) && builtIn) return refuse(demo.photo, {});
+    if (parser.isSet(demo.photo) && settings.source == TSignalSource::Signal && !HasPhotoTerm(settings.signal))
+        return refuse(demo.photo, QStringLiteral(": the signal has no photo term"));
+    if (parser.isSet(demo.size) && settings.source == TSignalSource::TestPhotograph)
+        return refuse(demo.size, QStringLiteral(": a picture is transformed at its own size"));
+    for (const QCommandLineOption& option : {signal.window, signal.pad})
+        if (parser.isSet(option) && builtIn)
+            return refuse(option, QStringLiteral(": its signal is 0 at the edges already"));
+    return {};
+}
+
+std::vector<QString> FilesTheRunReads(const TRunSettings& settings, const TRenderFilter& filter)
+{
+    std::vector<QString> files;
+    const bool photo = settings.source == TSignalSource::TestPhotograph || settings.source == TSignalSource::Picture ||
+                       (settings.source == TSignalSource::Signal && HasPhotoTerm(settings.signal));
+    if (photo) files.push_back(settings.file.isEmpty() ? cTestPhotographFile : settings.file);
+    if (!filter.maskFile.isEmpty()) files.push_back(filter.maskFile);
+    return files;
+}
+
+int WriteAnnotation(TPendingAnnotation& annotation)
 {
     try {
-        WriteAnnotated(*annotation.demo, annotation.folder, annotation.colourMap);
+        WritePngTo(annotation.files->Open(cAnnotatedFile), AnnotatedPicture(*annotation.demo, annotation.colourMap));
+        annotation.files->CommitAll();
     } catch (const std::exception& error) {
-        PrintLine(WithArgumentNames(MessageForErrorBox(QString::fromStdString(error.what()))));
+        PrintError(error);
         return 1;
     }
     return 0;
@@ -236,36 +305,44 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     settings.smallPhaseThreshold = threshold;
     if (const QString error = ReadSignalOptions(parser, signalOptions, size, settings); !error.isEmpty())
         return UsageError(error);
-    if (parser.isSet(photo) && settings.source == TSignalSource::TestPhotograph) {
-        settings.source = TSignalSource::Picture;
-        settings.file = FileValue(argc, argv, "--photo", false);
-    }
+    if (const QString error = OptionThatDoesNotApply(parser, settings, {photo, size}, signalOptions); !error.isEmpty())
+        return UsageError(error);
+    if (parser.isSet(photo)) settings.file = FileValue(argc, argv, "--photo", false);
+    if (parser.isSet(photo) && settings.source == TSignalSource::TestPhotograph) settings.source = TSignalSource::Picture;
     QStringList written = RenderedFileNames();
     if (parser.isSet(annotate)) written << cAnnotatedFile;
     if (filtering.IsSet()) written << FilteredPictureNames();
     if (filtering.IsSet() && parser.isSet(saveData)) written << FilterDataNames();
-    for (const QString& picture : {settings.source == TSignalSource::Picture ? settings.file : QString(),
-                                   filtering.maskFile})
-        if (const QString name = OverwrittenPicture(picture, folder, written); !picture.isEmpty() && !name.isEmpty())
+    // No result may replace a file the run reads, whatever name leads to it.
+    std::vector<TFileIdentity> read;
+    for (const QString& file : FilesTheRunReads(settings, filtering)) {
+        const std::optional<TFileIdentity> identity = IdentityOf(file);
+        if (!identity) continue;
+        read.push_back(*identity);
+        if (const QString name = OverwrittenFile(*identity, folder, written); !name.isEmpty())
             return UsageError(QStringLiteral("the picture \"%1\" would be overwritten by the result %2: choose "
                                              "another folder for --out")
-                                  .arg(WithArgumentNames(QFileInfo(picture).absoluteFilePath()), name));
+                                  .arg(WithArgumentNames(QFileInfo(file).absoluteFilePath()), name));
+    }
     auto demoObject = std::make_unique<TDemoCore>();
     TDemoCore& demo = *demoObject;
+    auto files = std::make_unique<TSavedFiles>(folder);
+    files->Protect(read);
     try {
         demo.Run(settings);
         // Every result is written before any takes its name.
-        TSavedFiles files(folder);
-        WriteRenderedFiles(settings, demo, files);
-        if (parser.isSet(saveData)) WriteRunData(demo.LastRun, files);
-        if (filtering.IsSet()) WriteFilterResults(demo, filtering, parser.isSet(saveData), files);
-        files.CommitAll();
+        WriteRenderedFiles(settings, demo, *files);
+        if (parser.isSet(saveData)) WriteRunData(demo.LastRun, *files);
+        if (filtering.IsSet()) WriteFilterResults(demo, filtering, parser.isSet(saveData), *files);
+        // annotated.png joins the set once it is drawn (TPendingAnnotation).
+        if (!parser.isSet(annotate) || annotation == nullptr) files->CommitAll();
     } catch (const std::exception& error) {
-        PrintLine(WithArgumentNames(MessageForErrorBox(QString::fromStdString(error.what()))));
+        PrintError(error);
         return 1;
     }
     if (!demo.PictureNote.isEmpty())
         PrintLine(QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), demo.PictureNote));
-    if (parser.isSet(annotate) && annotation != nullptr) *annotation = {std::move(demoObject), folder, settings.colourMap};
+    if (parser.isSet(annotate) && annotation != nullptr)
+        *annotation = {std::move(demoObject), folder, settings.colourMap, std::move(files)};
     return 0;
 }

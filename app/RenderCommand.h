@@ -1,12 +1,19 @@
 // The program's command line: --render and its options, --help, --version.
 #pragma once
 
+#include <QCommandLineParser>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "core/DemoCore.h"
+#include "core/FilterFiles.h"
+#include "core/SavedFile.h"
+#include "RenderSignalOptions.h"
 
-// What --annotate leaves to draw: the finished demo and its folder.
+// What --annotate leaves to draw: the finished demo, its folder and the
+// other results, written but not yet committed: annotated.png joins them,
+// and all take their names together.
 // annotated.png draws text, which needs a QGuiApplication; one made before
 // the run would change the resolution written into the other pictures, so it
 // is drawn afterwards (WriteAnnotation).
@@ -14,6 +21,7 @@ struct TPendingAnnotation {
     std::unique_ptr<TDemoCore> demo;
     QString folder;
     TColourMap colourMap = TColourMap::Grey;
+    std::unique_ptr<TSavedFiles> files;
 };
 
 // The picture to open when the program was started with one argument that
@@ -31,6 +39,26 @@ bool HasCommandLine(int argc, char* argv[]);
 // With --annotate and success, `annotation` takes the demo.
 int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation = nullptr);
 
-// Writes the folder's annotated.png; needs a QGuiApplication. Returns the
-// exit code as RunRenderCommand does (1 when it cannot be written).
-int WriteAnnotation(const TPendingAnnotation& annotation);
+// The options of the demos' own that not every demo takes.
+struct TDemoOptions {
+    QCommandLineOption photo;
+    QCommandLineOption size;
+};
+
+// The usage error for an option given that the settings' demo does not
+// take ("--photo does not apply to the pulse demo"), or empty. The source
+// is the demo as named (the photo demo before --photo makes it a picture).
+QString OptionThatDoesNotApply(const QCommandLineParser& parser, const TRunSettings& settings,
+                               const TDemoOptions& demo, const TSignalOptions& signal);
+
+// The files the run will read: the photograph or picture, a mask.
+std::vector<QString> FilesTheRunReads(const TRunSettings& settings, const TRenderFilter& filter);
+
+// Writes the folder's annotated.png and commits it with the other results;
+// needs a QGuiApplication. Returns the exit code as RunRenderCommand does (1
+// when they cannot be written; then none is).
+int WriteAnnotation(TPendingAnnotation& annotation);
+
+// The headless program's output is its own messages: Qt's warnings (a
+// reader's, the platform's) would come before them and say less.
+void KeepQtWarningsQuiet();

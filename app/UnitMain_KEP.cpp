@@ -24,6 +24,7 @@
 #include "ImageView.h"
 #include "LiveFilter.h"
 #include "ProfilePlot.h"
+#include "core/DemoErrors.h"
 #include "core/ErrorText.h"
 #include "core/ShownImage.h"
 
@@ -258,6 +259,7 @@ void TForm1::Dispatch(const std::function<void()>& handler)
     const std::uint64_t runsBefore = FTickets.Current();
     const QString pictureBefore = OpenedPicture;
     QString message;
+    QString detail;
     bool failed = false;
     StatusLine->clearMessage();  // the start message or a hint lasts until the next action
     try {
@@ -265,6 +267,8 @@ void TForm1::Dispatch(const std::function<void()>& handler)
     } catch (const std::exception& error) {
         message = QString::fromStdString(error.what());
         failed = true;
+        // A fixed message (the test photograph's) is kept; which file and why go to the status line.
+        if (const auto* graphic = dynamic_cast<const EInvalidGraphic*>(&error)) detail = graphic->Detail();
     }
     ShowCaption();
     const bool ranHere = FTickets.Current() != runsBefore && !FTickets.IsCurrent(FTickets.Pending());
@@ -284,6 +288,7 @@ void TForm1::Dispatch(const std::function<void()>& handler)
     UpdateActions();
     UpdateProfile();
     ShowStatus();
+    if (!detail.isEmpty()) StatusLine->showMessage(detail);
     if (failed) ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
 }
 

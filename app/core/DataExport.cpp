@@ -1,7 +1,6 @@
 #include "core/DataExport.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <stdexcept>
 
 #include "core/DemoErrors.h"
@@ -16,7 +15,7 @@ const QString cSpectrumName = QStringLiteral("spectrum.npy");
 
 // A 1-D run is one row of L values, stored as a 1-D array.
 template <class Rows>
-void WriteArray(QSaveFile& file, TNpyType type, int dimensions, const Rows& rows)
+void WriteArray(QIODevice& file, TNpyType type, int dimensions, const Rows& rows)
 {
     const auto count = static_cast<qint64>(rows.size());
     const auto columns = static_cast<qint64>(rows.empty() ? 0 : rows.front().size());

@@ -25,10 +25,18 @@ inline EFileError CannotCreateFile(const QString& fileName, const QString& reaso
         QStringLiteral("Cannot create file \"%1\". %2").arg(QFileInfo(fileName).absoluteFilePath(), reason));
 }
 
-// A file that is not a bitmap the demo can show.
+// A file that is not a bitmap the demo can show. The detail, when there is
+// one, says which file and why where the message is a fixed text.
 class EInvalidGraphic : public Exception {
 public:
-    explicit EInvalidGraphic(const QString& message) : Exception(message.toStdString()) {}
+    explicit EInvalidGraphic(const QString& message, QString detail = {})
+        : Exception(message.toStdString()), FDetail(std::move(detail))
+    {
+    }
+    const QString& Detail() const { return FDetail; }
+
+private:
+    QString FDetail;
 };
 
 // An operation outside an image surface, such as a row that does not exist.

@@ -44,7 +44,7 @@ void WriteFilteredPictures(const TFilterResult& result, TSavedFiles& files)
 
 void WriteFilterData(const TFilterResult& result, const TFilterMask& mask, TSavedFiles& files)
 {
-    QSaveFile& filtered = files.Open(cFilteredNpy);
+    QIODevice& filtered = files.Open(cFilteredNpy);
     filtered.write(Header(mask.Width(), mask.Height()));
     std::vector<double> row;
     for (const TComplexArray& values : result.values) {
@@ -52,7 +52,7 @@ void WriteFilterData(const TFilterResult& result, const TFilterMask& mask, TSave
         for (const TComplex& z : values) row.push_back(z.Re);
         WriteNpyRow(filtered, row);
     }
-    QSaveFile& weights = files.Open(cMaskNpy);
+    QIODevice& weights = files.Open(cMaskNpy);
     weights.write(Header(mask.Width(), mask.Height()));
     for (int r = 0; r < mask.Height(); ++r) WriteNpyRow(weights, mask.Row(r));
 }

@@ -57,10 +57,13 @@ void ParseEdge(const QString& edge, TFilterPreset& preset)
     }
 }
 
-// exp(-rho^2 / (2 R^2)) from rho^2.
-double Gauss(double rho2, double r)
+// exp(-rho^2 / (2 R^2)), as exp(-(rho / R)^2 / 2): R^2 would underflow to 0
+// for a tiny radius and overflow for a huge one, and 0 / 0 or inf / inf is
+// NaN; the ratio stays a number (or infinity, whose weight is 0).
+double Gauss(double rho, double r)
 {
-    return std::exp(-rho2 / (2 * r * r));
+    const double ratio = rho / r;
+    return std::exp(-0.5 * ratio * ratio);
 }
 
 // 1 / (1 + (x / y)^(2n)); 0 when y is 0 (its limit from above), 1 when x is.
@@ -71,42 +74,42 @@ double ButterworthRatio(double x, double y, int order)
     return 1 / (1 + std::pow(x / y, 2.0 * order));
 }
 
-double Lowpass(const TFilterPreset& p, double rho, double rho2, double r)
+double Lowpass(const TFilterPreset& p, double rho, double r)
 {
     switch (p.edge) {
     case TFilterEdge::Hard: return rho <= r ? 1 : 0;
-    case TFilterEdge::Gauss: return Gauss(rho2, r);
+    case TFilterEdge::Gauss: return Gauss(rho, r);
     case TFilterEdge::Butterworth: return ButterworthRatio(rho, r, p.order);
     }
     return 0;
 }
 
-double Highpass(const TFilterPreset& p, double rho, double rho2, double r)
+double Highpass(const TFilterPreset& p, double rho, double r)
 {
     switch (p.edge) {
     case TFilterEdge::Hard: return rho > r ? 1 : 0;
-    case TFilterEdge::Gauss: return 1 - Gauss(rho2, r);
+    case TFilterEdge::Gauss: return 1 - Gauss(rho, r);
     case TFilterEdge::Butterworth: return ButterworthRatio(r, rho, p.order);
     }
     return 0;
 }
 
-double Bandpass(const TFilterPreset& p, double rho, double rho2)
+double Bandpass(const TFilterPreset& p, double rho)
 {
     switch (p.edge) {
     case TFilterEdge::Hard: return p.r1 < rho && rho <= p.r2 ? 1 : 0;
-    case TFilterEdge::Gauss: return Gauss(rho2, p.r2) - Gauss(rho2, p.r1);
-    case TFilterEdge::Butterworth: return Highpass(p, rho, rho2, p.r1) * Lowpass(p, rho, rho2, p.r2);
+    case TFilterEdge::Gauss: return Gauss(rho, p.r2) - Gauss(rho, p.r1);
+    case TFilterEdge::Butterworth: return Highpass(p, rho, p.r1) * Lowpass(p, rho, p.r2);
     }
     return 0;
 }
 
-// The notch's factor for one centre at distance d (d2 = d^2).
-double NotchFactor(const TFilterPreset& p, double d, double d2)
+// The notch's factor for one centre at distance d.
+double NotchFactor(const TFilterPreset& p, double d)
 {
     switch (p.edge) {
     case TFilterEdge::Hard: return d <= p.r1 ? 0 : 1;
-    case TFilterEdge::Gauss: return 1 - Gauss(d2, p.r1);
+    case TFilterEdge::Gauss: return 1 - Gauss(d, p.r1);
     case TFilterEdge::Butterworth: return ButterworthRatio(p.r1, d, p.order);
     }
     return 1;
@@ -164,19 +167,18 @@ TFilterPreset ParseFilterPreset(const QString& filter, const QString& edge)
 
 double PresetWeight(const TFilterPreset& p, double kx, double ky)
 {
-    const double rho2 = kx * kx + ky * ky;
-    const double rho = std::sqrt(rho2);
+    const double rho = std::hypot(kx, ky);
     switch (p.kind) {
-    case TFilterKind::Lowpass: return Lowpass(p, rho, rho2, p.r1);
-    case TFilterKind::Highpass: return Highpass(p, rho, rho2, p.r1);
-    case TFilterKind::Bandpass: return Bandpass(p, rho, rho2);
-    case TFilterKind::Bandstop: return 1 - Bandpass(p, rho, rho2);
+    case TFilterKind::Lowpass: return Lowpass(p, rho, p.r1);
+    case TFilterKind::Highpass: return Highpass(p, rho, p.r1);
+    case TFilterKind::Bandpass: return Bandpass(p, rho);
+    case TFilterKind::Bandstop: return 1 - Bandpass(p, rho);
     case TFilterKind::Notch: {
         double weight = 1;
         for (const double sign : {1.0, -1.0}) {
-            const double dx = kx - sign * p.kx, dy = ky - sign * p.ky;
-            const double d2 = dx * dx + dy * dy;
-            weight *= NotchFactor(p, std::sqrt(d2), d2);
+            // hypot: the square of a distance near the largest double overflows.
+            const double d = std::hypot(kx - sign * p.kx, ky - sign * p.ky);
+            weight *= NotchFactor(p, d);
         }
         return weight;
     }

@@ -1,11 +1,11 @@
 #include "core/MaskPicture.h"
 
 #include <QFileInfo>
-#include <QImageWriter>
 #include <cmath>
 
 #include "core/DemoErrors.h"
 #include "core/PictureFile.h"
+#include "core/PictureSave.h"
 #include "core/SavedFile.h"
 
 namespace {
@@ -25,15 +25,18 @@ QString Colour(QRgba64 pixel)
 
 TFilterMask LoadMaskPicture(const QString& fileName, int width, int height)
 {
-    const QImage picture = LoadDecodedPicture(fileName);
-    if (picture.width() != width || picture.height() != height)
-        throw EInvalidGraphic(QStringLiteral("Mask \"%1\" is %2 x %3 pixels: this run's mask must be %4 x %5, the "
-                                             "size of what was transformed")
-                                  .arg(Path(fileName))
-                                  .arg(picture.width())
-                                  .arg(picture.height())
-                                  .arg(width)
-                                  .arg(height));
+    // Refused from the header, before a picture of the wrong size is decoded.
+    const auto checkSize = [&](QSize size) {
+        if (size.width() != width || size.height() != height)
+            throw EInvalidGraphic(QStringLiteral("Mask \"%1\" is %2 x %3 pixels: this run's mask must be %4 x %5, "
+                                                 "the size of what was transformed")
+                                      .arg(Path(fileName))
+                                      .arg(size.width())
+                                      .arg(size.height())
+                                      .arg(width)
+                                      .arg(height));
+    };
+    const QImage picture = LoadDecodedPicture(fileName, checkSize);
     std::vector<double> centred(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         // Row by row, so that a large picture is never converted whole.
@@ -74,8 +77,5 @@ void SaveMaskPicture(const TFilterMask& mask, const QString& fileName)
         for (int x = 0; x < mask.Width(); ++x)
             row[x] = static_cast<quint16>(std::lround(centred[mask.Index(y, x)] * 65535));
     }
-    const auto file = OpenSavedFile(fileName);
-    QImageWriter writer(file.get(), "png");
-    if (!writer.write(picture)) throw CannotCreateFile(fileName, writer.errorString());
-    CommitSavedFile(*file);
+    SaveFile(fileName, [&](QIODevice& file) { WritePictureTo(file, picture, "png"); });
 }

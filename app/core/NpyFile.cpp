@@ -20,7 +20,7 @@ quint64 LittleEndianBits(double value)
 
 void Write(QIODevice& file, const std::vector<quint64>& words)
 {
-    // A failed write is remembered by a QSaveFile, which then refuses to commit.
+    // A failed write is remembered by the device, whose set then refuses to commit.
     file.write(reinterpret_cast<const char*>(words.data()), static_cast<qint64>(words.size() * sizeof(quint64)));
 }
 

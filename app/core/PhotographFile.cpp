@@ -1,18 +1,22 @@
 #include "core/PhotographFile.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <cerrno>
 
 #include "core/BmpHeader.h"
 #include "core/DemoErrors.h"
 #include "core/GreyPalette.h"
+#include "core/InputFile.h"
 
 namespace {
 
-EInvalidGraphic NotValid()
+// The message is the fixed one; the detail names the file and the reason.
+EInvalidGraphic NotValid(const QString& path, const QString& reason)
 {
-    return EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
+    return EInvalidGraphic(QStringLiteral("Bitmap image is not valid"),
+                           QStringLiteral("Photograph \"%1\" cannot be read: %2").arg(path, reason));
 }
 
 // Pixel values and palette as stored.
@@ -44,26 +48,37 @@ QImage GreyImage(const QImage& decoded)
 QImage LoadPhotograph(const QString& fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    // Read once: a file that changes meanwhile is decoded as it was read.
+    TInputRefusal refusal;
+    const std::optional<TInputFile> input = ReadInputFile(fileName, cMaxPhotographFileBytes, refusal);
+    // A folder cannot be opened as a file, as the platform says it.
+    if (!input && refusal.kind == TInputRefusal::TKind::Folder) throw CannotOpen(fileName, EISDIR);
+    if (!input) throw NotValid(path, refusal.reason);
+    QBuffer file;
+    file.setData(input->bytes);
+    file.open(QIODevice::ReadOnly);
 
     const auto header = ReadBmpHeader(file);
-    if (!header) throw NotValid();
+    if (!header) {
+        const auto kind = UnsupportedBmpKind(file);
+        throw NotValid(path, kind ? *kind : QStringLiteral("it is not a BMP file"));
+    }
     if (header->width != cPhotographSide || header->height != cPhotographSide)
         throw EInvalidGraphic(QStringLiteral("Photograph \"%1\" is %2 x %3 pixels; the demo needs %4 x %4")
                                   .arg(path)
                                   .arg(header->width)
                                   .arg(header->height)
                                   .arg(cPhotographSide));
-    if (file.size() < header->RequiredFileSize()) throw NotValid();
+    if (file.size() < header->RequiredFileSize()) throw NotValid(path, QStringLiteral("the file is cut short"));
 
     QImageReader reader(&file, "bmp");
     // Run-length data may skip pixels; they read as 0, not as whatever the
     // fresh memory held (Qt decodes into an image of matching size and format).
     QImage decoded(cPhotographSide, cPhotographSide, QImage::Format_Indexed8);
     decoded.fill(0);
-    if (!reader.read(&decoded) || decoded.size() != QSize(cPhotographSide, cPhotographSide)) throw NotValid();
+    if (!reader.read(&decoded)) throw NotValid(path, reader.errorString());
+    if (decoded.size() != QSize(cPhotographSide, cPhotographSide))
+        throw NotValid(path, QStringLiteral("it decodes to %1 x %2 pixels").arg(decoded.width()).arg(decoded.height()));
 
     if (header->bitCount == 8 && decoded.format() == QImage::Format_Indexed8) return PaletteImage(decoded);
     return GreyImage(decoded);

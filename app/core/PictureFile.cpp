@@ -1,6 +1,6 @@
 #include "core/PictureFile.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStringList>
@@ -9,6 +9,7 @@
 
 #include "core/BmpHeader.h"
 #include "core/DemoErrors.h"
+#include "core/InputFile.h"
 #include "core/PictureStructure.h"
 
 namespace {
@@ -54,7 +55,7 @@ bool FillsItsOwnImage(const QByteArray& format)
 // decodes into the given image when its size and format match, and
 // allocates a new one otherwise; then the read is repeated with what it
 // allocated, now known.
-QImage DecodeZeroFilled(QFile& file, const QByteArray& format, QSize size, QImage::Format pixels,
+QImage DecodeZeroFilled(QBuffer& file, const QByteArray& format, QSize size, QImage::Format pixels,
                         const QString& path)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -102,19 +103,32 @@ QImage LoadPicture(const QString& fileName)
 
 QImage LoadDecodedPicture(const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    const QString path = info.absoluteFilePath();
-    // Opening a pipe or a device could block for ever or read without end.
-    if (info.isDir()) throw Unreadable(path, QStringLiteral("it is a folder"));
-    if (info.exists() && !info.isFile()) throw Unreadable(path, QStringLiteral("it is not a regular file"));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    return LoadDecodedPicture(fileName, [](QSize) {});
+}
+
+QImage LoadDecodedPicture(const QString& fileName, const std::function<void(QSize)>& checkSize)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    TInputRefusal refusal;
+    const std::optional<TInputFile> input = ReadInputFile(fileName, cMaxPictureFileBytes, refusal);
+    if (!input) throw Unreadable(path, refusal.reason);
+    return DecodePicture(input->bytes, path, checkSize);
+}
+
+QImage DecodePicture(const QByteArray& bytes, const QString& path, const std::function<void(QSize)>& checkSize)
+{
+    QBuffer file;
+    file.setData(bytes);
+    file.open(QIODevice::ReadOnly);
+    const auto checkBoth = [&](QSize size) {
+        checkSize(size);
+        CheckSize(path, size);
+    };
 
     // Qt reads a BMP file cut short "successfully", leaving rows undefined.
     if (const auto header = ReadBmpHeader(file)) {
-        CheckSize(path, QSize(static_cast<int>(std::min<std::int64_t>(header->width, INT_MAX)),
-                              static_cast<int>(std::min<std::int64_t>(header->height, INT_MAX))));
+        checkBoth(QSize(static_cast<int>(std::min<std::int64_t>(header->width, INT_MAX)),
+                        static_cast<int>(std::min<std::int64_t>(header->height, INT_MAX))));
         if (file.size() < header->RequiredFileSize()) throw Unreadable(path, QStringLiteral("the file is cut short"));
     } else if (const auto kind = UnsupportedBmpKind(file)) {
         throw Unreadable(path, *kind);
@@ -127,15 +141,13 @@ QImage LoadDecodedPicture(const QString& fileName)
                                               "pixels, such as PNG, JPEG, GIF, BMP or PGM")
                                    .arg(QString::fromLatin1(format).toUpper()));
     const QSize size = reader.size();
-    if (size.isValid()) CheckSize(path, size);
-    if (const uchar* bytes = file.map(0, file.size()); bytes != nullptr || file.size() == 0) {
-        const auto fault = PictureStructureFault(format, bytes, file.size());
-        file.unmap(const_cast<uchar*>(bytes));
-        if (fault) throw Unreadable(path, *fault);
-    }
+    if (size.isValid()) checkBoth(size);
+    if (const auto fault = PictureStructureFault(format, reinterpret_cast<const uchar*>(bytes.constData()),
+                                                 bytes.size(), size))
+        throw Unreadable(path, *fault);
 
     const QImage decoded = DecodeZeroFilled(file, format, size, reader.imageFormat(), path);
-    CheckSize(path, decoded.size());
+    checkBoth(decoded.size());
     return decoded;
 }
 

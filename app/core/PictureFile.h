@@ -3,12 +3,17 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 
 // The largest transform the window runs (4096 x 4096 takes 256 MiB of
 // complex values) and the most pixels a picture may decode to.
 constexpr int cMaxPictureSide = 4096;
 constexpr qint64 cMaxPicturePixels = qint64{8192} * 8192;
+// The longest picture file read: 8192 x 8192 pixels of 64 bits and more.
+constexpr qint64 cMaxPictureFileBytes = qint64{1} << 30;
 
+// Each reads the file once, whole, and checks and decodes those bytes:
+// a file that changes while it is read is decoded as it was read.
 // Reads the file into an 8-bit grey image (Format_Grayscale8), each pixel
 // grey by the luminance of its colour. Raises
 //  - EFileError "Cannot open file "<full path>". <reason>" when it cannot be opened,
@@ -16,12 +21,22 @@ constexpr qint64 cMaxPicturePixels = qint64{8192} * 8192;
 //    is no picture Qt reads, is cut short or cannot be decoded,
 //  - EInvalidGraphic naming the size when the header announces a picture
 //    whose shorter side exceeds cMaxPictureSide or which has more than
-//    cMaxPicturePixels; the size is checked before any pixel is decoded.
+//    cMaxPicturePixels; the size is checked before any pixel is decoded,
+//  - EInvalidGraphic "Picture ... cannot be read: it is a folder" (or not a
+//    regular file, or longer than cMaxPictureFileBytes).
 QImage LoadPicture(const QString& fileName);
 
 // The same checks and errors, the picture as decoded: its colours kept, in
 // the format its reader chose.
 QImage LoadDecodedPicture(const QString& fileName);
+// With a check of the caller's on the size the header announces, made
+// before any pixel is decoded (and again on the decoded picture); it raises
+// to refuse the picture.
+QImage LoadDecodedPicture(const QString& fileName, const std::function<void(QSize)>& checkSize);
+
+// The picture in the bytes read of the file `path` (named in the errors),
+// with LoadDecodedPicture's checks and errors.
+QImage DecodePicture(const QByteArray& bytes, const QString& path, const std::function<void(QSize)>& checkSize);
 
 // The file dialog's filter: every format Qt reads, then all files.
 QString PictureFileFilter();

@@ -1,5 +1,6 @@
 #include "core/PictureSave.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QStringList>
@@ -20,10 +21,17 @@ void SavePictureFile(const QImage& picture, const QString& fileName)
         throw CannotCreateFile(fileName, QStringLiteral("No picture format is named \"%1\"").arg(QString::fromLatin1(format)));
     // Written beside the file and put in its place only when complete: a
     // failed write (a full disk) leaves the file that was there.
-    const auto file = OpenSavedFile(fileName);
-    QImageWriter writer(file.get(), format);
-    if (!writer.write(picture)) throw CannotCreateFile(fileName, writer.errorString());
-    CommitSavedFile(*file);
+    SaveFile(fileName, [&](QIODevice& file) { WritePictureTo(file, picture, format); });
+}
+
+void WritePictureTo(QIODevice& file, const QImage& picture, const QByteArray& format)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(picture)) throw CannotCreateFile(ResultName(file), writer.errorString());
+    file.write(encoded);
 }
 
 QString SavedPictureFilter()

@@ -2,10 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QSaveFile>
 
 #include "core/DemoErrors.h"
+#include "core/PictureSave.h"
 #include "core/SavedFile.h"
 #include "core/ShownImage.h"
 
@@ -16,17 +15,14 @@ void WritePgmTo(QIODevice& file, const QImage& bytes)
         file.write(reinterpret_cast<const char*>(bytes.constScanLine(r)), static_cast<qint64>(bytes.width()));
 }
 
-void WritePngTo(QSaveFile& file, const QImage& shown)
+void WritePngTo(QIODevice& file, const QImage& shown)
 {
-    QImageWriter writer(&file, "png");
-    if (!writer.write(shown)) throw CannotCreateFile(file.fileName(), writer.errorString());
+    WritePictureTo(file, shown, "png");
 }
 
 void WritePgm(const TGreySurface& surface, const QString& fileName)
 {
-    const auto file = OpenSavedFile(fileName);
-    WritePgmTo(*file, surface.Picture());
-    CommitSavedFile(*file);
+    SaveFile(fileName, [&](QIODevice& file) { WritePgmTo(file, surface.Picture()); });
 }
 
 namespace {
@@ -60,7 +56,7 @@ void WriteRenderedFiles(const TRunSettings& settings, const TDemoCore& demo, TSa
     // The input is shown grey whatever the colour map.
     const QImage shownOutput = ShownImage(demo.Image2Bitmap, demo.LastRun, settings.colourMap);
     for (const TRenderedFile& rendered : cRenderedFiles) {
-        QSaveFile& file = files.Open(QString::fromLatin1(rendered.name));
+        QIODevice& file = files.Open(QString::fromLatin1(rendered.name));
         const TGreySurface& surface = rendered.output ? demo.Image2Bitmap : demo.Image1Bitmap;
         if (!rendered.shown)
             WritePgmTo(file, surface.Picture());

@@ -25,7 +25,7 @@ void WritePgm(const TGreySurface& surface, const QString& fileName);
 // An 8-bit picture's bytes (not the colours they show) as a binary PGM, and
 // a picture as PNG, into an open file.
 void WritePgmTo(QIODevice& file, const QImage& bytes);
-void WritePngTo(QSaveFile& file, const QImage& shown);
+void WritePngTo(QIODevice& file, const QImage& shown);
 
 // The names RenderDemo writes in its folder.
 QStringList RenderedFileNames();

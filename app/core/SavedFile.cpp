@@ -1,44 +1,180 @@
 #include "core/SavedFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/DemoErrors.h"
+
+namespace {
+
+QString Reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray Encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// A new file beside `target`, created exclusively (never an existing file
+// or a link), readable as a result normally is.
+int CreateTemporary(const QString& target, QString& temporary)
+{
+    const QFileInfo info(target);
+    for (;;) {
+        temporary = info.dir().filePath(QStringLiteral(".%1.%2.part")
+                                            .arg(info.fileName())
+                                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const int fd = ::open(Encoded(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+}
+
+// Writes straight to a descriptor and keeps the first failure's error
+// number, so that the reason can be said in words (QFile's buffer loses it).
+class TDescriptorDevice : public QIODevice {
+public:
+    int fd = -1;
+    int failure = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (failure != 0) return -1;
+        qint64 written = 0;
+        while (written < length) {
+            const ssize_t n = ::write(fd, data + written, static_cast<std::size_t>(length - written));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                failure = errno;
+                setErrorString(Reason(failure));
+                return -1;
+            }
+            written += n;
+        }
+        return written;
+    }
+};
+
+}  // namespace
+
+struct TSavedFiles::TPending {
+    QString target;
+    QString temporary;
+    int fd = -1;
+    TDescriptorDevice device;
+    bool renamed = false;
+
+    ~TPending()
+    {
+        if (fd >= 0) ::close(fd);
+        if (!renamed && !temporary.isEmpty()) ::unlink(Encoded(temporary).constData());
+    }
+
+    // Every byte on the disk, or the reason why not.
+    void Finish()
+    {
+        if (device.failure != 0) throw CannotCreateFile(target, Reason(device.failure));
+        device.close();
+        if (::fsync(fd) != 0) throw CannotCreateFile(target, Reason(errno));
+        const int closing = fd;
+        fd = -1;
+        if (::close(closing) != 0) throw CannotCreateFile(target, Reason(errno));
+    }
+};
 
 void CreateFolderFor(const QString& directory, const QString& firstFile)
 {
     const QDir dir(directory);
+    const QFileInfo info(directory);
+    if (info.exists() && !info.isDir())
+        throw CannotCreateFile(dir.filePath(firstFile),
+                               QStringLiteral("\"%1\" is a file, not a folder").arg(info.absoluteFilePath()));
     if (!dir.mkpath(QStringLiteral(".")))
         throw CannotCreateFile(dir.filePath(firstFile), QStringLiteral("Cannot create the folder"));
 }
 
-std::unique_ptr<QSaveFile> OpenSavedFile(const QString& fileName)
+TSavedFiles::TSavedFiles(QString directory) : FDirectory(std::move(directory)) {}
+
+TSavedFiles::~TSavedFiles() = default;
+
+void TSavedFiles::Protect(const std::vector<TFileIdentity>& files)
 {
-    auto file = std::make_unique<QSaveFile>(fileName);
-    if (!file->open(QIODevice::WriteOnly)) throw CannotCreateFile(fileName, file->errorString());
-    return file;
+    FProtected.insert(FProtected.end(), files.begin(), files.end());
 }
 
-void CommitSavedFile(QSaveFile& file)
-{
-    // QSaveFile commits a file whose buffered tail failed to reach the disk
-    // (a failed flush is not one of the write errors it remembers): the
-    // buffer is flushed and checked first.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw CannotCreateFile(file.fileName(), reason);
-    }
-    if (!file.commit()) throw CannotCreateFile(file.fileName(), file.errorString());
-}
-
-QSaveFile& TSavedFiles::Open(const QString& name)
+QIODevice& TSavedFiles::Open(const QString& name)
 {
     if (FFiles.empty()) CreateFolderFor(FDirectory, name);
-    FFiles.push_back(OpenSavedFile(QDir(FDirectory).filePath(name)));
-    return *FFiles.back();
+    auto pending = std::make_unique<TPending>();
+    pending->target = QDir(FDirectory).filePath(name);
+    pending->fd = CreateTemporary(pending->target, pending->temporary);
+    if (pending->fd < 0) {
+        const int error = errno;
+        pending->temporary.clear();
+        throw CannotCreateFile(pending->target, Reason(error));
+    }
+    pending->device.setObjectName(pending->target);  // named in errors
+    pending->device.fd = pending->fd;
+    pending->device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    FFiles.push_back(std::move(pending));
+    return FFiles.back()->device;
 }
 
 void TSavedFiles::CommitAll()
 {
-    for (const auto& file : FFiles) CommitSavedFile(*file);
+    // Everything on the disk before any name changes.
+    for (const auto& file : FFiles) file->Finish();
+    for (const auto& file : FFiles) {
+        const QByteArray target = Encoded(file->target);
+        struct stat link {};
+        if (::lstat(target.constData(), &link) != 0) {
+            if (errno == ENOENT) continue;
+            throw CannotCreateFile(file->target, Reason(errno));
+        }
+        if (S_ISDIR(link.st_mode)) throw CannotCreateFile(file->target, QStringLiteral("It is a folder"));
+        if (!S_ISREG(link.st_mode) && !S_ISLNK(link.st_mode))
+            throw CannotCreateFile(file->target, QStringLiteral("It is not a regular file"));
+        struct stat followed {};
+        const bool leadsSomewhere = ::stat(target.constData(), &followed) == 0;
+        for (const TFileIdentity& read : FProtected)
+            if (TFileIdentity{link.st_dev, link.st_ino} == read ||
+                (leadsSomewhere && TFileIdentity{followed.st_dev, followed.st_ino} == read))
+                throw CannotCreateFile(file->target, QStringLiteral("It is a file this run reads"));
+        // A result that replaces a file keeps that file's permissions.
+        if (S_ISREG(link.st_mode)) ::chmod(Encoded(file->temporary).constData(), link.st_mode & 07777);
+    }
+    for (const auto& file : FFiles) {
+        if (::rename(Encoded(file->temporary).constData(), Encoded(file->target).constData()) != 0)
+            throw CannotCreateFile(file->target, Reason(errno));
+        file->renamed = true;
+    }
+    // The new names on the disk too.
+    const int folder = ::open(Encoded(FDirectory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+QString ResultName(const QIODevice& file)
+{
+    return file.objectName();
+}
+
+void SaveFile(const QString& fileName, const std::function<void(QIODevice&)>& write)
+{
+    const QFileInfo info(fileName);
+    TSavedFiles files(info.dir().path());
+    write(files.Open(info.fileName()));
+    files.CommitAll();
 }

@@ -1,35 +1,55 @@
 // Results written beside their names and renamed only when complete: a
 // failed write (a full disk, a file size limit) never leaves part of a file
-// under a result's name. Each raises EFileError "Cannot create file "<full
-// path>". <reason>".
+// under a result's name, and a set of results takes its names together or
+// not at all. Errors are EFileError "Cannot create file "<full path>".
+// <reason>", the reason in words from the system's error number.
+//
+// A result replaces what stands under its name: a symbolic link is replaced
+// itself, never written through, so that nothing outside the folder changes.
 #pragma once
 
-#include <QSaveFile>
+#include <QIODevice>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "core/InputFile.h"
 
 // The folder, with its parents; `firstFile` is the file named when it fails.
 void CreateFolderFor(const QString& directory, const QString& firstFile);
 
-std::unique_ptr<QSaveFile> OpenSavedFile(const QString& fileName);
-
-// Flushes, then commits only when every byte reached the file: a QSaveFile
-// alone commits a file whose buffered tail failed to be written.
-void CommitSavedFile(QSaveFile& file);
-
 // A set of results that take their names together: each is written in full
-// beside its name, and CommitAll renames them only once all are written. A
-// set that is destroyed without CommitAll leaves every name as it was.
+// to a new file beside its name, and CommitAll flushes them all to the disk
+// before it renames the first, so that a failure leaves the folder as it
+// was. A set that is destroyed without CommitAll removes what it wrote.
 class TSavedFiles {
 public:
-    explicit TSavedFiles(QString directory) : FDirectory(std::move(directory)) {}
+    explicit TSavedFiles(QString directory);
+    ~TSavedFiles();
+    TSavedFiles(const TSavedFiles&) = delete;
+    TSavedFiles& operator=(const TSavedFiles&) = delete;
 
-    // The file `name` in the folder (created with the first file).
-    QSaveFile& Open(const QString& name);
+    // Files the results must never replace (those the run read), checked
+    // by identity when the set is committed.
+    void Protect(const std::vector<TFileIdentity>& files);
+
+    // The file `name` in the folder (created with the first file), open for writing.
+    QIODevice& Open(const QString& name);
+    // Raises when a name holds a folder or a file other than a regular
+    // file or a link, or a protected file; then nothing is renamed.
     void CommitAll();
 
 private:
+    struct TPending;
     QString FDirectory;
-    std::vector<std::unique_ptr<QSaveFile>> FFiles;
+    std::vector<TFileIdentity> FProtected;
+    std::vector<std::unique_ptr<TPending>> FFiles;
 };
+
+// The full path of the result the device writes (one of a set's), for
+// messages; empty for any other device.
+QString ResultName(const QIODevice& file);
+
+// One result written by `write` and committed as a set of one.
+void SaveFile(const QString& fileName, const std::function<void(QIODevice&)>& write);

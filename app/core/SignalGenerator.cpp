@@ -29,12 +29,6 @@ double Impulse(const double* p, int, int x, int y)
     return x == p[0] && y == p[1] ? cWhite : 0;
 }
 
-double Grating(const double* p, int size, int x, int y)
-{
-    const double kx = p[0], ky = p[1], amp = p[2], phase = p[3];
-    return cMidGrey * (1 + amp * std::cos(cTwoPi * (kx * x + ky * y) / size + phase));
-}
-
 double Blob(const double* p, int, int x, int y)
 {
     const double sigma = p[0], dx = x - p[1], dy = y - p[2];
@@ -47,10 +41,18 @@ double Checker(const double* p, int, int x, int y)
     return (x / cell + y / cell) % 2 == 1 ? cWhite : 0;
 }
 
+// The farthest a coverage point lies from its pixel's centre, and a little:
+// a pixel whose centre lies this far inside the square is covered whole,
+// this far outside not at all.
+constexpr double cCoverageReach = 0.375 * std::numbers::sqrt2 + 1e-9;
+
 double Square(const double* p, int, int x, int y)
 {
-    const double half = p[0] / 2, angle = p[1] * std::numbers::pi / 180, cx = p[2], cy = p[3];
-    const double c = std::cos(angle), s = std::sin(angle);
+    // p[4] and p[5]: the angle's cosine and sine, worked out once per term (SquareTurn).
+    const double half = p[0] / 2, cx = p[2], cy = p[3], c = p[4], s = p[5];
+    const double u0 = std::abs((x - cx) * c + (y - cy) * s), v0 = std::abs(-(x - cx) * s + (y - cy) * c);
+    if (u0 > half + cCoverageReach || v0 > half + cCoverageReach) return 0;
+    if (u0 <= half - cCoverageReach && v0 <= half - cCoverageReach) return cWhite;
     int inside = 0;
     for (int i = 0; i < cCoverageGrid; ++i)
         for (int j = 0; j < cCoverageGrid; ++j) {
@@ -84,17 +86,24 @@ double Pulse(const double* p, int size, int n, int)
     return n <= half || n >= size - half ? cWhite : 0;
 }
 
+void SquareTurn(std::vector<double>& p)
+{
+    const double angle = p[1] * std::numbers::pi / 180;
+    p.push_back(std::cos(angle));
+    p.push_back(std::sin(angle));
+}
+
 TValueFn ValueFunction(TSignalKind kind)
 {
     switch (kind) {
     case TSignalKind::Impulse: return Impulse;
-    case TSignalKind::Grating: return Grating;
     case TSignalKind::Blob: return Blob;
     case TSignalKind::Checker: return Checker;
     case TSignalKind::Square: return Square;
     case TSignalKind::Sine: return Sine;
     case TSignalKind::Chirp: return Chirp;
     case TSignalKind::Pulse: return Pulse;
+    case TSignalKind::Grating:
     case TSignalKind::Noise:
     case TSignalKind::Photo: break;
     }
@@ -139,6 +148,35 @@ void AddPhoto(const QString& file, TSamples& samples, double weight)
     }
 }
 
+// All the gratings of a sum in one pass over the signal: each grating's
+// cos(2 pi (kx x + ky y) / N + phase) as cos a cos b - sin a sin b, from
+// a table of a = 2 pi kx x / N + phase per column and b = 2 pi ky y / N
+// per row, so that a pixel costs a few products per grating, not a cosine.
+void AddGratings(const std::vector<std::vector<double>>& gratings, TSamples& samples, double weight)
+{
+    if (gratings.empty()) return;
+    const int size = static_cast<int>(samples.front().size());
+    const auto n = static_cast<std::size_t>(size);
+    std::vector<double> cosX(gratings.size() * n), sinX(cosX.size()), cosY(cosX.size()), sinY(cosX.size());
+    for (std::size_t g = 0; g < gratings.size(); ++g) {
+        const double kx = gratings[g][0], ky = gratings[g][1], phase = gratings[g][3];
+        for (int i = 0; i < size; ++i) {
+            const double a = cTwoPi * kx * i / size + phase, b = cTwoPi * ky * i / size;
+            cosX[g * n + i] = std::cos(a);
+            sinX[g * n + i] = std::sin(a);
+            cosY[g * n + i] = std::cos(b);
+            sinY[g * n + i] = std::sin(b);
+        }
+    }
+    for (std::size_t y = 0; y < samples.size(); ++y)
+        for (std::size_t x = 0; x < n; ++x) {
+            double sum = 0;
+            for (std::size_t g = 0; g < gratings.size(); ++g)
+                sum += cMidGrey * (1 + gratings[g][2] * (cosX[g * n + x] * cosY[g * n + y] - sinX[g * n + x] * sinY[g * n + y]));
+            samples[y][x] += weight * sum;
+        }
+}
+
 }  // namespace
 
 TSamples GenerateSignal(const TSignalRecipe& recipe, int size)
@@ -152,8 +190,14 @@ TSamples GenerateSignal(const TSignalRecipe& recipe, int size, const QString& ph
     const int rows = recipe.Dimensions() == 2 ? size : 1;
     TSamples samples(static_cast<std::size_t>(rows), TSampleRow(static_cast<std::size_t>(size), 0.0));
     const double weight = 1.0 / static_cast<double>(recipe.terms.size());
+    std::vector<std::vector<double>> gratings;
     for (const TSignalTerm& term : recipe.terms) {
-        const std::vector<double> p = Values(term, size);
+        std::vector<double> p = Values(term, size);
+        if (term.kind == TSignalKind::Square) SquareTurn(p);
+        if (term.kind == TSignalKind::Grating) {
+            gratings.push_back(p);
+            continue;
+        }
         if (term.kind == TSignalKind::Noise) {
             AddNoise(p, samples[0], weight);
             continue;
@@ -166,5 +210,6 @@ TSamples GenerateSignal(const TSignalRecipe& recipe, int size, const QString& ph
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < size; ++x) samples[y][x] += weight * value(p.data(), size, x, y);
     }
+    AddGratings(gratings, samples, weight);
     return samples;
 }

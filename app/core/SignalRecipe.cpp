@@ -100,7 +100,7 @@ QString ParameterNames(const TSignalKindInfo& info)
 {
     QStringList names;
     for (const TSignalParameter& p : info.parameters) names << QLatin1String(p.name);
-    return names.join(QStringLiteral(", "));
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
 }
 
 QString Number(double value)
@@ -109,21 +109,30 @@ QString Number(double value)
 }
 
 // The text split at the "+" that join terms; a "+" after "=" or in an
-// exponent ("1e+3") is a sign.
+// exponent ("1e+3") is a sign. One pass: what comes before a "+" is the
+// term's last character other than a space, and the one just before that.
 QStringList SplitTerms(const QString& text)
 {
-    QStringList terms{QString()};
+    QStringList terms;
+    qsizetype start = 0;
+    qsizetype last = -1;  // the term's last character other than a space
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        const QString before = terms.last().trimmed();
-        const bool sign = before.endsWith(u'=') ||
-                          (before.size() >= 2 && (before.endsWith(u'e') || before.endsWith(u'E')) &&
-                           (before[before.size() - 2].isDigit() || before[before.size() - 2] == u'.'));
-        if (c == u'+' && !sign)
-            terms << QString();
-        else
-            terms.last() += c;
+        if (c == u'+') {
+            const QChar before = last >= 0 ? text[last] : QChar();
+            const QChar beforeThat = last > start ? text[last - 1] : QChar();
+            const bool sign = before == u'=' ||
+                              ((before == u'e' || before == u'E') && (beforeThat.isDigit() || beforeThat == u'.'));
+            if (!sign) {
+                terms << text.mid(start, i - start);
+                start = i + 1;
+                last = -1;
+                continue;
+            }
+        }
+        if (!c.isSpace()) last = i;
     }
+    terms << text.mid(start);
     return terms;
 }
 
@@ -223,10 +232,18 @@ double ParameterValue(const TSignalTerm& term, const char* name, int size)
 TParsed<TSignalRecipe> ParseSignalRecipe(const QString& text)
 {
     using TResult = TParsed<TSignalRecipe>;
+    if (text.size() > cMaxSignalRecipeLength)
+        return TResult::Failed(QStringLiteral("the recipe is %1 characters long; at most %2 are read")
+                                   .arg(text.size())
+                                   .arg(cMaxSignalRecipeLength));
     if (text.trimmed().isEmpty())
         return TResult::Failed(QStringLiteral("no signal given: one of %1, as grating:kx=3,ky=5").arg(KindNames()));
+    const QStringList terms = SplitTerms(text);
+    if (terms.size() > cMaxSignalTerms)
+        return TResult::Failed(
+            QStringLiteral("the recipe has %1 terms; a sum takes at most %2").arg(terms.size()).arg(cMaxSignalTerms));
     TSignalRecipe recipe;
-    for (const QString& termText : SplitTerms(text)) {
+    for (const QString& termText : terms) {
         TParsed<TSignalTerm> term = ParseTerm(termText);
         if (!term.value) return TResult::Failed(term.error);
         if (!recipe.terms.empty() && SignalKindInfo(term.value->kind).dimensions != recipe.Dimensions())

@@ -61,12 +61,18 @@ struct TSignalRecipe {
     bool operator==(const TSignalRecipe&) const = default;
 };
 
+// What a recipe may ask for: each term costs a pass over the signal (the
+// gratings of a sum share one), so their number bounds the work.
+constexpr int cMaxSignalTerms = 32;
+constexpr int cMaxSignalRecipeLength = 4096;
+
 // The value of the kind's parameter `name` in the term: as given, or its
 // default for a signal of `size` samples per axis.
 double ParameterValue(const TSignalTerm& term, const char* name, int size);
 
 // The recipe in the text, or what is wrong with it. Spaces around names,
-// numbers and signs are allowed.
+// numbers and signs are allowed. A text longer than cMaxSignalRecipeLength
+// characters or of more than cMaxSignalTerms terms is refused, naming the limit.
 TParsed<TSignalRecipe> ParseSignalRecipe(const QString& text);
 // The text ParseSignalRecipe reads back to the same recipe: the given values only.
 QString SignalRecipeText(const TSignalRecipe& recipe);

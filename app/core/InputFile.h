@@ -1,0 +1,44 @@
+// Reading an input file once, whole, into memory: what is checked and
+// decoded afterwards is exactly what was read, even when the file changes
+// or shrinks meanwhile (an editor saving in place), and opening a pipe or a
+// device never blocks.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <sys/types.h>
+
+// A file as the file system knows it, whatever its name or the links to it.
+struct TFileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+
+// The file the name leads to (links followed), or nothing when there is none.
+std::optional<TFileIdentity> IdentityOf(const QString& fileName);
+
+class EFileError;
+// EFileError "Cannot open file "<full path>". <the errno's words>".
+EFileError CannotOpen(const QString& fileName, int error);
+
+struct TInputFile {
+    QByteArray bytes;
+    TFileIdentity identity;
+};
+
+// Why a file that opened is not read: a folder, not a regular file, or
+// larger than the limit. Empty when it was read.
+struct TInputRefusal {
+    enum class TKind { None, Folder, NotRegular, TooLong };
+    TKind kind = TKind::None;
+    QString reason;
+};
+
+// Opens the file without blocking, checks what was opened (not the name,
+// which may lead elsewhere by then) and reads it to its end, at most
+// maxBytes. Raises EFileError "Cannot open file "<full path>". <reason>"
+// when it cannot be opened or read; returns the refusal when it opened but
+// is a folder, no regular file, or longer than maxBytes.
+std::optional<TInputFile> ReadInputFile(const QString& fileName, qint64 maxBytes, TInputRefusal& refusal);
