@@ -133,9 +133,9 @@ QString OptionThatDoesNotApply(const QCommandLineParser& parser, const TRunSetti
         return refuse(demo.photo, QStringLiteral(": the signal has no photo term"));
     if (parser.isSet(demo.size) && settings.source == TSignalSource::TestPhotograph)
         return refuse(demo.size, QStringLiteral(": a picture is transformed at its own size"));
-    for (const QCommandLineOption& option : {signal.window, signal.pad})
-        if (parser.isSet(option) && builtIn)
-            return refuse(option, QStringLiteral(": its signal is 0 at the edges already"));
+    // A window weights the pulse and the square too; their length is fixed.
+    if (parser.isSet(signal.pad) && builtIn)
+        return refuse(signal.pad, QStringLiteral(": its length is fixed, 256"));
     return {};
 }
 

@@ -103,7 +103,10 @@ void CreateFolderFor(const QString& directory, const QString& firstFile)
         throw CannotCreateFile(dir.filePath(firstFile), QStringLiteral("Cannot create the folder"));
 }
 
-TSavedFiles::TSavedFiles(QString directory) : FDirectory(std::move(directory)) {}
+TSavedFiles::TSavedFiles(QString directory, bool makeFolder)
+    : FDirectory(std::move(directory)), FMakeFolder(makeFolder)
+{
+}
 
 TSavedFiles::~TSavedFiles() = default;
 
@@ -114,7 +117,7 @@ void TSavedFiles::Protect(const std::vector<TFileIdentity>& files)
 
 QIODevice& TSavedFiles::Open(const QString& name)
 {
-    if (FFiles.empty()) CreateFolderFor(FDirectory, name);
+    if (FFiles.empty() && FMakeFolder) CreateFolderFor(FDirectory, name);
     auto pending = std::make_unique<TPending>();
     pending->target = QDir(FDirectory).filePath(name);
     pending->fd = CreateTemporary(pending->target, pending->temporary);
@@ -174,7 +177,7 @@ QString ResultName(const QIODevice& file)
 void SaveFile(const QString& fileName, const std::function<void(QIODevice&)>& write)
 {
     const QFileInfo info(fileName);
-    TSavedFiles files(info.dir().path());
+    TSavedFiles files(info.dir().path(), false);
     write(files.Open(info.fileName()));
     files.CommitAll();
 }

@@ -25,7 +25,8 @@ void CreateFolderFor(const QString& directory, const QString& firstFile);
 // was. A set that is destroyed without CommitAll removes what it wrote.
 class TSavedFiles {
 public:
-    explicit TSavedFiles(QString directory);
+    // The folder is made when the first file is opened, unless `makeFolder` is false.
+    explicit TSavedFiles(QString directory, bool makeFolder = true);
     ~TSavedFiles();
     TSavedFiles(const TSavedFiles&) = delete;
     TSavedFiles& operator=(const TSavedFiles&) = delete;
@@ -43,6 +44,7 @@ public:
 private:
     struct TPending;
     QString FDirectory;
+    bool FMakeFolder;
     std::vector<TFileIdentity> FProtected;
     std::vector<std::unique_ptr<TPending>> FFiles;
 };
@@ -51,5 +53,6 @@ private:
 // messages; empty for any other device.
 QString ResultName(const QIODevice& file);
 
-// One result written by `write` and committed as a set of one.
+// One result written by `write` and committed as a set of one, in a folder
+// that must exist (a file chosen in a dialog).
 void SaveFile(const QString& fileName, const std::function<void(QIODevice&)>& write);

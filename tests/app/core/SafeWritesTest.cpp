@@ -208,7 +208,7 @@ TEST_F(SafeWrites, OptionsThatDoNotApplyAreRefused)
     const RefusedCase cases[] = {
         {{"--render", "pulse", "--photo", "/nonexistent.png"}, "--photo does not apply to the pulse demo"},
         {{"--render", "square", "--pad", "zeros"}, "--pad does not apply to the square demo"},
-        {{"--render", "pulse", "--window", "hann"}, "--window does not apply to the pulse demo"},
+        {{"--render", "pulse", "--pad", "edge:pow2"}, "--pad does not apply to the pulse demo"},
         {{"--render", "photo", "--size", "100"}, "--size does not apply to the photo demo"},
         {{"--render", "signal", "--signal", "grating:kx=3", "--photo", "vobix.bmp"},
          "--photo does not apply to the signal demo: the signal has no photo term"},
