@@ -1,6 +1,8 @@
 // libFuzzer entry for the picture loaders: the bytes become a file, which
-// each loader reads, the test photograph's (LoadPhotograph, "vobix.bmp") and
-// the user's pictures' (LoadPicture: File > Open, --photo). The loader may refuse the file with one of the demo's errors (the
+// each loader reads, the test photograph's (LoadPhotograph, "vobix.bmp"),
+// the user's pictures' (LoadPicture: File > Open, --photo) and masks'
+// (LoadMaskPicture: File > Load mask, --mask); the same bytes as text are a
+// signal recipe (--signal). The loader may refuse the file with one of the demo's errors (the
 // message the window would show); anything else is a finding: a crash, a
 // sanitizer report, an allocation above -malloc_limit_mb, an exception of any
 // other kind, or a picture that breaks the loader's promises.
@@ -15,9 +17,11 @@
 
 #include "core/DemoErrors.h"
 #include "core/GreyPalette.h"
+#include "core/MaskPicture.h"
 #include "core/PhotographFile.h"
 #include "core/PictureFile.h"
 #include "core/ProcessSettings.h"
+#include "core/SignalRecipe.h"
 
 namespace {
 
@@ -46,6 +50,30 @@ void CheckPicture(const QImage& picture)
     if (std::min(picture.width(), picture.height()) > cMaxPictureSide ||
         qint64{picture.width()} * picture.height() > cMaxPicturePixels)
         Finding("the picture is larger than the loader allows");
+}
+
+// What LoadMaskPicture promises: the size asked for, weights 0..1, symmetric.
+void CheckMask(const TFilterMask& mask, int side)
+{
+    if (mask.Width() != side || mask.Height() != side) Finding("the mask is not the size asked for");
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c)
+            if (!(mask.At(r, c) >= 0 && mask.At(r, c) <= 1)) Finding("a mask weight is outside 0..1");
+}
+
+// A recipe parsed is bounded and reads back from its own text as itself;
+// one refused says why.
+void CheckRecipe(const QString& text)
+{
+    const TParsed<TSignalRecipe> recipe = ParseSignalRecipe(text);
+    if (!recipe.value) {
+        if (recipe.error.isEmpty()) Finding("a recipe was refused without a reason");
+        return;
+    }
+    if (recipe.value->terms.empty() || recipe.value->terms.size() > std::size_t{cMaxSignalTerms})
+        Finding("a recipe has no terms or more than the limit");
+    const TParsed<TSignalRecipe> again = ParseSignalRecipe(SignalRecipeText(*recipe.value));
+    if (!again.value || !(*again.value == *recipe.value)) Finding("a recipe's text does not read back as itself");
 }
 
 }  // namespace
@@ -86,5 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EFileError&) {
         Finding("the loader could not open a file that exists");
     }
+    constexpr int cMaskSide = 16;
+    try {
+        CheckMask(LoadMaskPicture(gInputPath, cMaskSide, cMaskSide), cMaskSide);
+    } catch (const EInvalidGraphic&) {
+        // The wrong size, a colour, transparency, or no picture.
+    } catch (const EFileError&) {
+        Finding("the loader could not open a file that exists");
+    }
+    CheckRecipe(QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     return 0;
 }

@@ -185,6 +185,22 @@ def main():
     files["pgm_100000x100000.pgm"] = b"P5\n100000 100000\n255\n" + bytes(64)
     files["pgm_maxval_0.pgm"] = b"P2\n2 2\n0\n0 0 0 0\n"
     files["pgm_negative_size.pgm"] = b"P5\n-4 4\n255\n" + bytes(16)
+    # XBM and XPM, text: whole, cut short, and too large to read.
+    files["xbm_16x4.xbm"] = (b"#define m_width 16\n#define m_height 4\nstatic char m_bits[] = {\n"
+                             + b", ".join(b"0x%02x" % v for v in range(8)) + b" };\n")
+    files["xbm_cut_short.xbm"] = files["xbm_16x4.xbm"][:70]
+    files["xbm_5000x5000.xbm"] = b"#define m_width 5000\n#define m_height 5000\nstatic char m_bits[] = {\n0x00 };\n"
+    files["xpm_4x2.xpm"] = (b'/* XPM */\nstatic char *m[] = {\n"4 2 2 1",\n"a c #000000",\n"b c #ffffff",\n'
+                            b'"abab",\n"baba"};\n')
+    # Masks: grey 16 x 16 (the size the fuzzer asks for), one coloured pixel.
+    files["mask_16_grey.png"] = png(16, 16, 0, [bytes((x * 17) & 255 for x in range(16)) for y in range(16)])
+    files["mask_16_coloured.png"] = png(16, 16, 2, [bytes(c for x in range(16) for c in
+                                                          ((255, 0, 0) if x == y == 3 else (200, 200, 200)))
+                                                    for y in range(16)])
+    # Signal recipes, as text.
+    files["recipe_sum.txt"] = b"grating:kx=3.5,ky=-2,amp=0.5+grating:kx=1e+1+impulse:x=3,y=4"
+    files["recipe_1d.txt"] = b"sine:f=3 + sine:f=7,amp=0.5+chirp:f0=1,f1=40+noise:seed=7+pulse:width=9"
+    files["recipe_bad.txt"] = b"blob:sigma=0+square:side=5,angle=30,x=1e400+photo:x=1"
     files["not_a_picture.txt"] = b"This is not a picture.\n"
     files["empty"] = b""
 
