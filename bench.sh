@@ -150,6 +150,11 @@ echo "== Peak memory of picture runs"
 bench/picture_memory.sh "$build/app/FFT_Demo_KEP" --doc "$doc" \
     --setup "Release build; engine, toolkit and window: $(version engine toolkit app)."
 
+# The largest work each bounded input may ask for, and refusals from headers.
+echo
+echo "== Bounded inputs"
+bench/bounded_inputs.sh "$build/app/FFT_Demo_KEP" --doc "$doc"
+
 # Accuracy: the same random inputs through both flavours, FFTW and KissFFT,
 # against a long double reference. Deterministic: no pinning needed.
 echo

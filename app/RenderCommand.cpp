@@ -180,7 +180,12 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         "that picture. With --render it runs one demo as the window would and writes\n"
         "DIR/input.pgm, DIR/output.pgm (the image bytes) and\n"
         "DIR/input.png, DIR/output.png (the images as shown). Exit code 1 when the demo fails\n"
-        "or a file cannot be written, with the window's error message on stderr; 2 for bad arguments."));
+        "or a file cannot be written, with the window's error message on stderr; 2 for bad arguments.\n"
+        "The results take their names together, all or none; a result replaces a link of that name,\n"
+        "never what it points at, and never a file the run reads.\n"
+        "Which demo takes what: pulse and square take --size (the size text) and --window;\n"
+        "photo takes --photo, --window and --pad; signal takes --signal, --size (the length),\n"
+        "--window, --pad and, for a photo term, --photo. Every demo takes the other options."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption render(QStringLiteral("render"),

@@ -168,13 +168,18 @@ void AddGratings(const std::vector<std::vector<double>>& gratings, TSamples& sam
             sinY[g * n + i] = std::sin(b);
         }
     }
-    for (std::size_t y = 0; y < samples.size(); ++y)
-        for (std::size_t x = 0; x < n; ++x) {
-            double sum = 0;
-            for (std::size_t g = 0; g < gratings.size(); ++g)
-                sum += cMidGrey * (1 + gratings[g][2] * (cosX[g * n + x] * cosY[g * n + y] - sinX[g * n + x] * sinY[g * n + y]));
-            samples[y][x] += weight * sum;
+    // Row by row, grating by grating: each inner loop runs along contiguous tables.
+    std::vector<double> sum(n);
+    for (std::size_t y = 0; y < samples.size(); ++y) {
+        std::fill(sum.begin(), sum.end(), 0.0);
+        for (std::size_t g = 0; g < gratings.size(); ++g) {
+            const double amp = gratings[g][2], cy = cosY[g * n + y], sy = sinY[g * n + y];
+            const double* cx = &cosX[g * n];
+            const double* sx = &sinX[g * n];
+            for (std::size_t x = 0; x < n; ++x) sum[x] += cMidGrey * (1 + amp * (cx[x] * cy - sx[x] * sy));
         }
+        for (std::size_t x = 0; x < n; ++x) samples[y][x] += weight * sum[x];
+    }
 }
 
 }  // namespace
