@@ -267,6 +267,21 @@ TEST_F(WindowPicture, BadFilesShowAClearMessageAndChangeNoImage)
     EXPECT_EQ(form.Core().FDemoMode, 1);
 }
 
+// The test photograph's refusal keeps its fixed text in the error box; the
+// status line says which file and why.
+TEST_F(WindowPicture, ABrokenPhotographSaysWhichFileAndWhyInTheStatusLine)
+{
+    WriteFile(dir.filePath("vobix.bmp"), BmpBytes(GreyPatternContent()).left(4000));
+    const QString oldDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    Click(BVobix(form));
+    QDir::setCurrent(oldDir);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "Bitmap image is not valid.");
+    EXPECT_EQ(StatusLine(form)->currentMessage(),
+              QStringLiteral("Photograph \"%1\" cannot be read: the file is cut short").arg(dir.filePath("vobix.bmp")));
+}
+
 TEST_F(WindowPicture, LogScaleIsOffUntilTickedAndReRunsTheDemo)
 {
     EXPECT_FALSE(ActLogScale(form)->isChecked());
