@@ -68,18 +68,4 @@ done
 
 echo -n "$table"
 
-if [ -n "$doc" ]; then
-    python3 - "$doc" "$table" <<'EOF'
-import sys
-path, table = sys.argv[1], sys.argv[2]
-begin = "<!-- picture memory: begin (written by ./bench.sh; replaced on every run) -->"
-end = "<!-- picture memory: end -->"
-text = open(path, encoding="utf-8").read()
-if begin not in text or end not in text:
-    sys.exit(f"{path}: the picture memory markers are missing")
-head, rest = text.split(begin, 1)
-_, tail = rest.split(end, 1)
-open(path, "w", encoding="utf-8").write(head + begin + "\n\n" + table + "\n" + end + tail)
-print(f"Written into {path}")
-EOF
-fi
+[ -z "$doc" ] || python3 bench/doc_table.py "$doc" "picture memory" "$table"

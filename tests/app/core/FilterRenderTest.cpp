@@ -12,36 +12,14 @@
 #include "core/FilterFiles.h"
 #include "core/FilterPresets.h"
 #include "core/FilteredRun.h"
+#include "ProgramUnderTest.h"
 #include "core/MaskPicture.h"
 #include "core/MaskTools.h"
 
 namespace {
 
-class FilterRender : public testing::Test {
+class FilterRender : public ProgramUnderTest {
 protected:
-    QTemporaryDir dir;
-
-    struct Result {
-        int exitCode;
-        QString errors;
-    };
-
-    Result Run(const QStringList& arguments)
-    {
-        QProcess program;
-        program.setWorkingDirectory(dir.path());
-        program.start(QStringLiteral(FFT_DEMO_EXECUTABLE), arguments);
-        program.waitForFinished(-1);
-        return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-                QString::fromLocal8Bit(program.readAllStandardError()).trimmed()};
-    }
-
-    QByteArray Read(const QString& name)
-    {
-        QFile file(dir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     QString Picture()
     {
         return SavePicture(ColourPicture(50, 40, [](int x, int y) { return qRgb((x * x + y * 3) & 0xFF, y * 6, x); }),
