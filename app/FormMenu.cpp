@@ -176,13 +176,14 @@ void TForm1::TestPhotographClick(QObject*)
 
 void TForm1::SaveInputClick(QObject*)
 {
-    SaveImage(FCore.Image1Bitmap.Picture(), QStringLiteral("Save input"), QStringLiteral("Input"));
+    // As shown, one pixel a value: a picture's N x N square, a demo's surface.
+    SaveImage(FCore.InputImage(), QStringLiteral("Save input"), QStringLiteral("Input"));
 }
 
 void TForm1::SaveOutputClick(QObject*)
 {
     // What the output shows, in its colour map.
-    SaveImage(ShownImage(FCore.Image2Bitmap, FCore.LastRun, SelectedColourMap()), QStringLiteral("Save output"),
+    SaveImage(ShownImage(FCore.OutputImage(), FCore.LastRun, SelectedColourMap()), QStringLiteral("Save output"),
               QStringLiteral("Output"));
 }
 

@@ -53,15 +53,17 @@ void RenderDemo(const TRunSettings& settings, TDemoCore& demo, const QString& di
 
 void WriteRenderedFiles(const TRunSettings& settings, const TDemoCore& demo, TSavedFiles& files)
 {
-    // The input is shown grey whatever the colour map.
-    const QImage shownOutput = ShownImage(demo.Image2Bitmap, demo.LastRun, settings.colourMap);
+    // As the window shows them, one pixel a value: a picture's or signal's
+    // N x N squares, the built-in demos' 256 x 256 surfaces. The input is
+    // shown grey whatever the colour map.
+    const QImage shownOutput = ShownImage(demo.OutputImage(), demo.LastRun, settings.colourMap);
     for (const TRenderedFile& rendered : cRenderedFiles) {
         QIODevice& file = files.Open(QString::fromLatin1(rendered.name));
-        const TGreySurface& surface = rendered.output ? demo.Image2Bitmap : demo.Image1Bitmap;
+        const QImage& bytes = rendered.output ? demo.OutputImage() : demo.InputImage();
         if (!rendered.shown)
-            WritePgmTo(file, surface.Picture());
+            WritePgmTo(file, bytes);
         else
-            WritePngTo(file, rendered.output ? shownOutput : surface.Picture());
+            WritePngTo(file, rendered.output ? shownOutput : bytes);
     }
 }
 

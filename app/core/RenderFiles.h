@@ -9,9 +9,12 @@
 #include "core/SavedFile.h"
 
 // Runs the demo the settings describe, as the window would, and writes input.pgm, output.pgm (the
-// surfaces' bytes, binary PGM) and input.png, output.png (the surfaces as
+// images' bytes, binary PGM) and input.png, output.png (the images as
 // shown: the input through its palette, the output as ShownImage colours it
-// in settings.colourMap) into `directory`, creating it if needed.
+// in settings.colourMap) into `directory`, creating it if needed. The
+// images are the window's, one pixel a value (TDemoCore::InputImage,
+// OutputImage): a picture's or generated signal's N x N squares, at the
+// size filtered.png is written; the built-in demos' 256 x 256 surfaces.
 // Raises the run's exception, or EFileError when a file cannot be written
 // in full; nothing is written when the run fails, and no result's name ever
 // holds a file written in part.

@@ -27,14 +27,6 @@ protected:
     }
 };
 
-QByteArray Pgm(const QImage& bytes)
-{
-    QByteArray pgm = QStringLiteral("P5\n%1 %2\n255\n").arg(bytes.width()).arg(bytes.height()).toLatin1();
-    for (int r = 0; r < bytes.height(); ++r)
-        pgm.append(reinterpret_cast<const char*>(bytes.constScanLine(r)), bytes.width());
-    return pgm;
-}
-
 // What the core computes for the demo's run and the mask.
 TFilterResult Expected(TDemoUnderTest& demo, const std::function<TFilterMask(int, int)>& mask)
 {

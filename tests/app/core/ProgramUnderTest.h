@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -12,6 +13,14 @@ struct Result {
     int exitCode;  // -1 when the program did not exit normally
     QString errors;
 };
+
+// An image of one byte a pixel as the program writes it into a .pgm file.
+inline QByteArray Pgm(const QImage& bytes)
+{
+    QByteArray pgm = QStringLiteral("P5\n%1 %2\n255\n").arg(bytes.width()).arg(bytes.height()).toLatin1();
+    for (int r = 0; r < bytes.height(); ++r) pgm.append(reinterpret_cast<const char*>(bytes.constScanLine(r)), bytes.width());
+    return pgm;
+}
 
 class ProgramUnderTest : public testing::Test {
 protected:

@@ -38,13 +38,6 @@ RunResultBytes ReadRaw(const QByteArray& name)
     return {true, bytes};
 }
 
-QByteArray Pgm(const TGreySurface& s)
-{
-    QByteArray bytes = QByteArray("P5\n256 256\n255\n");
-    for (int r = 0; r < 256; ++r) bytes.append(reinterpret_cast<const char*>(s.ScanLine(r).data()), 256);
-    return bytes;
-}
-
 TEST_F(RenderCommand, WritesBothSurfacesAsTheDemoLeavesThem)
 {
     WriteFile(dir.filePath(QStringLiteral("vobix.bmp")), BmpBytes(GreyPatternContent()));
@@ -68,8 +61,8 @@ TEST_F(RenderCommand, WritesBothSurfacesAsTheDemoLeavesThem)
         expected.Options = c.options;
         expected.PhotographFile = dir.filePath(QStringLiteral("vobix.bmp"));
         (expected.*c.run)();
-        EXPECT_EQ(Read(QStringLiteral("out/input.pgm")), Pgm(expected.Image1Bitmap)) << c.arguments.join(' ').toStdString();
-        EXPECT_EQ(Read(QStringLiteral("out/output.pgm")), Pgm(expected.Image2Bitmap)) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(Read(QStringLiteral("out/input.pgm")), Pgm(expected.InputImage())) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(Read(QStringLiteral("out/output.pgm")), Pgm(expected.OutputImage())) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(QImage(dir.filePath(QStringLiteral("out/output.png"))).convertToFormat(QImage::Format_RGB32),
                   expected.Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
         EXPECT_EQ(QImage(dir.filePath(QStringLiteral("out/input.png"))).convertToFormat(QImage::Format_RGB32),
@@ -104,8 +97,13 @@ TEST_F(RenderCommand, PhotoTakesAnyPictureAndLogScalesTheModulus)
         expected.Options = c.options;
         if (!c.picture.isEmpty()) expected.OpenedPicture = dir.filePath(c.picture);
         (expected.*c.run)();
-        EXPECT_EQ(Read(QStringLiteral("out/input.pgm")), Pgm(expected.Image1Bitmap)) << c.arguments.join(' ').toStdString();
-        EXPECT_EQ(Read(QStringLiteral("out/output.pgm")), Pgm(expected.Image2Bitmap)) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(Read(QStringLiteral("out/input.pgm")), Pgm(expected.InputImage())) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(Read(QStringLiteral("out/output.pgm")), Pgm(expected.OutputImage())) << c.arguments.join(' ').toStdString();
+        // A picture's results are the square transformed, 200 x 200 of the 300 x 200 picture,
+        // as filtered.png is; the built-in demos keep their 256 x 256 surfaces.
+        const int side = c.picture.isEmpty() ? 256 : 200;
+        for (const char* name : {"out/input.png", "out/output.png", "out/input.pgm", "out/output.pgm"})
+            EXPECT_EQ(QImage(dir.filePath(QLatin1String(name))).size(), QSize(side, side)) << name;
     }
 }
 
@@ -137,7 +135,8 @@ TEST_F(RenderCommand, AFlatPictureOutputIsWrittenAndSaidOnStderr)
     const Result result = Run({"--render", "photo", "--photo", "dot.png", "--out", "out"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.errors, "FFT_Demo_KEP: every value shown is 60, so the output is flat grey");
-    EXPECT_EQ(Read("out/output.pgm"), QByteArray("P5\n256 256\n255\n") + QByteArray(256 * 256, char(cFlatGrey)));
+    // One pixel transformed, one value shown and written.
+    EXPECT_EQ(Read("out/output.pgm"), QByteArray("P5\n1 1\n255\n") + QByteArray(1, char(cFlatGrey)));
 }
 
 TEST_F(RenderCommand, ADemoErrorPrintsTheWindowsMessageAndWritesNothing)

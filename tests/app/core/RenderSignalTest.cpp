@@ -7,6 +7,7 @@
 
 #include "DemoUnderTest.h"
 #include "PictureFiles.h"
+#include "ProgramUnderTest.h"
 
 namespace {
 
@@ -37,13 +38,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
-
-QByteArray Pgm(const TGreySurface& s)
-{
-    QByteArray bytes = QStringLiteral("P5\n%1 %2\n255\n").arg(s.Width()).arg(s.Height()).toLatin1();
-    for (int r = 0; r < s.Height(); ++r) bytes.append(reinterpret_cast<const char*>(s.ScanLine(r).data()), s.Width());
-    return bytes;
-}
 
 TEST_F(RenderSignal, WritesWhatTheDemoCoreShowsForTheSameSettings)
 {
@@ -84,8 +78,8 @@ TEST_F(RenderSignal, WritesWhatTheDemoCoreShowsForTheSameSettings)
         ASSERT_EQ(result.exitCode, 0) << arguments.join(' ').toStdString() << ": " << result.errors.toStdString();
         TDemoCore expected;
         expected.Run(settings);
-        EXPECT_EQ(Read("out/input.pgm"), Pgm(expected.Image1Bitmap)) << arguments.join(' ').toStdString();
-        EXPECT_EQ(Read("out/output.pgm"), Pgm(expected.Image2Bitmap)) << arguments.join(' ').toStdString();
+        EXPECT_EQ(Read("out/input.pgm"), Pgm(expected.InputImage())) << arguments.join(' ').toStdString();
+        EXPECT_EQ(Read("out/output.pgm"), Pgm(expected.OutputImage())) << arguments.join(' ').toStdString();
     }
 }
 

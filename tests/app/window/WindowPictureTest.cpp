@@ -629,6 +629,25 @@ TEST_F(WindowPicture, NothingToReadOutOrSaveBeforeADemoHasDrawn)
     }
 }
 
+// A picture's input and output are saved as the views show them, one pixel a
+// value: the square transformed, not the 256 x 256 surfaces.
+TEST_F(WindowPicture, SaveWritesAPicturesSquareAtTheSizeTransformed)
+{
+    OpenWithKeys(Picture("wide.png", 75, 45));
+    Finish();
+    ASSERT_TRUE(errors.empty());
+    toSave = dir.filePath("input.png");
+    ActSaveInput(form)->trigger();
+    toSave = dir.filePath("output.png");
+    ActSaveOutput(form)->trigger();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(QImage(dir.filePath("input.png")).size(), QSize(45, 45));
+    EXPECT_EQ(QImage(dir.filePath("input.png")).convertToFormat(QImage::Format_RGB32),
+              form.Core().InputImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(QImage(dir.filePath("output.png")).convertToFormat(QImage::Format_RGB32),
+              form.Core().OutputImage().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(WindowPicture, SaveAddsTheChosenFormatsSuffixAndSaysWhereItWent)
 {
     Click(But2DFFT(form));
