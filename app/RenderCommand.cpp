@@ -28,6 +28,7 @@ const QMap<QString, TSignalSource> cDemos{{QStringLiteral("pulse"), TSignalSourc
                                          {QStringLiteral("photo"), TSignalSource::TestPhotograph},
                                          {QStringLiteral("signal"), TSignalSource::Signal}};
 const QMap<QString, TOutputKind> cShows{{QStringLiteral("module"), okModule},
+                                        {QStringLiteral("modulus"), okModule},
                                         {QStringLiteral("phase"), okPhase},
                                         {QStringLiteral("real"), okReal},
                                         {QStringLiteral("imag"), okImag}};
@@ -79,6 +80,27 @@ QString OverwrittenFile(const TFileIdentity& read, const QString& folder, const 
             return name;
     }
     return {};
+}
+
+// The paragraphs, each wrapped at the words to lines of at most 79 characters,
+// a blank line between them.
+QString Wrapped(const QStringList& paragraphs)
+{
+    constexpr int cWidth = 79;
+    QStringList lines;
+    for (const QString& paragraph : paragraphs) {
+        if (!lines.isEmpty()) lines << QString();  // a blank line between paragraphs
+        QString line;
+        for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            if (!line.isEmpty() && line.size() + 1 + word.size() > cWidth) {
+                lines << line;
+                line.clear();
+            }
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+        lines << line;
+    }
+    return lines.join(u'\n');
 }
 
 void PrintError(const std::exception& error)
@@ -175,17 +197,18 @@ bool HasCommandLine(int argc, char* argv[])
 int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "FFT demonstration. Without arguments it opens its window; `FFT_Demo_KEP FILE` opens it on\n"
-        "that picture. With --render it runs one demo as the window would and writes\n"
-        "DIR/input.pgm, DIR/output.pgm (the image bytes) and\n"
-        "DIR/input.png, DIR/output.png (the images as shown). Exit code 1 when the demo fails\n"
-        "or a file cannot be written, with the window's error message on stderr; 2 for bad arguments.\n"
-        "The results take their names together, all or none; a result replaces a link of that name,\n"
-        "never what it points at, and never a file the run reads.\n"
-        "Which demo takes what: pulse and square take --size (the size text) and --window;\n"
-        "photo takes --photo, --window and --pad; signal takes --signal, --size (the length),\n"
-        "--window, --pad and, for a photo term, --photo. Every demo takes the other options."));
+    // Paragraphs wrapped here, as the parser wraps the options' descriptions.
+    parser.setApplicationDescription(Wrapped(
+        {QStringLiteral("FFT demonstration. Without arguments it opens its window; `FFT_Demo_KEP FILE` opens it on "
+                        "that picture. With --render it runs one demo as the window would and writes DIR/input.pgm, "
+                        "DIR/output.pgm (the image bytes) and DIR/input.png, DIR/output.png (the images as shown). "
+                        "Exit code 1 when the demo fails or a file cannot be written, with the window's error "
+                        "message on stderr; 2 for bad arguments."),
+         QStringLiteral("The results take their names together, all or none; a result replaces a link of that name, "
+                        "never what it points at, and never a file the run reads."),
+         QStringLiteral("Which demo takes what: pulse and square take --size (the size text) and --window; photo "
+                        "takes --photo, --window and --pad; signal takes --signal, --size (the length), --window, "
+                        "--pad and, for a photo term, --photo. Every demo takes the other options.")}));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption render(QStringLiteral("render"),
@@ -193,34 +216,35 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
                                     QStringLiteral("DEMO"));
     const QCommandLineOption size(
         QStringLiteral("size"),
-        QStringLiteral("Pulse size text (default 8); with --render signal, the signal's length N (default 256)."),
+        QStringLiteral("Pulse size text (default 8), the square's size too (2 to 255: 2 x (size div 2) + 1 samples); "
+                       "with --render signal, the signal's length N (default 256)."),
         QStringLiteral("TEXT"), QStringLiteral("8"));
     const QCommandLineOption reorder(QStringLiteral("reorder"), QStringLiteral("Tick \"Reorder\"."));
     const QCommandLineOption invFFT(QStringLiteral("invfft"), QStringLiteral("Tick \"InvFFT\"."));
     const QCommandLineOption show(QStringLiteral("show"),
-                                  QStringLiteral("Output shown: module, phase, real or imag (default module)."),
+                                  QStringLiteral("Output shown: module (or modulus), phase, real or imag (default module)."),
                                   QStringLiteral("KIND"), QStringLiteral("module"));
     const QCommandLineOption photo(
         QStringLiteral("photo"),
-        QStringLiteral("A picture of any size and format for the photo demo, as File > Open takes it\n"
-                       "(default: vobix.bmp in the current folder, which must be a 256 x 256 BMP).\n"
+        QStringLiteral("A picture of any size and format for the photo demo (or a signal's photo term), as File > Open takes it "
+                       "(default: vobix.bmp in the current folder, which must be a 256 x 256 BMP). "
                        "It may not be one of the files written."),
         QStringLiteral("FILE"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Show the modulus as log(1 + |X|)."));
     const QCommandLineOption saveData(
         QStringLiteral("save-data"),
-        QStringLiteral("Also write DIR/input.npy (the transformed values, float64)\n"
-                       "and DIR/spectrum.npy (their forward spectrum, complex128,\n"
+        QStringLiteral("Also write DIR/input.npy (the transformed values, float64) "
+                       "and DIR/spectrum.npy (their forward spectrum, complex128, "
                        "centred with --reorder), in NumPy's .npy format."));
     const QCommandLineOption annotate(
         QStringLiteral("annotate"),
-        QStringLiteral("Also write DIR/annotated.png: both images with their axes and colour bars, as the\n"
+        QStringLiteral("Also write DIR/annotated.png: both images with their axes and colour bars, as the "
                        "window shows them."));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the files."),
                                  QStringLiteral("DIR"));
     const QCommandLineOption colourMap(
         QStringLiteral("colormap"),
-        QStringLiteral("Colours of output.png: grey (default), viridis, magma, diverging or complex.\n"
+        QStringLiteral("Colours of output.png: grey (default), viridis, magma, diverging or complex. "
                        "The PGM files stay the grey bytes."),
         QStringLiteral("NAME"), QStringLiteral("grey"));
     const QCommandLineOption hidePhase(QStringLiteral("hide-phase"),
@@ -231,10 +255,10 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         QStringLiteral("X"), QStringLiteral("1e-6"));
     const QCommandLineOption filter(
         QStringLiteral("filter"),
-        QStringLiteral("Also write DIR/filtered.pgm/.png (the picture with its spectrum filtered) and\n"
-                       "DIR/difference.pgm/.png (what the filter removed, 128 + (input - filtered) / 2); with\n"
-                       "--save-data also filtered.npy and mask.npy. KIND: lowpass:R, highpass:R,\n"
-                       "bandpass:R1:R2, bandstop:R1:R2 or notch:KX:KY:R, in cycles per image\n"
+        QStringLiteral("Also write DIR/filtered.pgm/.png (the picture with its spectrum filtered) and "
+                       "DIR/difference.pgm/.png (what the filter removed, 128 + (input - filtered) / 2); with "
+                       "--save-data also filtered.npy and mask.npy. KIND: lowpass:R, highpass:R, "
+                       "bandpass:R1:R2, bandstop:R1:R2 or notch:KX:KY:R, in cycles per image "
                        "(docs/filters.md)."),
         QStringLiteral("KIND"));
     const QCommandLineOption edge(QStringLiteral("edge"),
@@ -242,7 +266,7 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
                                   QStringLiteral("EDGE"), QStringLiteral("hard"));
     const QCommandLineOption mask(
         QStringLiteral("mask"),
-        QStringLiteral("Filter with a mask picture instead: grey, white keeps, black removes, centred as\n"
+        QStringLiteral("Filter with a mask picture instead: grey, white keeps, black removes, centred as "
                        "the spectrum with --reorder, the size of what is transformed."),
         QStringLiteral("FILE"));
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, saveData, annotate, out, colourMap, hidePhase,

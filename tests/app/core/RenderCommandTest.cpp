@@ -182,6 +182,19 @@ TEST_F(RenderCommand, BadArgumentsAreUsageErrorsNamingWhatIsWrong)
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("x")));
     for (const char* option : {"--help", "--version"}) EXPECT_EQ(Run({option}).exitCode, 0) << option;
+    // Modulus is the quantity's name; module, the specified radio button's caption, stays.
+    EXPECT_EQ(Run({"--render", "square", "--show", "modulus", "--out", "x"}).exitCode, 0);
+}
+
+// --help is wrapped at the words to a terminal's 80 columns, not broken mid-sentence.
+TEST_F(RenderCommand, HelpFitsEightyColumns)
+{
+    QProcess program;
+    program.start(QStringLiteral(FFT_DEMO_EXECUTABLE), {"--help"});
+    ASSERT_TRUE(program.waitForFinished(-1));
+    const QStringList lines = QString::fromLocal8Bit(program.readAllStandardOutput()).split(u'\n');
+    ASSERT_GT(lines.size(), 20);
+    for (const QString& line : lines) EXPECT_LE(line.size(), 80) << line.toStdString();
 }
 
 // Pictures whose readers leave pixels unset give the same bytes whatever the
