@@ -280,11 +280,10 @@ void TForm1::SelectFilterTool(TFilterTool tool)
     const bool wasFiltering = InFilterMode();
     FFilterTool = tool;
     FDragChange.reset();
+    // Not behind a signal blocker: the group unchecks the tool checked before
+    // from the action's own signal. Nothing here listens to toggled.
     for (QAction* action : FilterToolActions->actions())
-        if (action->objectName() == QString::fromLatin1(ToolEntry(tool).objectName)) {
-            const QSignalBlocker blocker(action);
-            action->setChecked(true);
-        }
+        if (action->objectName() == QString::fromLatin1(ToolEntry(tool).objectName)) action->setChecked(true);
     if (tool != TFilterTool::None) {
         // The tools work on the centred forward spectrum.
         bool rerun = false;

@@ -341,6 +341,27 @@ TEST_F(WindowFilter, TheSamePictureKeepsItsMaskAnotherOneStartsAllPassAndTheDemo
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
+// One tool at a time, however filter mode ends or starts.
+TEST_F(WindowFilter, OneToolIsCheckedAfterLeavingOrChangingTools)
+{
+    const auto checked = [this] {
+        QStringList names;
+        for (QAction* action : form.findChildren<QAction*>())
+            if (action->objectName().startsWith("ActTool") && action->isChecked()) names << action->objectName();
+        return names;
+    };
+    StartFiltering("ActToolWedge");
+    EXPECT_EQ(checked(), QStringList{"ActToolWedge"});
+    CBReorder(form)->setChecked(false);  // leaves filter mode
+    Settle();
+    ASSERT_FALSE(form.InFilterMode());
+    EXPECT_EQ(checked(), QStringList{"ActToolNone"});
+    StartFiltering("ActToolSpotPair");
+    Action(form, "ActToolLowPass")->trigger();
+    Settle();
+    EXPECT_EQ(checked(), QStringList{"ActToolLowPass"});
+}
+
 TEST_F(WindowFilter, AToolChosenAfterThePulseRunsThePhotographAndTheRingFollowsTheDrag)
 {
     form.PhotographFile = dir.filePath(QStringLiteral("vobix.bmp"));
