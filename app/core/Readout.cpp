@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/FilterMask.h"
 #include "core/NearestScale.h"
 
 namespace {
@@ -80,6 +81,14 @@ int FrequencyAt(int index, int n, bool reordered)
     return k >= (n + 1) / 2 ? k - n : k;
 }
 
+QPoint FrequenciesAt(int row, int column, int n, bool reordered)
+{
+    if (!reordered) return {column, row};
+    // CentredBin is its own inverse: the exchange of the quadrants, twice, is none.
+    const TBin bin = CentredBin({row, column}, n, n);
+    return {SignedFrequency(bin.column, n), SignedFrequency(bin.row, n)};
+}
+
 QString InputReadout(const TRunRecord& record, const QImage& shown, int x, int y)
 {
     if (!Inside(shown, x, y)) return {};
@@ -96,10 +105,10 @@ QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int 
     QString text = Place("Output", record, x, y, *at);
     const int n = static_cast<int>(record.result[0].size());
     if (!record.inverse) {
-        if (record.dimensions == 2)
-            text += QStringLiteral(", kx %1, ky %2")
-                        .arg(FrequencyAt(at->x(), n, record.reordered))
-                        .arg(FrequencyAt(at->y(), n, record.reordered));
+        if (record.dimensions == 2) {
+            const QPoint k = FrequenciesAt(at->y(), at->x(), n, record.reordered);
+            text += QStringLiteral(", kx %1, ky %2").arg(k.x()).arg(k.y());
+        }
         else
             text += QStringLiteral(", k %1").arg(FrequencyAt(at->x(), n, record.reordered));
     }

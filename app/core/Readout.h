@@ -10,6 +10,14 @@
 // n values; signed (-n/2 .. n/2 - 1 for even n) when the result was re-centred.
 int FrequencyAt(int index, int n, bool reordered);
 
+// The frequencies (kx, ky) of the value at (row, column) of an n x n result
+// as shown. Re-centred, they are where the value stood before Reorder2D
+// exchanged the quadrants of the first 2 (n div 2) rows and columns: for an
+// odd n the last row and column stay in place, so a value there keeps both
+// its own frequencies, and the row's (or column's) frequency is not the one
+// FrequencyAt gives for the rest of that row (or column).
+QPoint FrequenciesAt(int row, int column, int n, bool reordered);
+
 // A value as the readout shows it: 5 significant digits, trailing zeros
 // kept, in scientific notation only below 1e-4; 0 when its magnitude is
 // below 1e-12 of `largest` (rounding noise of the transform).

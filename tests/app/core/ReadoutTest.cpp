@@ -2,9 +2,11 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <numbers>
 
 #include "core/GreySurface.h"
 #include "core/Readout.h"
+#include "toolkit/FFT_KEP.h"
 
 namespace {
 
@@ -36,6 +38,49 @@ TEST(Readout, FrequenciesAreIndexesOrSignedOnceReCentred)
         for (int i = 0; i < c.n; ++i) got.push_back(FrequencyAt(i, c.n, c.reordered));
         EXPECT_EQ(got, c.expected) << c.n << (c.reordered ? " re-centred" : "");
     }
+}
+
+// Every value of a re-centred spectrum, odd and even sides, is read out with
+// the frequencies at which a direct DFT of the input has that value: for an
+// odd side the last row and column keep their own (NumPy's fft2 at (ky, kx)).
+TEST(Readout, ReCentredFrequenciesAreThoseOfTheValueShownForOddAndEvenSides)
+{
+    for (const int n : {4, 5, 6, 7, 9}) {
+        TRunRecord record{2, true, false, TByte2DArray(n, TByteDynArray(n)), TComplex2DArray(n, TComplexArray(n))};
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) record.input[y][x] = static_cast<std::uint8_t>((x * 37 + y * y * 11 + x * y) % 256);
+        // The direct DFT, then Reorder2D's layout, as a run leaves it.
+        const auto dft = [&](int ky, int kx) {
+            TComplex sum = MakeComplex(0, 0);
+            for (int y = 0; y < n; ++y)
+                for (int x = 0; x < n; ++x) {
+                    const double a = -2 * std::numbers::pi * (double(kx) * x + double(ky) * y) / n;
+                    sum = ComplexAdd(sum, MakeComplex(record.input[y][x] * std::cos(a), record.input[y][x] * std::sin(a)));
+                }
+            return sum;
+        };
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) record.result[r][c] = dft(r, c);
+        Reorder2D(record.result);
+        record.largestModulus = 1;
+        QImage shown(n, n, QImage::Format_Grayscale8);
+        shown.fill(0);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) {
+                const QPoint k = FrequenciesAt(r, c, n, true);
+                const TComplex expected = dft((k.y() + n) % n, (k.x() + n) % n);
+                EXPECT_NEAR(record.result[r][c].Re, expected.Re, 1e-9) << n << ": row " << r << ", column " << c;
+                EXPECT_NEAR(record.result[r][c].Im, expected.Im, 1e-9) << n << ": row " << r << ", column " << c;
+                EXPECT_TRUE(OutputReadout(record, shown, c, r)
+                                .startsWith(QStringLiteral("Output row %1, column %2, kx %3, ky %4:")
+                                                .arg(r).arg(c).arg(k.x()).arg(k.y())));
+                EXPECT_LE(std::abs(k.x()), n / 2);
+                EXPECT_LE(std::abs(k.y()), n / 2);
+            }
+    }
+    // 5 x 5: the last column's first row is (kx -1, ky 0), not ky 2; the last row's first column is (0, -1).
+    EXPECT_EQ(FrequenciesAt(0, 4, 5, true), QPoint(-1, 0));
+    EXPECT_EQ(FrequenciesAt(4, 0, 5, true), QPoint(0, -1));
 }
 
 TRunRecord Record2D(bool reordered, bool inverse)
