@@ -53,9 +53,9 @@ void TForm1::SetToolTips()
         {But1DFFT, "Transform a rectangular pulse of the pulse size, a signal of 256 samples."},
         {But2DFFT, "Transform a white square of the pulse size on a black 256 x 256 image."},
         {BVobix, "Transform the test photograph vobix.bmp, or the picture you opened."},
-        {ESize, "Pulse size, 2 to 255: the pulse (or the square) covers 2 x (size div 2) + 1 samples, so 8 "
-                "covers 9 and 9 covers 9; the |sinc| of a pulse of w samples is zero every 256 / w bins. Return "
-                "runs the last demo again."},
+        {ESize, "Pulse size, 2 to 255: the pulse (or the square) covers 2 x (size div 2) + 1 samples (8 covers 9, "
+                "as 9 does), and the |sinc| of w samples is zero every 256 / w bins; Return runs the last demo "
+                "again."},
         {CBReorder, "Swap the quadrants so that frequency 0 is in the centre."},
         {CBInvFFT, "Transform back to the signal; with Reorder ticked the result is the input times a "
                    "checkerboard of +1 and -1."},
