@@ -363,6 +363,8 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         WriteRenderedFiles(settings, demo, *files);
         if (parser.isSet(saveData)) WriteRunData(demo.LastRun, *files);
         if (filtering.IsSet()) WriteFilterResults(demo, filtering, parser.isSet(saveData), *files);
+        // The files as they were read, in case a name led elsewhere by then.
+        files->Protect(FilesReadSoFar());
         // annotated.png joins the set once it is drawn (TPendingAnnotation).
         if (!parser.isSet(annotate) || annotation == nullptr) files->CommitAll();
     } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,17 @@ EFileError CannotOpen(const QString& fileName, int error)
 }
 
 namespace {
+
+std::mutex gReadLock;
+std::vector<TFileIdentity> gRead;
+
+void Remember(const TFileIdentity& identity)
+{
+    const std::lock_guard lock(gReadLock);
+    for (const TFileIdentity& known : gRead)
+        if (known == identity) return;
+    gRead.push_back(identity);
+}
 
 // Closes the descriptor on every way out.
 struct TDescriptor {
@@ -91,5 +103,12 @@ std::optional<TInputFile> ReadInputFile(const QString& fileName, qint64 maxBytes
         return std::nullopt;
     }
     input.bytes.resize(static_cast<qsizetype>(filled));
+    Remember(input.identity);
     return input;
+}
+
+std::vector<TFileIdentity> FilesReadSoFar()
+{
+    const std::lock_guard lock(gReadLock);
+    return gRead;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 #include <sys/types.h>
+#include <vector>
 
 // A file as the file system knows it, whatever its name or the links to it.
 struct TFileIdentity {
@@ -42,3 +43,8 @@ struct TInputRefusal {
 // when it cannot be opened or read; returns the refusal when it opened but
 // is a folder, no regular file, or longer than maxBytes.
 std::optional<TInputFile> ReadInputFile(const QString& fileName, qint64 maxBytes, TInputRefusal& refusal);
+
+// The identities of every file ReadInputFile has read in this process: what
+// a headless run's results must not replace, whatever name led to them, even
+// one changed between a check by name and the read.
+std::vector<TFileIdentity> FilesReadSoFar();

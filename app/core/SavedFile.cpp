@@ -99,8 +99,18 @@ void CreateFolderFor(const QString& directory, const QString& firstFile)
     if (info.exists() && !info.isDir())
         throw CannotCreateFile(dir.filePath(firstFile),
                                QStringLiteral("\"%1\" is a file, not a folder").arg(info.absoluteFilePath()));
-    if (!dir.mkpath(QStringLiteral(".")))
-        throw CannotCreateFile(dir.filePath(firstFile), QStringLiteral("Cannot create the folder"));
+    // Step by step, as mkdir -p, so that the reason of the step that fails is known.
+    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    QString path;
+    for (const QString& part : absolute.split(u'/', Qt::SkipEmptyParts)) {
+        path += u'/' + part;
+        if (::mkdir(Encoded(path).constData(), 0777) != 0 && errno != EEXIST)
+            throw CannotCreateFile(dir.filePath(firstFile),
+                                   QStringLiteral("Cannot create the folder \"%1\": %2").arg(path, Reason(errno)));
+    }
+    if (!QFileInfo(absolute).isDir())
+        throw CannotCreateFile(dir.filePath(firstFile), QStringLiteral("Cannot create the folder \"%1\": %2")
+                                                            .arg(absolute, Reason(ENOTDIR)));
 }
 
 TSavedFiles::TSavedFiles(QString directory, bool makeFolder)
@@ -137,13 +147,23 @@ void TSavedFiles::CommitAll()
 {
     // Everything on the disk before any name changes.
     for (const auto& file : FFiles) file->Finish();
-    for (const auto& file : FFiles) {
+    // What stands under each name now (a file or a link), kept under a second
+    // name, so that a rename failing half-way can put back the ones before it.
+    std::vector<QByteArray> kept(FFiles.size());
+    std::vector<bool> existed(FFiles.size(), false);
+    const auto dropKept = [&kept] {
+        for (const QByteArray& name : kept)
+            if (!name.isEmpty()) ::unlink(name.constData());
+    };
+    for (std::size_t i = 0; i < FFiles.size(); ++i) {
+        const auto& file = FFiles[i];
         const QByteArray target = Encoded(file->target);
         struct stat link {};
         if (::lstat(target.constData(), &link) != 0) {
             if (errno == ENOENT) continue;
             throw CannotCreateFile(file->target, Reason(errno));
         }
+        existed[i] = true;
         if (S_ISDIR(link.st_mode)) throw CannotCreateFile(file->target, QStringLiteral("It is a folder"));
         if (!S_ISREG(link.st_mode) && !S_ISLNK(link.st_mode))
             throw CannotCreateFile(file->target, QStringLiteral("It is not a regular file"));
@@ -156,11 +176,31 @@ void TSavedFiles::CommitAll()
         // A result that replaces a file keeps that file's permissions.
         if (S_ISREG(link.st_mode)) ::chmod(Encoded(file->temporary).constData(), link.st_mode & 07777);
     }
-    for (const auto& file : FFiles) {
-        if (::rename(Encoded(file->temporary).constData(), Encoded(file->target).constData()) != 0)
-            throw CannotCreateFile(file->target, Reason(errno));
-        file->renamed = true;
+    // Only once every name passed: link() does not follow a symbolic link, so
+    // the link itself is kept. Where a folder takes no second names, that
+    // entry cannot be put back.
+    for (std::size_t i = 0; i < FFiles.size(); ++i) {
+        const QByteArray keep = Encoded(FFiles[i]->temporary + QStringLiteral(".old"));
+        if (existed[i] && ::link(Encoded(FFiles[i]->target).constData(), keep.constData()) == 0) kept[i] = keep;
     }
+    for (std::size_t i = 0; i < FFiles.size(); ++i) {
+        const auto& file = FFiles[i];
+        if (::rename(Encoded(file->temporary).constData(), Encoded(file->target).constData()) == 0) {
+            file->renamed = true;
+            continue;
+        }
+        const int error = errno;
+        for (std::size_t j = 0; j < i; ++j) {
+            const QByteArray target = Encoded(FFiles[j]->target);
+            if (!existed[j])
+                ::unlink(target.constData());
+            else if (!kept[j].isEmpty() && ::rename(kept[j].constData(), target.constData()) == 0)
+                kept[j].clear();
+        }
+        dropKept();
+        throw CannotCreateFile(file->target, Reason(error));
+    }
+    dropKept();
     // The new names on the disk too.
     const int folder = ::open(Encoded(FDirectory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

@@ -196,6 +196,7 @@ TSamples GenerateSignal(const TSignalRecipe& recipe, int size, const QString& ph
     TSamples samples(static_cast<std::size_t>(rows), TSampleRow(static_cast<std::size_t>(size), 0.0));
     const double weight = 1.0 / static_cast<double>(recipe.terms.size());
     std::vector<std::vector<double>> gratings;
+    int photos = 0;
     for (const TSignalTerm& term : recipe.terms) {
         std::vector<double> p = Values(term, size);
         if (term.kind == TSignalKind::Square) SquareTurn(p);
@@ -208,7 +209,7 @@ TSamples GenerateSignal(const TSignalRecipe& recipe, int size, const QString& ph
             continue;
         }
         if (term.kind == TSignalKind::Photo) {
-            AddPhoto(photographFile, samples, weight);
+            ++photos;
             continue;
         }
         const TValueFn value = ValueFunction(term.kind);
@@ -216,5 +217,7 @@ TSamples GenerateSignal(const TSignalRecipe& recipe, int size, const QString& ph
             for (int x = 0; x < size; ++x) samples[y][x] += weight * value(p.data(), size, x, y);
     }
     AddGratings(gratings, samples, weight);
+    // The photograph read and decoded once, however many terms name it.
+    if (photos > 0) AddPhoto(photographFile, samples, weight * photos);
     return samples;
 }

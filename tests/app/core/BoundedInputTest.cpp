@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -31,6 +32,12 @@ std::string Refusal(const std::function<void()>& load)
         return error.what();
     }
     return "accepted";
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray Encoded(const QImage& picture, const char* format)
@@ -149,11 +156,11 @@ TEST(BoundedInput, BytesCutShortAgainstTheirHeaderAreRefused)
         {"bmp", BmpBytes(GreyPatternContent())},
         {"jpeg", Encoded(picture, "jpeg")},
         {"xbm", Encoded(mono, "xbm")},
-        {"gif", Encoded(picture, "gif")},
+        {"gif", ReadAll(QStringLiteral(FFT_CORPUS_DIR "/gif_40x30.gif"))},  // Qt writes no GIF
         {"png", Encoded(picture, "png")},
     };
     for (const auto& [format, whole] : cases) {
-        if (whole.isEmpty()) continue;  // no writer for it here
+        ASSERT_FALSE(whole.isEmpty()) << format << ": no writer for it here";
         EXPECT_EQ(Refusal([&] { DecodePicture(whole, "/p", [](QSize) {}); }), "accepted") << format;
         const std::string refusal = Refusal([&] { DecodePicture(whole.left(whole.size() * 2 / 3), "/p", [](QSize) {}); });
         EXPECT_EQ(refusal, "Picture \"/p\" cannot be read: the file is cut short") << format;
@@ -167,6 +174,18 @@ TEST(BoundedInput, APngWhoseCriticalChunkIsDamagedIsRefused)
     png[data] = static_cast<char>(png[data] ^ 0x55);
     EXPECT_EQ(Refusal([&] { DecodePicture(png, "/p.png", [](QSize) {}); }),
               "Picture \"/p.png\" cannot be read: its IDAT chunk is damaged");
+}
+
+// Photo terms share one reading of the photograph: a sum of them is the photograph.
+TEST(BoundedInput, PhotoTermsAreOnePhotograph)
+{
+    QTemporaryDir dir;
+    const QString file = SavePicture(ColourPicture(20, 20, [](int x, int y) { return qRgb(x * 12, y * 12, 0); }),
+                                     dir.filePath("p.png"));
+    const TSamples one = GenerateSignal(*ParseSignalRecipe("photo").value, 16, file);
+    const TSamples three = GenerateSignal(*ParseSignalRecipe("photo+photo+photo").value, 16, file);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_NEAR(three[y][x], one[y][x], 1e-12) << x << ", " << y;
 }
 
 TEST(BoundedInput, TextPicturesAreHeldToTheirSizeLimit)

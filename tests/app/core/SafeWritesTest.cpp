@@ -133,6 +133,11 @@ TEST_F(SafeWrites, AFolderThatCannotTakeTheResultsKeepsWhatItHeld)
     EXPECT_EQ(notAFolder.exitCode, 1);
     EXPECT_TRUE(notAFolder.errors.contains("is a file, not a folder")) << notAFolder.errors.toStdString();
     EXPECT_EQ(Read("plain.txt"), QByteArray("a file"));
+    const Result under = Run({"--render", "square", "--out", "plain.txt/results"});
+    EXPECT_EQ(under.exitCode, 1);
+    EXPECT_TRUE(under.errors.endsWith("Cannot create the folder \"" + dir.filePath("plain.txt/results") +
+                                      "\": Not a directory."))
+        << under.errors.toStdString();
 
     ASSERT_TRUE(QDir(dir.filePath("out")).mkdir("output.png"));
     const auto before = Folder("out");
