@@ -9,30 +9,13 @@
 
 #include "BmpFiles.h"
 #include "DemoUnderTest.h"
+#include "ProgramUnderTest.h"
 #include "core/ShownImage.h"
 
 namespace {
 
-class RenderColours : public testing::Test {
+class RenderColours : public ProgramUnderTest {
 protected:
-    QTemporaryDir dir;
-
-    std::pair<int, QString> Run(const QStringList& arguments)
-    {
-        QProcess program;
-        program.setWorkingDirectory(dir.path());
-        program.start(QStringLiteral(FFT_DEMO_EXECUTABLE), arguments);
-        program.waitForFinished(-1);
-        return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-                QString::fromLocal8Bit(program.readAllStandardError()).trimmed()};
-    }
-
-    QByteArray Read(const QString& name)
-    {
-        QFile file(dir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     QImage Png(const QString& name) { return QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32); }
 };
 
@@ -40,7 +23,7 @@ TEST_F(RenderColours, EveryColourMapWritesWhatIsShownAndKeepsTheBytes)
 {
     WriteFile(dir.filePath(QStringLiteral("vobix.bmp")), BmpBytes(GreyPatternContent()));
     const QStringList demo{"--render", "photo", "--show", "real", "--reorder"};
-    ASSERT_EQ(Run(demo + QStringList{"--out", "plain"}).first, 0);
+    ASSERT_EQ(Run(demo + QStringList{"--out", "plain"}).exitCode, 0);
     TDemoUnderTest expected;
     expected.Options = ControlSettings("8", true, false, okReal);
     expected.PhotographFile = dir.filePath(QStringLiteral("vobix.bmp"));
