@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <sys/stat.h>
 
 #include "core/Annotated.h"
 #include "core/DataExport.h"
@@ -71,14 +70,8 @@ const QString cAnnotatedFile = QStringLiteral("annotated.png");
 // identity: through a link, a second name or the same name), or empty.
 QString OverwrittenFile(const TFileIdentity& read, const QString& folder, const QStringList& names)
 {
-    for (const QString& name : names) {
-        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
-        struct stat status {};
-        if (::lstat(path.constData(), &status) == 0 && TFileIdentity{status.st_dev, status.st_ino} == read)
-            return name;
-        if (::stat(path.constData(), &status) == 0 && TFileIdentity{status.st_dev, status.st_ino} == read)
-            return name;
-    }
+    for (const QString& name : names)
+        if (NameIsFile(QDir(folder).filePath(name), read)) return name;
     return {};
 }
 

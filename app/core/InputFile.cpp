@@ -14,21 +14,6 @@
 
 namespace {
 
-QString Reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-}  // namespace
-
-EFileError CannotOpen(const QString& fileName, int error)
-{
-    return EFileError(
-        QStringLiteral("Cannot open file \"%1\". %2").arg(QFileInfo(fileName).absoluteFilePath(), Reason(error)));
-}
-
-namespace {
-
 std::mutex gReadLock;
 std::vector<TFileIdentity> gRead;
 
@@ -50,6 +35,25 @@ struct TDescriptor {
 };
 
 }  // namespace
+
+QString ErrorWords(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+EFileError CannotOpen(const QString& fileName, int error)
+{
+    return EFileError(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(QFileInfo(fileName).absoluteFilePath(), ErrorWords(error)));
+}
+
+bool NameIsFile(const QString& fileName, const TFileIdentity& file)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat status {};
+    if (::lstat(path.constData(), &status) == 0 && TFileIdentity{status.st_dev, status.st_ino} == file) return true;
+    return ::stat(path.constData(), &status) == 0 && TFileIdentity{status.st_dev, status.st_ino} == file;
+}
 
 std::optional<TFileIdentity> IdentityOf(const QString& fileName)
 {

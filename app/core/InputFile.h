@@ -20,6 +20,13 @@ struct TFileIdentity {
 // The file the name leads to (links followed), or nothing when there is none.
 std::optional<TFileIdentity> IdentityOf(const QString& fileName);
 
+// Whether the name is that file: the entry itself (a second hard link, or a
+// link that is the file) or what a link at the name leads to.
+bool NameIsFile(const QString& fileName, const TFileIdentity& file);
+
+// A system error number in words ("No space left on device").
+QString ErrorWords(int error);
+
 class EFileError;
 // EFileError "Cannot open file "<full path>". <the errno's words>".
 EFileError CannotOpen(const QString& fileName, int error);

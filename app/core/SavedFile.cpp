@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,11 +12,6 @@
 #include "core/DemoErrors.h"
 
 namespace {
-
-QString Reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QByteArray Encoded(const QString& path)
 {
@@ -56,7 +50,7 @@ protected:
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 failure = errno;
-                setErrorString(Reason(failure));
+                setErrorString(ErrorWords(failure));
                 return -1;
             }
             written += n;
@@ -83,12 +77,12 @@ struct TSavedFiles::TPending {
     // Every byte on the disk, or the reason why not.
     void Finish()
     {
-        if (device.failure != 0) throw CannotCreateFile(target, Reason(device.failure));
+        if (device.failure != 0) throw CannotCreateFile(target, ErrorWords(device.failure));
         device.close();
-        if (::fsync(fd) != 0) throw CannotCreateFile(target, Reason(errno));
+        if (::fsync(fd) != 0) throw CannotCreateFile(target, ErrorWords(errno));
         const int closing = fd;
         fd = -1;
-        if (::close(closing) != 0) throw CannotCreateFile(target, Reason(errno));
+        if (::close(closing) != 0) throw CannotCreateFile(target, ErrorWords(errno));
     }
 };
 
@@ -106,11 +100,11 @@ void CreateFolderFor(const QString& directory, const QString& firstFile)
         path += u'/' + part;
         if (::mkdir(Encoded(path).constData(), 0777) != 0 && errno != EEXIST)
             throw CannotCreateFile(dir.filePath(firstFile),
-                                   QStringLiteral("Cannot create the folder \"%1\": %2").arg(path, Reason(errno)));
+                                   QStringLiteral("Cannot create the folder \"%1\": %2").arg(path, ErrorWords(errno)));
     }
     if (!QFileInfo(absolute).isDir())
         throw CannotCreateFile(dir.filePath(firstFile), QStringLiteral("Cannot create the folder \"%1\": %2")
-                                                            .arg(absolute, Reason(ENOTDIR)));
+                                                            .arg(absolute, ErrorWords(ENOTDIR)));
 }
 
 TSavedFiles::TSavedFiles(QString directory, bool makeFolder)
@@ -134,7 +128,7 @@ QIODevice& TSavedFiles::Open(const QString& name)
     if (pending->fd < 0) {
         const int error = errno;
         pending->temporary.clear();
-        throw CannotCreateFile(pending->target, Reason(error));
+        throw CannotCreateFile(pending->target, ErrorWords(error));
     }
     pending->device.setObjectName(pending->target);  // named in errors
     pending->device.fd = pending->fd;
@@ -161,17 +155,14 @@ void TSavedFiles::CommitAll()
         struct stat link {};
         if (::lstat(target.constData(), &link) != 0) {
             if (errno == ENOENT) continue;
-            throw CannotCreateFile(file->target, Reason(errno));
+            throw CannotCreateFile(file->target, ErrorWords(errno));
         }
         existed[i] = true;
         if (S_ISDIR(link.st_mode)) throw CannotCreateFile(file->target, QStringLiteral("It is a folder"));
         if (!S_ISREG(link.st_mode) && !S_ISLNK(link.st_mode))
             throw CannotCreateFile(file->target, QStringLiteral("It is not a regular file"));
-        struct stat followed {};
-        const bool leadsSomewhere = ::stat(target.constData(), &followed) == 0;
         for (const TFileIdentity& read : FProtected)
-            if (TFileIdentity{link.st_dev, link.st_ino} == read ||
-                (leadsSomewhere && TFileIdentity{followed.st_dev, followed.st_ino} == read))
+            if (NameIsFile(file->target, read))
                 throw CannotCreateFile(file->target, QStringLiteral("It is a file this run reads"));
         // A result that replaces a file keeps that file's permissions.
         if (S_ISREG(link.st_mode)) ::chmod(Encoded(file->temporary).constData(), link.st_mode & 07777);
@@ -198,7 +189,7 @@ void TSavedFiles::CommitAll()
                 kept[j].clear();
         }
         dropKept();
-        throw CannotCreateFile(file->target, Reason(error));
+        throw CannotCreateFile(file->target, ErrorWords(error));
     }
     dropKept();
     // The new names on the disk too.
