@@ -21,6 +21,13 @@ TBinAxis PixelAxis(const TRunRecord& record, bool across)
     return {across ? QStringLiteral("x, pixel") : QStringLiteral("y, pixel"), SideOf(record)};
 }
 
+// Reorder2D exchanges the quadrants of the first 2 (n div 2) rows and
+// columns only.
+bool KeepsLastInPlace(const TRunRecord& record)
+{
+    return record.dimensions == 2 && record.reordered && !record.inverse && SideOf(record) % 2 == 1;
+}
+
 TBinAxis FrequencyAxis(const TRunRecord& record, bool across)
 {
     if (record.inverse || record.dimensions == 0) return PixelAxis(record, across);
@@ -29,6 +36,8 @@ TBinAxis FrequencyAxis(const TRunRecord& record, bool across)
         axis.title = QStringLiteral("k, cycles per sample length");
     else
         axis.title = across ? QStringLiteral("kx, cycles per image") : QStringLiteral("ky, cycles per image");
+    if (KeepsLastInPlace(record))
+        axis.title += across ? QStringLiteral(" (last row not re-centred)") : QStringLiteral(" (last column not re-centred)");
     return axis;
 }
 
@@ -36,12 +45,12 @@ TBinAxis FrequencyAxis(const TRunRecord& record, bool across)
 
 int TBinAxis::ValueAt(int bin) const
 {
-    return frequency ? FrequencyAt(bin, bins, reordered) : bin;
+    return frequency ? FrequencyAt(bin, bins, reordered && !keptInPlace) : bin;
 }
 
 std::optional<int> TBinAxis::OriginBin() const
 {
-    if (!frequency || !reordered || bins <= 0) return std::nullopt;
+    if (!frequency || !reordered || keptInPlace || bins <= 0) return std::nullopt;
     // Where FrequencyAt gives 0: after the exchange of the halves, bins / 2.
     return bins / 2;
 }
@@ -129,4 +138,14 @@ TBinAxis OutputAxisX(const TRunRecord& record)
 TBinAxis OutputAxisY(const TRunRecord& record)
 {
     return FrequencyAxis(record, false);
+}
+
+TBinAxis OutputAxisAlongLast(const TRunRecord& record, bool across)
+{
+    TBinAxis axis = FrequencyAxis(record, across);
+    if (KeepsLastInPlace(record)) {
+        axis.title = across ? QStringLiteral("kx, cycles per image") : QStringLiteral("ky, cycles per image");
+        axis.keptInPlace = true;
+    }
+    return axis;
 }

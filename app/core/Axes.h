@@ -16,7 +16,10 @@ struct TBinAxis {
     QString title;           // "kx, cycles per image"
     int bins = 0;            // the data's length along this side
     bool frequency = false;  // frequencies (FrequencyAt), else indices 0 .. bins-1
-    bool reordered = false;  // signed frequencies, origin at the centre
+    bool reordered = false;  // re-centred: origin at the centre
+    // The last row or column of an odd re-centred spectrum: Reorder left it
+    // as computed, so its frequencies run 0, 1, .. then the negative ones.
+    bool keptInPlace = false;
 
     // The value bin `bin` stands for.
     int ValueAt(int bin) const;
@@ -50,8 +53,13 @@ std::vector<double> NiceTicks(double min, double max, int maxCount);
 // The axes of a run's images. Input: pixels (x rightwards, y downwards)
 // or samples; output: frequencies in cycles per image (2-D) or per sample
 // length (1-D), signed when re-centred; after the transform back, pixels or
-// samples again. Without a finished run: 256 pixels.
+// samples again. Without a finished run: 256 pixels. An odd re-centred
+// spectrum's axes hold for all but its last row (x) or column (y), which
+// Reorder keeps in place: their titles say so; LastRowAxis gives that row's.
 TBinAxis InputAxisX(const TRunRecord& record);
 TBinAxis InputAxisY(const TRunRecord& record);  // 2-D only: a 1-D plot's height is a value
 TBinAxis OutputAxisX(const TRunRecord& record);
 TBinAxis OutputAxisY(const TRunRecord& record);
+// The axis along the last row (or column) of the output: as OutputAxisX
+// (OutputAxisY), but kept in place on an odd re-centred spectrum.
+TBinAxis OutputAxisAlongLast(const TRunRecord& record, bool across);

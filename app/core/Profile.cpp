@@ -59,7 +59,10 @@ TProfile RowProfile(const TRunRecord& record, TProfileImage image, int row)
     TProfile profile = Started(record, image);
     if (record.dimensions == 1) row = 0;
     if (!HasData(record) || row < 0 || row >= Rows(record)) return profile;
-    profile.along = image == TProfileImage::Input ? InputAxisX(record) : OutputAxisX(record);
+    const bool last = row == Rows(record) - 1;
+    profile.along = image == TProfileImage::Input ? InputAxisX(record)
+                    : last                        ? OutputAxisAlongLast(record, true)
+                                                  : OutputAxisX(record);
     for (int column = 0; column < Columns(record); ++column) Sample(record, image, profile, QPoint(column, row));
     const TBinAxis side = image == TProfileImage::Input ? InputAxisY(record) : OutputAxisY(record);
     profile.title = record.dimensions == 1 ? QStringLiteral("%1 signal").arg(QLatin1String(ImageName(image)))
@@ -73,7 +76,10 @@ TProfile ColumnProfile(const TRunRecord& record, TProfileImage image, int column
     if (record.dimensions == 1) return RowProfile(record, image, 0);
     TProfile profile = Started(record, image);
     if (!HasData(record) || column < 0 || column >= Columns(record)) return profile;
-    profile.along = image == TProfileImage::Input ? InputAxisY(record) : OutputAxisY(record);
+    const bool last = column == Columns(record) - 1;
+    profile.along = image == TProfileImage::Input ? InputAxisY(record)
+                    : last                        ? OutputAxisAlongLast(record, false)
+                                                  : OutputAxisY(record);
     for (int row = 0; row < Rows(record); ++row) Sample(record, image, profile, QPoint(column, row));
     const TBinAxis side = image == TProfileImage::Input ? InputAxisX(record) : OutputAxisX(record);
     profile.title = QStringLiteral("%1 %2").arg(QLatin1String(ImageName(image)), Named("column", column, side));

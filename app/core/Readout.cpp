@@ -61,29 +61,27 @@ QString ReadoutNumber(double value, double largest)
     // Rounded to the digits first, so that 99999.7 counts as 1.0000e+05.
     const QString scientific = QString::number(value, 'e', cDigits - 1);
     const int exponent = scientific.section(QLatin1Char('e'), 1).toInt();
-    if (exponent < -4) return scientific;
-    if (exponent < cDigits) return QString::number(value, 'f', cDigits - 1 - exponent);
-    // Whole numbers of more digits: the digits past the fifth become zeros.
-    const double unit = std::pow(10.0, exponent - cDigits + 1);
-    return QString::number(std::round(value / unit) * unit, 'f', 0);
+    // Whole numbers of more digits than shown would end in zeros that look
+    // exact (1598100): those are scientific too.
+    if (exponent < -4 || exponent >= cDigits) return scientific;
+    return QString::number(value, 'f', cDigits - 1 - exponent);
 }
 
 int FrequencyAt(int index, int n, bool reordered)
 {
-    if (!reordered) return index;
     // Undo the exchange of the two halves (an odd last value stays).
     const int half = n / 2;
     int k = index;
-    if (index < half)
+    if (reordered && index < half)
         k = index + half;
-    else if (index < 2 * half)
+    else if (reordered && index < 2 * half)
         k = index - half;
     return k >= (n + 1) / 2 ? k - n : k;
 }
 
 QPoint FrequenciesAt(int row, int column, int n, bool reordered)
 {
-    if (!reordered) return {column, row};
+    if (!reordered) return {FrequencyAt(column, n, false), FrequencyAt(row, n, false)};
     // CentredBin is its own inverse: the exchange of the quadrants, twice, is none.
     const TBin bin = CentredBin({row, column}, n, n);
     return {SignedFrequency(bin.column, n), SignedFrequency(bin.row, n)};

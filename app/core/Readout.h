@@ -7,7 +7,8 @@
 #include "core/RunRecord.h"
 
 // The frequency, in cycles per image, of the value at `index` of a result of
-// n values; signed (-n/2 .. n/2 - 1 for even n) when the result was re-centred.
+// n values, signed as NumPy's fftfreq(n) * n gives it (-n/2 .. n/2 - 1 for
+// even n), in the layout shown: as computed, or re-centred.
 int FrequencyAt(int index, int n, bool reordered);
 
 // The frequencies (kx, ky) of the value at (row, column) of an n x n result
@@ -19,7 +20,8 @@ int FrequencyAt(int index, int n, bool reordered);
 QPoint FrequenciesAt(int row, int column, int n, bool reordered);
 
 // A value as the readout shows it: 5 significant digits, trailing zeros
-// kept, in scientific notation only below 1e-4; 0 when its magnitude is
+// kept, in scientific notation below 1e-4 and from 1e5 (where a whole
+// number's rounded digits would read as exact zeros); 0 when its magnitude is
 // below 1e-12 of `largest` (rounding noise of the transform).
 QString ReadoutNumber(double value, double largest);
 

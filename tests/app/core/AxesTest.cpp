@@ -53,7 +53,8 @@ TEST(Axes, TicksSitAtTheCentresOfTheBinsTheyName)
     };
     const Case cases[] = {
         {"pixels", {"x", 256}, 0, 256, 256, 30, {"0", "50", "100", "150", "200", "250"}, 0.5, {}},
-        {"stored frequencies", {"k", 256, true, false}, 0, 256, 512, 30, {"0", "20", "40", "60", "80", "100", "120", "140", "160", "180", "200", "220", "240"}, 1, {}},
+        // As computed: signed as NumPy's fftfreq, so the negative half follows 127.
+        {"stored frequencies", {"k", 256, true, false}, 0, 256, 512, 30, {"0", "20", "40", "60", "80", "100", "120", "-120", "-100", "-80", "-60", "-40", "-20"}, 1, {}},
         {"re-centred, even", {"k", 256, true, true}, 0, 256, 256, 30, {"-100", "-50", "0", "50", "100"}, 28.5, 128.5},
         // Odd: the halves of 127 exchange and the last value (-1) stays, so
         // the first bin is 127 and frequency 0 is bin 127.

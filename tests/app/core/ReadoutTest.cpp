@@ -4,7 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Axes.h"
+#include "core/FilterMask.h"
 #include "core/GreySurface.h"
+#include "core/Profile.h"
 #include "core/Readout.h"
 #include "toolkit/FFT_KEP.h"
 
@@ -27,7 +30,9 @@ TEST(Readout, FrequenciesAreIndexesOrSignedOnceReCentred)
         std::vector<int> expected;  // by index 0..n-1
     };
     const Case cases[] = {
-        {4, false, {0, 1, 2, 3}},
+        // As computed: NumPy's fftfreq(n) * n.
+        {4, false, {0, 1, -2, -1}},
+        {5, false, {0, 1, 2, -2, -1}},
         {4, true, {-2, -1, 0, 1}},
         {8, true, {-4, -3, -2, -1, 0, 1, 2, 3}},
         // Odd lengths: the halves of two values are exchanged, the last stays.
@@ -40,44 +45,73 @@ TEST(Readout, FrequenciesAreIndexesOrSignedOnceReCentred)
     }
 }
 
-// Every value of a re-centred spectrum, odd and even sides, is read out with
-// the frequencies at which a direct DFT of the input has that value: for an
-// odd side the last row and column keep their own (NumPy's fft2 at (ky, kx)).
-TEST(Readout, ReCentredFrequenciesAreThoseOfTheValueShownForOddAndEvenSides)
+// Every value of a spectrum, odd and even sides, as computed and re-centred,
+// is named by the frequencies at which a direct DFT of the input (NumPy's
+// fft2 at (ky, kx)) has that value: in the readout, along the axes and the
+// profiles, and where a filter's mask reads it. For an odd side Reorder
+// keeps the last row and column in place, so they keep their own.
+TEST(Readout, EveryQuantityNamesTheFrequenciesOfTheValueShownForOddAndEvenSides)
 {
-    for (const int n : {4, 5, 6, 7, 9}) {
-        TRunRecord record{2, true, false, TByte2DArray(n, TByteDynArray(n)), TComplex2DArray(n, TComplexArray(n))};
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) record.input[y][x] = static_cast<std::uint8_t>((x * 37 + y * y * 11 + x * y) % 256);
-        // The direct DFT, then Reorder2D's layout, as a run leaves it.
-        const auto dft = [&](int ky, int kx) {
-            TComplex sum = MakeComplex(0, 0);
+    for (const bool reordered : {false, true})
+        for (const int n : {4, 5, 6, 7, 9}) {
+            const std::string where = std::to_string(n) + (reordered ? " re-centred" : " as computed");
+            TRunRecord record{2, reordered, false, TByte2DArray(n, TByteDynArray(n)), TComplex2DArray(n, TComplexArray(n))};
             for (int y = 0; y < n; ++y)
-                for (int x = 0; x < n; ++x) {
-                    const double a = -2 * std::numbers::pi * (double(kx) * x + double(ky) * y) / n;
-                    sum = ComplexAdd(sum, MakeComplex(record.input[y][x] * std::cos(a), record.input[y][x] * std::sin(a)));
+                for (int x = 0; x < n; ++x)
+                    record.input[y][x] = static_cast<std::uint8_t>((x * 37 + y * y * 11 + x * y) % 256);
+            // The direct DFT, in the layout a run leaves it.
+            const auto dft = [&](int ky, int kx) {
+                TComplex sum = MakeComplex(0, 0);
+                for (int y = 0; y < n; ++y)
+                    for (int x = 0; x < n; ++x) {
+                        const double a = -2 * std::numbers::pi * (double(kx) * x + double(ky) * y) / n;
+                        sum = ComplexAdd(sum,
+                                         MakeComplex(record.input[y][x] * std::cos(a), record.input[y][x] * std::sin(a)));
+                    }
+                return sum;
+            };
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < n; ++c) record.result[r][c] = dft(r, c);
+            if (reordered) Reorder2D(record.result);
+            record.largestModulus = 1;
+            QImage shown(n, n, QImage::Format_Grayscale8);
+            shown.fill(0);
+            for (int r = 0; r < n; ++r) {
+                const TProfile row = RowProfile(record, TProfileImage::Output, r);
+                for (int c = 0; c < n; ++c) {
+                    const std::string at = where + ": row " + std::to_string(r) + ", column " + std::to_string(c);
+                    const QPoint k = FrequenciesAt(r, c, n, reordered);
+                    const TComplex expected = dft((k.y() + n) % n, (k.x() + n) % n);
+                    EXPECT_NEAR(record.result[r][c].Re, expected.Re, 1e-9) << at;
+                    EXPECT_NEAR(record.result[r][c].Im, expected.Im, 1e-9) << at;
+                    // NumPy's fftfreq: signed, |k| at most n / 2.
+                    EXPECT_LE(std::abs(k.x()), n / 2) << at;
+                    EXPECT_LE(std::abs(k.y()), n / 2) << at;
+                    EXPECT_TRUE(OutputReadout(record, shown, c, r)
+                                    .startsWith(QStringLiteral("Output row %1, column %2, kx %3, ky %4:")
+                                                    .arg(r).arg(c).arg(k.x()).arg(k.y())))
+                        << at;
+                    EXPECT_EQ(row.along.ValueAt(c), k.x()) << at;
+                    EXPECT_EQ(ColumnProfile(record, TProfileImage::Output, c).along.ValueAt(r), k.y()) << at;
+                    // The image's axes hold for all but the row and column kept in place.
+                    const bool inPlace = reordered && n % 2 == 1;
+                    if (r < n - 1 || !inPlace) {
+                        EXPECT_EQ(OutputAxisX(record).ValueAt(c), k.x()) << at;
+                    }
+                    if (c < n - 1 || !inPlace) {
+                        EXPECT_EQ(OutputAxisY(record).ValueAt(r), k.y()) << at;
+                    }
+                    if (reordered) {
+                        const TFrequency mask = FrequencyAtCentredPoint(QPointF(c + 0.5, r + 0.5), n, n);
+                        EXPECT_EQ(mask.kx, k.x()) << at;
+                        EXPECT_EQ(mask.ky, k.y()) << at;
+                    }
                 }
-            return sum;
-        };
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < n; ++c) record.result[r][c] = dft(r, c);
-        Reorder2D(record.result);
-        record.largestModulus = 1;
-        QImage shown(n, n, QImage::Format_Grayscale8);
-        shown.fill(0);
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < n; ++c) {
-                const QPoint k = FrequenciesAt(r, c, n, true);
-                const TComplex expected = dft((k.y() + n) % n, (k.x() + n) % n);
-                EXPECT_NEAR(record.result[r][c].Re, expected.Re, 1e-9) << n << ": row " << r << ", column " << c;
-                EXPECT_NEAR(record.result[r][c].Im, expected.Im, 1e-9) << n << ": row " << r << ", column " << c;
-                EXPECT_TRUE(OutputReadout(record, shown, c, r)
-                                .startsWith(QStringLiteral("Output row %1, column %2, kx %3, ky %4:")
-                                                .arg(r).arg(c).arg(k.x()).arg(k.y())));
-                EXPECT_LE(std::abs(k.x()), n / 2);
-                EXPECT_LE(std::abs(k.y()), n / 2);
             }
-    }
+            const bool noted = reordered && n % 2 == 1;
+            EXPECT_EQ(OutputAxisX(record).title.contains(QStringLiteral("last row not re-centred")), noted) << where;
+            EXPECT_EQ(OutputAxisY(record).title.contains(QStringLiteral("last column not re-centred")), noted) << where;
+        }
     // 5 x 5: the last column's first row is (kx -1, ky 0), not ky 2; the last row's first column is (0, -1).
     EXPECT_EQ(FrequenciesAt(0, 4, 5, true), QPoint(-1, 0));
     EXPECT_EQ(FrequenciesAt(4, 0, 5, true), QPoint(0, -1));
@@ -97,7 +131,7 @@ TEST(Readout, NamesRowColumnFrequencyAndTheComplexValue)
     const QImage shown = Shown().Picture();
     const std::tuple<TRunRecord, QString, QString> cases[] = {
         {Record2D(false, false), "Input row 3, column 1: 99",
-         "Output row 3, column 1, kx 1, ky 3: modulus 5.0000, phase 2.2143 rad, real -3.0000, imaginary 4.0000"},
+         "Output row 3, column 1, kx 1, ky -1: modulus 5.0000, phase 2.2143 rad, real -3.0000, imaginary 4.0000"},
         {Record2D(true, false), "Input row 3, column 1: 99",
          "Output row 3, column 1, kx -1, ky 1: modulus 5.0000, phase 2.2143 rad, real -3.0000, imaginary 4.0000"},
         {Record2D(true, true), "Input row 3, column 1: 99",
@@ -135,10 +169,12 @@ TEST(Readout, NumbersHaveFiveSignificantDigitsAndNegligibleOnesAreZero)
         {20655, 20655, "20655"},
         {0.5, 1, "0.50000"},
         {0.000123456, 1, "0.00012346"},
-        {99999.7, 1e5, "100000"},   // rounding adds a digit before the point
+        {99999.7, 1e5, "1.0000e+05"},  // rounding adds a digit before the point
         {9.99996, 10, "10.000"},
-        {123456.7, 2e5, "123460"},  // digits past the fifth become zeros
-        {-4278190000.0, 5e9, "-4278200000"},
+        // More digits than shown: not "123460", which would look exact.
+        {123456.7, 2e5, "1.2346e+05"},
+        {1598123.0, 2e6, "1.5981e+06"},
+        {-4278190000.0, 5e9, "-4.2782e+09"},
         {1.5e-5, 1, "1.5000e-05"},
         {0.0, 1, "0"},
         {-0.0, 1, "0"},
@@ -231,7 +267,10 @@ TEST(Readout, AFullResolutionImageReachesEveryValue)
         EXPECT_EQ(InputReadout(record, shown, p.x(), p.y()),
                   QStringLiteral("Input %1: %2").arg(at).arg((p.x() + p.y()) & 0xFF));
         EXPECT_TRUE(OutputReadout(record, shown, p.x(), p.y())
-                        .startsWith(QStringLiteral("Output %1, kx %2, ky %3: modulus ").arg(at).arg(p.x()).arg(p.y())));
+                        .startsWith(QStringLiteral("Output %1, kx %2, ky %3: modulus ")
+                                        .arg(at)
+                                        .arg(p.x() < cSide / 2 ? p.x() : p.x() - cSide)
+                                        .arg(p.y() < cSide / 2 ? p.y() : p.y() - cSide)));
         EXPECT_TRUE(OutputExactValue(record, shown, p.x(), p.y())
                         .endsWith(QStringLiteral("real %1, imaginary %2").arg(p.x()).arg(p.y())));
     }

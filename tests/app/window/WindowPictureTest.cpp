@@ -385,7 +385,7 @@ TEST_F(WindowPicture, TheBusyMessageAndAReadoutFitSideBySide)
     OpenWithKeys(Picture("mine.png", 40, 40));
     ASSERT_TRUE(QTest::qWaitFor([this] { return PBusy(form)->isVisible(); }, 60000));
     QTest::mouseMove(Image2(form), QPoint(255, 200));
-    ASSERT_TRUE(Status().startsWith("Output row 200, column 255, kx 255, ky 200: modulus ")) << Status().toStdString();
+    ASSERT_TRUE(Status().startsWith("Output row 200, column 255, kx -1, ky -56: modulus ")) << Status().toStdString();
     EXPECT_TRUE(LBusy(form)->isVisible());
     EXPECT_GE(LStatus(form)->contentsRect().width(), LStatus(form)->fontMetrics().horizontalAdvance(Status()))
         << "the readout is cut";

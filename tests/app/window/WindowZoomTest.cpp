@@ -229,7 +229,7 @@ TEST_F(WindowZoom, AtOneToOneADragReachesTheLastValue)
     const QPoint last = (Image2(form)->ImageRect().topLeft() + QPointF(299, 299)).toPoint();
     ASSERT_EQ(Image2(form)->DataPoint(last), QPoint(299, 299));
     QTest::mouseMove(Image2(form), last);
-    EXPECT_TRUE(Status().startsWith("Output row 299, column 299, kx 299, ky 299: modulus ")) << Status().toStdString();
+    EXPECT_TRUE(Status().startsWith("Output row 299, column 299, kx -1, ky -1: modulus ")) << Status().toStdString();
     QTest::mouseMove(Image1(form), last);
     EXPECT_EQ(Status(), QStringLiteral("Input row 299, column 299: %1").arg(Grey(299, 299)));
 
