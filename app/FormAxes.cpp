@@ -28,7 +28,8 @@ void TForm1::ShowAxes()
     const QMargins margins = AnnotationMargins(QFontMetrics(font()));
     const bool room = FAreaGrowth >= margins.left() + margins.right();
     for (TImageView* view : {Image1, Image2}) {
-        const bool drawn = view == Image1 ? FCore.Image1Drawn : FCore.Image2Drawn;
+        // After a failed run Image1 may no longer show the record's input.
+        const bool drawn = view == Image1 ? FCore.Image1Drawn && FCore.InputShowsLastRun : FCore.Image2Drawn;
         const bool shown = room && drawn && FCore.LastRun.dimensions != 0;
         view->SetMargins(shown ? margins : QMargins());
         if (shown)

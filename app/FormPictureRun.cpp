@@ -129,7 +129,9 @@ void TForm1::ShowStatus()
     if (data && FHoverImage == Image1 && !FilteredReadout(*data).isEmpty())
         text = FilteredReadout(*data);
     else if (data && FHoverImage == Image1 && FCore.Image1Drawn)
-        text = InputReadout(FCore.LastRun, FCore.InputImage(), data->x(), data->y());
+        // An input a failed run drew is read as the grey levels it shows.
+        text = InputReadout(FCore.InputShowsLastRun ? FCore.LastRun : TRunRecord{}, FCore.InputImage(), data->x(),
+                            data->y());
     else if (data && FHoverImage == Image2 && FCore.Image2Drawn)
     {
         text = OutputReadout(FCore.LastRun, FCore.OutputImage(), data->x(), data->y());

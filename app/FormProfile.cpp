@@ -165,6 +165,10 @@ void TForm1::UpdateProfile()
         return;
     }
     TImageView* const image = FProfileLine.image ? FProfileLine.image : Image2;
+    if (image == Image1 && !FCore.InputShowsLastRun) {
+        ShowProfilePanel(false);
+        return;
+    }
     const TProfileImage which = image == Image1 ? TProfileImage::Input : TProfileImage::Output;
     // Before any click: the middle row or column, the origin's when re-centred.
     const int middle = static_cast<int>(record.result.size()) / 2;

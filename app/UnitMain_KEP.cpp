@@ -4,6 +4,8 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -269,6 +271,9 @@ void TForm1::Dispatch(const std::function<void()>& handler)
         failed = true;
         // A fixed message (the test photograph's) is kept; which file and why go to the status line.
         if (const auto* graphic = dynamic_cast<const EInvalidGraphic*>(&error)) detail = graphic->Detail();
+        if (dynamic_cast<const EFileError*>(&error) && !QFileInfo::exists(PhotographFile) &&
+            message.contains(QFileInfo(PhotographFile).absoluteFilePath()))
+            detail = MissingPhotographHint();
     }
     ShowCaption();
     const bool ranHere = FTickets.Current() != runsBefore && !FTickets.IsCurrent(FTickets.Pending());
@@ -292,6 +297,13 @@ void TForm1::Dispatch(const std::function<void()>& handler)
     if (failed) ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
 }
 
+QString TForm1::MissingPhotographHint() const
+{
+    return QStringLiteral("The test photograph %1 is looked for in the folder the program was started in (%2); "
+                          "start it there, or open a picture of your own with File > Open picture.")
+        .arg(QFileInfo(PhotographFile).fileName(), QDir::toNativeSeparators(QDir::currentPath()));
+}
+
 void TForm1::UpdateActions()
 {
     // Blank images hold nothing worth a file.
@@ -299,8 +311,8 @@ void TForm1::UpdateActions()
     ActSaveOutput->setEnabled(FCore.Image2Drawn);
     UpdateZoomActions();
     UpdateSignalActions();
-    // The data of the last finished run; none after a failed one.
-    ActExportData->setEnabled(FCore.LastRun.dimensions != 0);
+    // The data of the last finished run, while both images show it.
+    ActExportData->setEnabled(FCore.LastRun.dimensions != 0 && FCore.InputShowsLastRun);
     UpdateFilterActions();
 }
 

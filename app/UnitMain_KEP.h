@@ -312,6 +312,8 @@ private:
     void ShowStatus();
     // The one place that enables actions.
     void UpdateActions();
+    // Where the test photograph is looked for, after it was not found.
+    QString MissingPhotographHint() const;
     void UpdateFilterActions();
     TShownState CurrentState() const;
     // Puts controls, caption and status back with their signals blocked,

@@ -40,10 +40,10 @@ void TDemoCore::CreateSurfaces()
     }
 }
 
-void TDemoCore::StartRun()
+void TDemoCore::InputChanging()
 {
-    LastRun = {};
-    FPictureInput = FPictureOutput = QImage();
+    FPictureInput = QImage();
+    InputShowsLastRun = false;
 }
 
 const QImage& TDemoCore::InputImage() const
@@ -75,7 +75,6 @@ void TDemoCore::Run(const TRunSettings& settings)
 
 void TDemoCore::RunPulseDemo(const TRunSettings& settings)
 {
-    StartRun();
     SetMode(cPulseDemo, QStringLiteral("1D FFT Demo"));
     TRunData data(settings, 1);
     MakePulse1D(data.bytes[0], settings.sizeText);
@@ -84,7 +83,6 @@ void TDemoCore::RunPulseDemo(const TRunSettings& settings)
 
 void TDemoCore::RunSquareDemo(const TRunSettings& settings)
 {
-    StartRun();
     TRunData data(settings, 2);
     MakePulse2D(data.bytes, settings.sizeText);
     TransformAndShow(std::move(data));
@@ -98,7 +96,6 @@ void TDemoCore::RunPhotographDemo(const TRunSettings& settings)
         ShowPictureRun(RunPicture(settings));
         return;
     }
-    StartRun();
     TRunData data(settings, 2);
     LoadTestImage(data.bytes, settings.file);
     TransformAndShow(std::move(data));
@@ -120,12 +117,14 @@ void TDemoCore::TransformAndShow(TRunData&& data)
         ShowOutput1D(data.bytes[0]);
     else
         ShowOutput2D(data.bytes);
+    FPictureOutput = QImage();
     LastRun = std::move(data.record);
+    InputShowsLastRun = true;
 }
 
 void TDemoCore::StartPictureRun()
 {
-    SetMode(cPhotographDemo, QStringLiteral("2D FFT Demo Picture"));
+    SetMode(cPhotographDemo, QStringLiteral("2D FFT Demo Picture (Vobix runs it)"));
 }
 
 void TDemoCore::StartSignalRun(const TSignalRecipe& signal)
@@ -155,12 +154,14 @@ void TDemoCore::ShowPictureRun(TPictureRun&& run)
     PictureNote = FlatOutputNote(run);
     Image1Drawn = Image2Drawn = true;
     LastRun = std::move(run.record);
+    InputShowsLastRun = true;
 }
 
 void TDemoCore::MakePulse1D(TByteDynArray& signal, const QString& sizeText)
 {
     signal.clear();
     // Cleared before the size is read: a refused size leaves Image1 black.
+    InputChanging();
     Image1Bitmap.FillRect(cImageClientRect);
     Image1Drawn = true;
     const int length = Image1Bitmap.Height();
@@ -189,6 +190,7 @@ void TDemoCore::MakePulse2D(TByte2DArray& image, const QString& sizeText)
     if (half < 1 || half > middle - 1) throw PulseSizeOutOfRange();
     for (int r = middle - half; r <= middle + half; ++r)
         std::fill(image[r].begin() + (middle - half), image[r].begin() + (middle + half + 1), 255);
+    InputChanging();
     Image1Drawn = true;
     for (int r = 0; r < cSquareSide; ++r) {
         const auto row = Image1Bitmap.ScanLine(r);
@@ -200,7 +202,9 @@ void TDemoCore::LoadTestImage(TByte2DArray& image, const QString& fileName)
 {
     image.clear();
     SetMode(cPhotographDemo, QStringLiteral("2D FFT Demo Vobix"));
-    Image1Bitmap.Assign(LoadPhotograph(fileName));
+    const QImage photograph = LoadPhotograph(fileName);
+    InputChanging();
+    Image1Bitmap.Assign(photograph);
     Image1Drawn = true;
     const int height = Image1Bitmap.Height();
     image.resize(static_cast<std::size_t>(height));

@@ -44,8 +44,12 @@ public:
     // What the shown picture run has to say besides its images (a flat
     // output), or empty.
     QString PictureNote;
-    // What the last finished run computed, for the readout.
+    // What the last finished run computed, for the readout. A run that
+    // fails keeps the record of the output still shown; once it has
+    // changed Image1 (the pulse clears it first), Image1 no longer shows
+    // the record's input.
     TRunRecord LastRun;
+    bool InputShowsLastRun = false;
 
     // The input and output at full resolution, one pixel per value: a shown
     // picture run's N x N squares; for the other demos the bitmaps themselves.
@@ -86,8 +90,8 @@ public:
     void ShowOutput2D(const TByte2DArray& image);
 
 private:
-    // Every run starts here: no finished record yet.
-    void StartRun();
+    // Image1 is about to be drawn by a run that has not finished.
+    void InputChanging();
     void SetMode(std::uint8_t mode, const QString& caption);
     // The spectrum stages on the signal, then the output on Image2.
     void TransformAndShow(TRunData&& data);

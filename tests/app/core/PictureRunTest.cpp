@@ -96,7 +96,7 @@ TEST_F(PictureRuns, TheHeadlessDemoRunsAnOpenedPictureInsteadOfTheTestPhotograph
     demo.PhotographFile = dir.filePath("no-such-vobix.bmp");
     demo.RunPhotographDemo();
     EXPECT_EQ(demo.FDemoMode, cPhotographDemo);
-    EXPECT_EQ(demo.Caption, "2D FFT Demo Picture");
+    EXPECT_EQ(demo.Caption, "2D FFT Demo Picture (Vobix runs it)");
     EXPECT_EQ(demo.LastRun.result.size(), 30u);
     EXPECT_EQ(Pixel(demo.Image1Bitmap, 255, 255), GreyAt(picture, 5 + 29, 29));
 }

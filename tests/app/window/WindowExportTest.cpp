@@ -43,9 +43,14 @@ TEST_F(WindowExport, OnlyAFinishedRunHasDataToExport)
     EXPECT_FALSE(ActExportData(form)->isEnabled());
     Click(But2DFFT(form));
     EXPECT_TRUE(ActExportData(form)->isEnabled());
-    ESize(form)->setText(QStringLiteral("300"));  // refused: the run does not finish
+    // Refused before the square is drawn: both images still show the last run.
+    ESize(form)->setText(QStringLiteral("300"));
     Click(But2DFFT(form));
     EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(ActExportData(form)->isEnabled());
+    // The pulse clears the input first: the images no longer show one run.
+    Click(But1DFFT(form));
+    EXPECT_EQ(errors.size(), 2);
     EXPECT_FALSE(ActExportData(form)->isEnabled());
     ESize(form)->setText(QStringLiteral("8"));
     Click(But1DFFT(form));

@@ -156,7 +156,7 @@ TEST_F(WindowPicture, OpenRunsThePhotographDemoOnThePictureAndOptionsReadItAgain
     Finish();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(form.Core().FDemoMode, 3);
-    EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo Picture");
+    EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo Picture (Vobix runs it)");
     EXPECT_EQ(Status(), "mine.png: 300 x 200 pixels, the centred 200 x 200 transformed");
     // Shown scaled from the centred 200 x 200 (columns 50 to 249).
     EXPECT_EQ(Pixel(form.Core().Image1Bitmap, 255, 255), qGray(qRgb(50 + 199, 199, 0)));
