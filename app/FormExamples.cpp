@@ -100,26 +100,15 @@ void TForm1::CreateExplanationPanel()
 
 void TForm1::ShowExplanation(const QString& text)
 {
-    // The window grows by the panel's height, as it does for the profile.
-    const int before = ExplanationPanel->isVisible() ? ExplanationPanel->height() : 0;
     LExplanation->setText(text);
-    ExplanationPanel->setVisible(true);
     const int wanted = ExplanationPanel->hasHeightForWidth() ? ExplanationPanel->heightForWidth(width())
                                                              : ExplanationPanel->sizeHint().height();
-    const int after = std::max(wanted, ExplanationPanel->minimumSizeHint().height());
-    const int windowHeight = height();
-    layout()->activate();
-    resize(width(), std::max(minimumSizeHint().height(), windowHeight - before + after));
+    ShowPanel(ExplanationPanel, std::max(wanted, ExplanationPanel->minimumSizeHint().height()));
 }
 
 void TForm1::HideExplanation()
 {
-    if (!ExplanationPanel->isVisible()) return;
-    const int change = ExplanationPanel->height();
-    const int before = height();
-    ExplanationPanel->hide();
-    layout()->activate();
-    resize(width(), std::max(minimumSizeHint().height(), before - change));
+    if (ExplanationPanel->isVisible()) ShowPanel(ExplanationPanel, 0);
 }
 
 QAction* TForm1::AddExample(const QString& text, const QString& objectName, std::function<void()> run)

@@ -309,12 +309,7 @@ void TForm1::SelectFilterTool(TFilterTool tool)
     }
     const bool show = tool != TFilterTool::None;
     if (show != wasShown) {
-        // The window grows by the bar while it shows and gives the room back after.
-        const int before = height();
-        FilterBar->setVisible(show);
-        layout()->activate();
-        const int change = show ? FilterBar->sizeHint().height() : -FilterBar->sizeHint().height();
-        resize(width(), std::max(minimumSizeHint().height(), before + change));
+        ShowPanel(FilterBar, show ? FilterBar->sizeHint().height() : 0);
     }
     Image2->setCursor(show ? Qt::CrossCursor : Qt::ArrowCursor);
     UpdateFilter();

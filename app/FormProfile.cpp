@@ -198,11 +198,5 @@ void TForm1::UpdateProfile()
 void TForm1::ShowProfilePanel(bool visible)
 {
     if (ProfilePanel->isVisible() == visible) return;
-    // The window grows by the plot while it is shown and gives the room back
-    // after, so that without a profile it keeps the size it had.
-    const int change = visible ? ProfilePanel->height() : -ProfilePanel->height();
-    const int before = height();
-    ProfilePanel->setVisible(visible);
-    layout()->activate();
-    resize(width(), std::max(minimumSizeHint().height(), before + change));
+    ShowPanel(ProfilePanel, visible ? ProfilePanel->height() : 0);
 }

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -482,6 +483,23 @@ void TForm1::UpdateZoomActions()
     const TViewZoom zoom = Image1->Zoom();
     ActZoomFit->setChecked(zoom.fit);
     ActZoom100->setChecked(!zoom.fit && Image1->Scale() == 1);
+}
+
+void TForm1::ShowPanel(QWidget* panel, int panelHeight)
+{
+    // What the window grew for this panel before comes back first.
+    const int without = height() - FPanelGrowth.value(panel, 0);
+    panel->setVisible(panelHeight > 0);
+    layout()->activate();
+    int wanted = without + panelHeight;
+    // Never past the screen: the images give up the room instead.
+    if (const QScreen* shownOn = screen()) {
+        const int frame = std::max(0, frameGeometry().height() - height());
+        wanted = std::min(wanted, shownOn->availableGeometry().height() - frame);
+    }
+    const int target = std::max(minimumSizeHint().height(), wanted);
+    resize(width(), target);
+    FPanelGrowth[panel] = panelHeight > 0 ? target - without : 0;
 }
 
 void TForm1::PlaceForSize(QSize size)

@@ -10,6 +10,7 @@
 // a thread of its own (PictureThreads); the window answers meanwhile.
 #pragma once
 
+#include <QHash>
 #include <QThreadPool>
 #include <QVariant>
 #include <QWidget>
@@ -334,6 +335,11 @@ private:
     // Shows or hides the profile's plot under the controls; the window grows
     // or shrinks by its height.
     void ShowProfilePanel(bool visible);
+    // Shows `panel` at `panelHeight` (hides it at 0) in the window's column:
+    // the window grows by it, as far as the screen's free height allows (the
+    // images give up the rest), and gives back what it grew once it hides.
+    void ShowPanel(QWidget* panel, int panelHeight);
+    QHash<QWidget*, int> FPanelGrowth;
     // Places the controls for a client area of `size`: as designed at the
     // designed size; in a larger one the images take the room and the
     // column of controls keeps its layout at the right.
