@@ -41,36 +41,47 @@ private:
     std::function<void(TImageView*, const QMouseEvent&)> FOnMouse;
 };
 
-// The profile's line over its image, in view pixels; it lets the mouse through.
+// The profile's line over its image; it lets the mouse through. The line is
+// placed when painted, so that it follows the image through a zoom, a pan
+// or a resize of the window.
 class TProfileMark : public QWidget {
 public:
     explicit TProfileMark(QWidget* image) : QWidget(image)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(image->rect());
+        image->installEventFilter(this);
     }
-    void Show(QLineF line)
+    // `line` gives the line in view pixels; a null line draws nothing.
+    void Show(std::function<QLineF()> line)
     {
-        FLine = line;
+        FLine = std::move(line);
         setGeometry(parentWidget()->rect());
         show();
         update();
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+        return false;
+    }
     void paintEvent(QPaintEvent*) override
     {
+        const QLineF line = FLine ? FLine() : QLineF();
+        if (line.isNull()) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         // Dark and light dashes: seen on black and on white.
         painter.setPen(QPen(QColor(255, 160, 0), 1));
-        painter.drawLine(FLine);
+        painter.drawLine(line);
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        painter.drawLine(FLine);
+        painter.drawLine(line);
     }
 
 private:
-    QLineF FLine;
+    std::function<QLineF()> FLine;
 };
 
 // The bin of the run's data under a point of the view, at its zoom; a
@@ -177,21 +188,32 @@ void TForm1::UpdateProfile()
     const int rows = static_cast<int>(record.result.size());
     const QPoint at(std::min(through.x(), columns - 1), std::min(through.y(), rows - 1));
 
-    QLineF line;
-    const QRectF shownImage = image->ImageRect();
-    const QPointF centre = ViewPoint(record, *image, at);
+    // Where the line lies in the view, asked again whenever it is painted.
+    enum class TLineKind { Row, Column, Segment } kind = TLineKind::Segment;
+    const QPoint from = FProfileLine.image ? FProfileLine.from : at;
     if (ActProfileRow->isChecked() || record.dimensions == 1) {
         ProfilePanel->SetProfile(RowProfile(record, which, at.y()));
-        line = record.dimensions == 1 ? QLineF() : QLineF(shownImage.left(), centre.y(), shownImage.right(), centre.y());
+        kind = TLineKind::Row;
     } else if (ActProfileColumn->isChecked()) {
         ProfilePanel->SetProfile(ColumnProfile(record, which, at.x()));
-        line = QLineF(centre.x(), shownImage.top(), centre.x(), shownImage.bottom());
+        kind = TLineKind::Column;
     } else {
-        const QPoint from = FProfileLine.image ? FProfileLine.from : at;
         ProfilePanel->SetProfile(SegmentProfile(record, which, from, at));
-        line = QLineF(ViewPoint(record, *image, from), centre);
     }
-    if (!line.isNull()) static_cast<TProfileMark*>(FProfileMarks[image == Image1 ? 0 : 1])->Show(line);
+    if (record.dimensions == 2) {
+        static_cast<TProfileMark*>(FProfileMarks[image == Image1 ? 0 : 1])->Show([this, image, kind, from, at] {
+            const TRunRecord& shown = FCore.LastRun;
+            if (shown.dimensions != 2 || shown.result.empty()) return QLineF();
+            const QRectF area = image->ImageRect();
+            const QPointF centre = ViewPoint(shown, *image, at);
+            switch (kind) {
+            case TLineKind::Row: return QLineF(area.left(), centre.y(), area.right(), centre.y());
+            case TLineKind::Column: return QLineF(centre.x(), area.top(), centre.x(), area.bottom());
+            case TLineKind::Segment: break;
+            }
+            return QLineF(ViewPoint(shown, *image, from), centre);
+        });
+    }
     ShowProfilePanel(true);
 }
 

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "FormControls.h"
 #include "ProfilePlot.h"
@@ -105,3 +106,45 @@ TEST_F(WindowProfile, ARightDragDrawsTheLineAndTheNextRunKeepsIt)
 }
 
 }  // namespace
+
+// The row of the view where the profile's mark is drawn most: its dashes
+// are orange and black, and no spectrum pixel is orange.
+int MarkedRow(const QImage& view)
+{
+    int best = -1, most = 0;
+    for (int y = 0; y < view.height(); ++y) {
+        int orange = 0;
+        for (int x = 0; x < view.width(); ++x) {
+            const QRgb p = view.pixel(x, y);
+            // Orange, also half-covered by an antialiased edge; grey has r = g = b.
+            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+            orange += r > 60 && 3 * b < r && 10 * g > 4 * r && 10 * g < 8 * r;
+        }
+        if (orange > most) most = orange, best = y;
+    }
+    return best;
+}
+
+TEST_F(WindowProfile, TheMarkFollowsItsRowThroughZoomAndResize)
+{
+    QTest::mouseClick(But2DFFT(form), Qt::LeftButton);
+    Action(form, "ActProfileRow")->trigger();
+    QTest::mouseClick(Image2(form), Qt::LeftButton, {}, QPoint(40, 70));
+    const auto expected = [this] {
+        TImageView* view = Image2(form);
+        return static_cast<int>(std::floor(view->ImageRect().top() + 70.5 * view->Scale()));
+    };
+    const auto marked = [this] { return MarkedRow(Image2(form)->grab().toImage().convertToFormat(QImage::Format_RGB32)); };
+    EXPECT_NEAR(marked(), expected(), 1);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"zoomed in", [this] { ActZoomIn(form)->trigger(); }},
+        {"the window made larger", [this] { form.resize(form.width() + 300, form.height() + 300); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const int before = expected();
+        change();
+        Settled();
+        ASSERT_NE(expected(), before) << what << ": the row moved on the screen";
+        EXPECT_NEAR(marked(), expected(), 1) << what;
+    }
+}
