@@ -1,6 +1,8 @@
 // TForm1's menu bar and its actions: open, save, export, log scale, colour
 // maps, zoom, profiles, about.
 #include <QAction>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
@@ -228,6 +230,25 @@ void TForm1::CreateColourMenu(QMenu* view)
         ColourMapActions->addAction(action);
         connect(action, &QAction::triggered, this, [this, action] { Dispatch(&TForm1::ColourMapClick, action); });
     }
+    // The menu's ticks show the map of the quantity shown; both maps are kept.
+    const auto nameOf = [](TColourMap map) {
+        for (const TColourMapName& entry : cColourMapNames)
+            if (entry.map == map) return QString::fromLatin1(entry.name);
+        return QString();
+    };
+    RememberValue(
+        QStringLiteral("ColourMap"), [this, nameOf] { return QVariant(nameOf(FColourMap)); },
+        [this](const QVariant& value) {
+            FColourMap = ColourMapNamed(value.toString()).value_or(FColourMap);
+            ShowColourMapChecks();
+        });
+    RememberValue(
+        QStringLiteral("PhaseColourMap"),
+        [this, nameOf] { return QVariant(FPhaseColourMap ? nameOf(*FPhaseColourMap) : QString()); },
+        [this](const QVariant& value) {
+            FPhaseColourMap = ColourMapNamed(value.toString());  // none: the automatic choice
+            ShowColourMapChecks();
+        });
     ActHidePhase = AddAction(view, QStringLiteral("&Hide phase of small values"));
     ActHidePhase->setCheckable(true);
     ActPhaseThreshold = AddAction(view, {});
@@ -264,8 +285,15 @@ void TForm1::ShowPhaseThreshold()
 
 TColourMap TForm1::SelectedColourMap() const
 {
-    const QAction* checked = ColourMapActions->checkedAction();
-    return checked ? static_cast<TColourMap>(checked->data().toInt()) : TColourMap::Grey;
+    if (!RBPhase->isChecked()) return FColourMap;
+    return FPhaseColourMap.value_or(FColourMap == TColourMap::Grey ? TColourMap::Grey : TColourMap::Cyclic);
+}
+
+void TForm1::ShowColourMapChecks()
+{
+    const QSignalBlocker blocker(ColourMapActions);
+    for (QAction* action : ColourMapActions->actions())
+        if (action->data().toInt() == static_cast<int>(SelectedColourMap())) action->setChecked(true);
 }
 
 void TForm1::ShowOutputImage()
@@ -274,8 +302,13 @@ void TForm1::ShowOutputImage()
     ShowAxes();
 }
 
-void TForm1::ColourMapClick(QObject*)
+void TForm1::ColourMapClick(QObject* Sender)
 {
+    const auto map = static_cast<TColourMap>(static_cast<QAction*>(Sender)->data().toInt());
+    if (RBPhase->isChecked())
+        FPhaseColourMap = map;
+    else
+        FColourMap = map;
     // Colours are how the bytes are shown: nothing to run again.
     ShowOutputImage();
 }

@@ -235,10 +235,13 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
                        "window shows them."));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the files."),
                                  QStringLiteral("DIR"));
+    QStringList colourMapNames;
+    for (const TColourMapName& entry : cColourMapNames) colourMapNames << QString::fromLatin1(entry.name);
     const QCommandLineOption colourMap(
         QStringLiteral("colormap"),
-        QStringLiteral("Colours of output.png: grey (default), viridis, magma, diverging or complex. "
-                       "The PGM files stay the grey bytes."),
+        QStringLiteral("Colours of output.png: %1 or %2 (the first is the default). The PGM files stay the grey "
+                       "bytes.")
+            .arg(colourMapNames.mid(0, colourMapNames.size() - 1).join(QStringLiteral(", ")), colourMapNames.last()),
         QStringLiteral("NAME"), QStringLiteral("grey"));
     const QCommandLineOption hidePhase(QStringLiteral("hide-phase"),
                                        QStringLiteral("Show the phase of values below the threshold mid-grey."));

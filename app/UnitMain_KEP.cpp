@@ -312,6 +312,7 @@ void TForm1::UpdateActions()
     ActSaveOutput->setEnabled(FCore.Image2Drawn);
     UpdateZoomActions();
     UpdateSignalActions();
+    ShowColourMapChecks();
     // The data of the last finished run, while both images show it.
     ActExportData->setEnabled(FCore.LastRun.dimensions != 0 && FCore.InputShowsLastRun);
     UpdateFilterActions();
@@ -415,7 +416,6 @@ void TForm1::ShowSettings(const TRunSettings& settings)
     for (QObject* control :
          std::initializer_list<QObject*>{CBReorder, CBInvFFT, RBModule, RBPhase, RBReal, RBImag, ActLogScale, ActHidePhase})
         blockers.emplace_back(control);
-    for (QAction* action : ColourMapActions->actions()) blockers.emplace_back(action);
     CBReorder->setChecked(settings.reorder);
     CBInvFFT->setChecked(settings.invFFT);
     QRadioButton* const kinds[] = {RBModule, RBPhase, RBReal, RBImag};
@@ -424,8 +424,13 @@ void TForm1::ShowSettings(const TRunSettings& settings)
     ActHidePhase->setChecked(settings.hideSmallPhase);
     FPhaseThreshold = settings.smallPhaseThreshold;
     ShowPhaseThreshold();
-    for (QAction* action : ColourMapActions->actions())
-        if (action->data().toInt() == static_cast<int>(settings.colourMap)) action->setChecked(true);
+    // As if chosen in the menu for that quantity; the phase's automatic
+    // choice stays automatic.
+    if (settings.kind != okPhase)
+        FColourMap = settings.colourMap;
+    else if (settings.colourMap != SelectedColourMap())
+        FPhaseColourMap = settings.colourMap;
+    ShowColourMapChecks();
     ShowTransformSettings(settings);
 }
 

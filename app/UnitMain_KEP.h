@@ -266,6 +266,12 @@ private:
     QMenu* ViewMenu;
     // View > Colour map: one checkable action per TColourMap, its value as data.
     QActionGroup* ColourMapActions;
+    // The map chosen for the quantities other than the phase, and the one
+    // chosen for the phase; until one is, the phase takes the cyclic map
+    // once another map than grey is chosen.
+    TColourMap FColourMap = TColourMap::Grey;
+    std::optional<TColourMap> FPhaseColourMap;
+    void ShowColourMapChecks();
     QAction* ActHidePhase;
     QAction* ActPhaseThreshold;
     // The threshold View > Phase threshold set, relative to the largest modulus.

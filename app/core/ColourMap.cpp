@@ -146,6 +146,24 @@ QRgb DivergingColour(double t)
     return qRgb(channel[0], channel[1], channel[2]);
 }
 
+QRgb CyclicColour(double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    // CIE L*a*b*: L* from 95 at 0 to 15 at pi; the chroma grows with |sin|,
+    // blue (a* 10, b* -45) on the positive side, red (45, 35) on the negative.
+    const double lightness = 55 + 40 * c;
+    const double a = s >= 0 ? 10 * s : -45 * s;
+    const double b = s >= 0 ? -45 * s : -35 * s;
+    const auto inverse = [](double t) { return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29); };
+    const double fy = (lightness + 16) / 116;
+    const double x = 0.95047 * inverse(fy + a / 500);
+    const double y = inverse(fy);
+    const double z = 1.08883 * inverse(fy - b / 200);
+    return qRgb(FromLinear(3.2406 * x - 1.5372 * y - 0.4986 * z), FromLinear(-0.9689 * x + 1.8758 * y + 0.0415 * z),
+                FromLinear(0.0557 * x - 0.2040 * y + 1.0570 * z));
+}
+
 TColorTable ColourTable(TColourMap map)
 {
     TColorTable table(cPaletteSize);
@@ -154,6 +172,7 @@ TColorTable ColourTable(TColourMap map)
         case TColourMap::Viridis: table[i] = Opaque(cViridis[i]); break;
         case TColourMap::Magma: table[i] = Opaque(cMagma[i]); break;
         case TColourMap::Diverging: table[i] = DivergingColour(i / 127.5 - 1.0); break;
+        case TColourMap::Cyclic: table[i] = CyclicColour(std::numbers::pi * (i / 127.5 - 1.0)); break;
         case TColourMap::Grey:
         case TColourMap::Complex: table[i] = qRgb(i, i, i); break;
         }

@@ -17,6 +17,7 @@ enum class TColourMap : std::uint8_t {
     Magma,      // perceptually uniform, black to pale yellow
     Diverging,  // blue below 0, white at 0, red above, on a range symmetric about 0
     Complex,    // hue = phase, brightness = log(1 + modulus)
+    Cyclic,     // for a phase: the same colour at -pi and pi
 };
 
 struct TColourMapName {
@@ -32,6 +33,7 @@ inline constexpr TColourMapName cColourMapNames[] = {
     {TColourMap::Magma, "magma", "&Magma", "ActColourMagma"},
     {TColourMap::Diverging, "diverging", "&Diverging (blue < 0 < red)", "ActColourDiverging"},
     {TColourMap::Complex, "complex", "&Complex (hue = phase, brightness = log modulus)", "ActColourComplex"},
+    {TColourMap::Cyclic, "cyclic", "C&yclic (for the phase: -π and π alike)", "ActColourCyclic"},
 };
 
 // The map --colormap names, if any.
@@ -49,6 +51,11 @@ TColorTable ColourTable(TColourMap map);
 // The diverging colour of t in [-1, 1]: white at 0, towards blue below and
 // red above, with the same lightness at t and -t. Clamped outside.
 QRgb DivergingColour(double t);
+
+// The cyclic colour of an angle (radians): white at 0, through blue to
+// near-black at pi and -pi (one colour), back through red; the lightness
+// falls evenly with |angle|, and the two sides have hues of their own.
+QRgb CyclicColour(double angle);
 
 // Complex colouring: hue from the phase (0 red, pi/2 yellow-green, pi cyan,
 // -pi/2 violet), full saturation, brightness log(1 + |z|) scaled from

@@ -68,6 +68,11 @@ QImage ShownImage(const QImage& display, const TRunRecord& record, TColourMap ma
                 line[x] = DivergingColour(largest > 0 ? ShownQuantity(record, z) / largest : 0.0);
                 break;
             case TColourMap::Complex: line[x] = ComplexColour(z, logLargest, logSmallest); break;
+            case TColourMap::Cyclic:
+                // A phase by its angle, so that -pi and pi (rounding noise
+                // on a real value) look alike whatever range the bytes span.
+                line[x] = record.kind == okPhase ? CyclicColour(ShownQuantity(record, z)) : table[bytes[x]];
+                break;
             default: line[x] = table[bytes[x]]; break;
             }
         }
@@ -87,6 +92,13 @@ TColourBar OutputColourBar(const TRunRecord& record, TColourMap map)
         bar.colours = ColourTable(map);
         break;
     }
+    case TColourMap::Cyclic:
+        if (record.kind == okPhase) {
+            bar.scale.min = -std::numbers::pi;
+            bar.scale.max = std::numbers::pi;
+        }
+        bar.colours = ColourTable(map);
+        break;
     case TColourMap::Complex:
         bar.scale.quantity = QStringLiteral("brightness: log(1 + modulus); hue: phase");
         bar.scale.angle = false;
@@ -104,6 +116,9 @@ QString ColourMapReading(const TRunRecord& record, TColourMap map)
     switch (map) {
     case TColourMap::Diverging: return QStringLiteral("colour: blue < 0 (white) < red");
     case TColourMap::Complex: return QStringLiteral("colour: hue = phase, brightness = log modulus");
+    case TColourMap::Cyclic:
+        if (record.kind == okPhase) return QStringLiteral("colour: white = 0, blue > 0, dark = ±π, red < 0");
+        return QStringLiteral("colour: a cycle, dark = low and high, bright = middle");
     default: return QStringLiteral("colour: dark = low, bright = high");
     }
 }

@@ -84,6 +84,31 @@ TEST(ColourMap, DivergingIsWhiteAtZeroBlueBelowRedAboveAndSymmetricInLightness)
     for (int i = 0; i < 128; ++i) EXPECT_NEAR(Lightness(table[i]), Lightness(table[255 - i]), 0.5) << i;
 }
 
+// A phase's map: pi and -pi (a real negative value, whichever sign rounding
+// gave its imaginary part) look alike; each side has its own hue.
+TEST(ColourMap, CyclicIsOneColourAtPiAndMinusPiAndDarkensEvenlyOnBothSides)
+{
+    const double pi = std::numbers::pi;
+    EXPECT_EQ(CyclicColour(pi), CyclicColour(-pi));
+    EXPECT_EQ(CyclicColour(pi), CyclicColour(std::nextafter(-pi, 0.0)));
+    const TColorTable table = ColourTable(TColourMap::Cyclic);
+    EXPECT_EQ(table.front(), table.back());
+    EXPECT_GT(Lightness(CyclicColour(0)), 90);
+    EXPECT_LT(Lightness(CyclicColour(pi)), 20);
+    double previous = 101;
+    for (int step = 1; step <= 100; ++step) {
+        const double angle = pi * step / 100;
+        const QRgb positive = CyclicColour(angle), negative = CyclicColour(-angle);
+        EXPECT_NEAR(Lightness(positive), Lightness(negative), 3) << angle;
+        EXPECT_LT(Lightness(positive), previous + 0.1) << angle;  // 8-bit steps near the flat ends
+        previous = Lightness(positive);
+        if (step > 10 && step < 90) {
+            EXPECT_GT(qBlue(positive), qRed(positive)) << angle;
+            EXPECT_GT(qRed(negative), qBlue(negative)) << angle;
+        }
+    }
+}
+
 TEST(ColourMap, ComplexColouringHasThePhaseAsHueAndTheLogModulusAsBrightness)
 {
     const double logLargest = std::log1p(100.0);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,8 +86,10 @@ TEST_F(ColourWindow, AColourMapRecoloursTheOutputWithoutARunAndIsSavedAsShown)
         QTest::mouseMove(Image2(form), QPoint(3, 4));
         EXPECT_EQ(LStatus(form)->text().contains(QStringLiteral("colour: ")), entry.map != TColourMap::Grey)
             << LStatus(form)->text().toStdString();
+        if (entry.map == TColourMap::Complex) {
+            EXPECT_TRUE(LStatus(form)->text().contains(QStringLiteral("hue = phase")));
+        }
     }
-    EXPECT_TRUE(LStatus(form)->text().contains(QStringLiteral("hue = phase")));
     // Back to grey: exactly the surface, as before there were colour maps.
     Action("ActColourGrey")->trigger();
     EXPECT_EQ(OutputView(), grey);
@@ -149,6 +152,54 @@ TEST_F(ColourWindow, HidingSmallPhasesRepeatsTheDemoAndTheReadoutSaysSo)
     Action("ActHidePhase")->trigger();
     EXPECT_EQ(form.Core().LastRun.hiddenPhaseThreshold, 0);
     EXPECT_NE(form.Core().Image2Bitmap.ScanLine(hidden->y())[hidden->x()], cFlatGrey);
+}
+
+}  // namespace
+
+namespace {
+
+// In colour, the phase takes the cyclic map unless one is chosen for it:
+// the square's spectrum is real, and its negative values, whose phase
+// rounding makes pi or -pi, all look alike.
+TEST_F(ColourWindow, InColourThePhaseTakesTheCyclicMapAndKeepsAMapChosenForIt)
+{
+    Click(RBPhase(form));
+    Click(But2DFFT(form));
+    EXPECT_EQ(form.SelectedColourMap(), TColourMap::Grey) << "grey stays grey: the demo's own bytes";
+    EXPECT_EQ(OutputView(), form.Core().Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
+
+    Click(RBModule(form));
+    Action("ActColourViridis")->trigger();
+    Click(RBPhase(form));
+    EXPECT_EQ(form.SelectedColourMap(), TColourMap::Cyclic);
+    EXPECT_TRUE(Action("ActColourCyclic")->isChecked());
+    EXPECT_FALSE(Action("ActColourViridis")->isChecked());
+    const QImage shown = OutputView();
+    EXPECT_EQ(shown, Shown(TColourMap::Cyclic));
+    const TRunRecord& record = form.Core().LastRun;
+    ASSERT_EQ(record.kind, okPhase);
+    QSet<QRgb> negative;
+    int plus = 0, minus = 0;
+    for (int r = 0; r < 256; ++r)
+        for (int c = 0; c < 256; ++c) {
+            const TComplex z = record.result[r][c];
+            if (z.Re >= 0 || std::abs(z.Im) > 1e-9 * record.largestModulus || PhaseHidden(record, z)) continue;
+            (z.Im >= 0 ? plus : minus) += 1;
+            negative.insert(shown.pixel(c, r));
+        }
+    ASSERT_GT(plus, 0);
+    ASSERT_GT(minus, 0) << "rounding gives both pi and -pi";
+    EXPECT_EQ(negative.size(), 1);
+
+    // A map chosen while the phase is shown is the phase's; the modulus keeps its own.
+    Action("ActColourMagma")->trigger();
+    Click(RBModule(form));
+    EXPECT_EQ(form.SelectedColourMap(), TColourMap::Viridis);
+    EXPECT_TRUE(Action("ActColourViridis")->isChecked());
+    Click(RBPhase(form));
+    EXPECT_EQ(form.SelectedColourMap(), TColourMap::Magma);
+    EXPECT_TRUE(Action("ActColourMagma")->isChecked());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 }  // namespace
