@@ -40,6 +40,14 @@ void TForm1::ShowAxes()
     }
 }
 
+TColourBar TForm1::ColourBarOf(const TImageView* view) const
+{
+    const TRunRecord& record = FCore.LastRun;
+    if (view == Image2) return OutputColourBar(record, SelectedColourMap());
+    if (ShownLeftView() == TLeftView::Difference) return {DifferenceScale(), FCore.Image1Bitmap.Palette()};
+    return {InputScale(record), FCore.Image1Bitmap.Palette()};
+}
+
 void TForm1::PaintAxes(TImageView* view, QPainter& painter)
 {
     const TRunRecord& record = FCore.LastRun;
@@ -54,8 +62,7 @@ void TForm1::PaintAxes(TImageView* view, QPainter& painter)
     const QRectF pixels = view->VisibleDataRect();
     const TBinAxis x = output ? OutputAxisX(record) : InputAxisX(record);
     const double perPixelX = static_cast<double>(x.bins) / shown.width();
-    const TColourBar bar = output ? OutputColourBar(record, SelectedColourMap())
-                                  : TColourBar{InputScale(record), FCore.Image1Bitmap.Palette()};
+    const TColourBar bar = ColourBarOf(view);
     if (record.dimensions == 1) {
         PaintPlotAxes(painter, image, x, bar.scale, pixels.left() * perPixelX, pixels.right() * perPixelX);
     } else {

@@ -406,15 +406,23 @@ void TForm1::ShowFilteredView(TLeftView which)
     ShowLeftView();
 }
 
+TForm1::TLeftView TForm1::ShownLeftView() const
+{
+    if (!InFilterMode() || FMask.IsEmpty()) return TLeftView::Input;
+    if (FLeftView == TLeftView::Filtered && !FFiltered.isNull()) return TLeftView::Filtered;
+    if (FLeftView == TLeftView::Difference && !FDifference.isNull()) return TLeftView::Difference;
+    return TLeftView::Input;
+}
+
 void TForm1::ShowLeftView()
 {
     const bool filtered = InFilterMode() && !FMask.IsEmpty();
     const QImage* shown = &FCore.InputImage();
     QString caption = QStringLiteral("Input Signal");
-    if (filtered && FLeftView == TLeftView::Filtered && !FFiltered.isNull()) {
+    if (ShownLeftView() == TLeftView::Filtered) {
         shown = &FFiltered;
         caption = QStringLiteral("Filtered picture");
-    } else if (filtered && FLeftView == TLeftView::Difference && !FDifference.isNull()) {
+    } else if (ShownLeftView() == TLeftView::Difference) {
         shown = &FDifference;
         caption = QStringLiteral("Difference: what the filter removed (grey = nothing)");
     }

@@ -45,17 +45,17 @@ void TForm1::SaveFilteredClick(QObject*)
 
 QString TForm1::FilteredReadout(QPoint pixel) const
 {
-    const bool filtered = InFilterMode() && FLeftView != TLeftView::Input && !FMask.IsEmpty();
-    const QImage& shown = FLeftView == TLeftView::Filtered ? FFiltered : FDifference;
-    if (!filtered || shown.isNull() || !shown.valid(pixel) || !FLive->Source()) return {};
+    const TLeftView view = ShownLeftView();
+    const QImage& shown = view == TLeftView::Filtered ? FFiltered : FDifference;
+    if (view == TLeftView::Input || !shown.valid(pixel) || !FLive->Source()) return {};
     const int input = FLive->Source()->input[pixel.y()][pixel.x()];
     const int value = shown.pixelIndex(pixel);
-    if (FLeftView == TLeftView::Filtered)
-        return QStringLiteral("x %1, y %2: filtered %3 (input %4)").arg(pixel.x()).arg(pixel.y()).arg(value).arg(input);
+    if (view == TLeftView::Filtered)
+        return QStringLiteral("Filtered row %1, column %2: %3 (input %4)").arg(pixel.y()).arg(pixel.x()).arg(value).arg(input);
     const int kept = FFiltered.valid(pixel) ? FFiltered.pixelIndex(pixel) : input;
-    return QStringLiteral("x %1, y %2: removed %3 (input %4, filtered %5; shown as 128 + removed / 2)")
-        .arg(pixel.x())
+    return QStringLiteral("Difference row %1, column %2: removed %3 (input %4, filtered %5; shown as 128 + removed / 2)")
         .arg(pixel.y())
+        .arg(pixel.x())
         .arg(input - kept)
         .arg(input)
         .arg(kept);

@@ -24,6 +24,7 @@
 #include "core/FilterMask.h"
 #include "core/FilterPresets.h"
 #include "core/MaskTools.h"
+#include "core/ShownImage.h"
 
 class QAction;
 class QPainter;
@@ -194,6 +195,11 @@ public:
     // What the left view shows in filter mode.
     void ShowFilteredView(TLeftView which);
     TLeftView LeftView() const { return FLeftView; }
+    // What the left view shows now: the input outside filter mode or before
+    // a filtered picture is ready.
+    TLeftView ShownLeftView() const;
+    // The colour bar beside an image: its quantity, range and colours.
+    TColourBar ColourBarOf(const TImageView* view) const;
     // The mask, unshifted (core/FilterMask.h); empty outside a 2-D run.
     const TFilterMask& FilterMask() const { return FMask; }
     QUndoStack* FilterUndo() const { return FFilterUndo; }

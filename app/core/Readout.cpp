@@ -36,10 +36,12 @@ std::optional<QPoint> SourceOf(const TRunRecord& record, const QImage& shown, in
     return std::nullopt;
 }
 
-QString Place(const char* image, const TRunRecord& record, int x, int y, QPoint at)
+QString Place(const char* image, const TRunRecord& record, QPoint at)
 {
     if (record.dimensions == 2) return QStringLiteral("%1 row %2, column %3").arg(image).arg(at.y()).arg(at.x());
-    return QStringLiteral("%1 row %2, column %3").arg(image).arg(y).arg(x);
+    // A signal's plot: the sample (or the spectrum's bin) under the mouse, whatever its height.
+    const bool bin = QLatin1String(image) == QLatin1String("Output") && !record.inverse;
+    return QStringLiteral("%1 %2 %3").arg(image, bin ? QStringLiteral("bin") : QStringLiteral("sample")).arg(at.x());
 }
 
 QString Shown(const char* image, const QImage& shown, int x, int y)
@@ -92,7 +94,7 @@ QString InputReadout(const TRunRecord& record, const QImage& shown, int x, int y
     if (!Inside(shown, x, y)) return {};
     const auto at = SourceOf(record, shown, x, y);
     if (!at) return Shown("Input", shown, x, y);
-    return QStringLiteral("%1: %2").arg(Place("Input", record, x, y, *at)).arg(InputValue(record, at->y(), at->x()), 0, 'g', 5);
+    return QStringLiteral("%1: %2").arg(Place("Input", record, *at)).arg(InputValue(record, at->y(), at->x()), 0, 'g', 5);
 }
 
 QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int y)
@@ -100,7 +102,7 @@ QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int 
     if (!Inside(shown, x, y)) return {};
     const auto at = SourceOf(record, shown, x, y);
     if (!at) return Shown("Output", shown, x, y);
-    QString text = Place("Output", record, x, y, *at);
+    QString text = Place("Output", record, *at);
     const int n = static_cast<int>(record.result[0].size());
     if (!record.inverse) {
         if (record.dimensions == 2) {

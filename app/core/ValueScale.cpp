@@ -47,6 +47,11 @@ TValueScale InputScale(const TRunRecord& record)
     return {record.dimensions == 1 ? QStringLiteral("sample value") : QStringLiteral("grey level"), 0, 255};
 }
 
+TValueScale DifferenceScale()
+{
+    return {QStringLiteral("removed (input - filtered), grey levels"), -256, 254};
+}
+
 TValueScale OutputScale(const TRunRecord& record)
 {
     TValueScale scale{QuantityName(record), record.displayRange.min, record.displayRange.max};

@@ -29,6 +29,9 @@ constexpr double cRoundingNoise = 1e-9;
 
 // The input: grey levels 0 … 255 (a 1-D signal's sample values).
 TValueScale InputScale(const TRunRecord& record);
+// The filter's difference picture: 128 + (input - filtered) / 2, so its
+// bytes 0 .. 255 stand for -256 .. 254 grey levels removed.
+TValueScale DifferenceScale();
 // The output: the record's kind and mapping, and the display range.
 TValueScale OutputScale(const TRunRecord& record);
 

@@ -145,15 +145,21 @@ TEST(Readout, NamesRowColumnFrequencyAndTheComplexValue)
     }
 }
 
+// The plot's height is a value, not a place: the readout names the sample
+// (the spectrum's bin) of the column under the mouse, at any height.
 TEST(Readout, ASignalIsReadSampleByColumn)
 {
     const QImage shown = Shown().Picture();
     TRunRecord record{1, true, false, {TByteDynArray(256, 0)}, {TComplexArray(256)}};
     record.input[0][100] = 255;
     record.result[0][100] = MakeComplex(2, 0);
-    EXPECT_EQ(InputReadout(record, shown, 100, 200), "Input row 200, column 100: 255");
-    EXPECT_EQ(OutputReadout(record, shown, 100, 200),
-              "Output row 200, column 100, k -28: modulus 2.0000, phase 0 rad, real 2.0000, imaginary 0");
+    for (const int y : {0, 200}) {
+        EXPECT_EQ(InputReadout(record, shown, 100, y), "Input sample 100: 255");
+        EXPECT_EQ(OutputReadout(record, shown, 100, y),
+                  "Output bin 100, k -28: modulus 2.0000, phase 0 rad, real 2.0000, imaginary 0");
+    }
+    record.inverse = true;
+    EXPECT_EQ(OutputReadout(record, shown, 100, 200), "Output sample 100: modulus 2.0000, phase 0 rad, real 2.0000, imaginary 0");
 }
 
 TEST(Readout, NumbersHaveFiveSignificantDigitsAndNegligibleOnesAreZero)

@@ -137,6 +137,48 @@ TEST_F(WindowFilter, ASpotPairClickedOnTheStripesPeakRemovesTheStripesFromTheFil
     EXPECT_EQ(Image1(form)->Image().cacheKey(), form.Core().InputImage().cacheKey());
 }
 
+// The left view's readout and colour bar name what it shows, in the
+// words the other views use (row, column).
+TEST_F(WindowFilter, TheFilteredAndDifferenceViewsAreReadAsTheyAreShown)
+{
+    StartFiltering();
+    form.ApplyFilterPreset(QStringLiteral("lowpass:10"));
+    Settle();
+    const QPoint pixel(20, 30);
+    const int input = form.Core().LastRun.input[pixel.y()][pixel.x()];
+    const int filtered = form.FilteredPicture().pixelIndex(pixel);
+    const auto readoutAt = [&] {
+        TImageView* view = Image1(form);
+        QTest::mouseMove(view, (view->ImageRect().topLeft() + QPointF(pixel.x() + 0.5, pixel.y() + 0.5) * view->Scale()).toPoint());
+        return LStatus(form)->text();
+    };
+    struct Case {
+        const char* view;
+        QString readout;
+        QString quantity;
+        double min, max;
+    };
+    const Case cases[] = {
+        {"ActShowFiltered", QStringLiteral("Filtered row 30, column 20: %1 (input %2)").arg(filtered).arg(input),
+         QStringLiteral("grey level"), 0, 255},
+        {"ActShowDifference",
+         QStringLiteral("Difference row 30, column 20: removed %1 (input %2, filtered %3; shown as 128 + removed / 2)")
+             .arg(input - filtered)
+             .arg(input)
+             .arg(filtered),
+         QStringLiteral("removed (input - filtered), grey levels"), -256, 254},
+        {"ActShowInput", QStringLiteral("Input row 30, column 20: %1").arg(input), QStringLiteral("grey level"), 0, 255},
+    };
+    for (const Case& c : cases) {
+        Action(form, c.view)->trigger();
+        EXPECT_EQ(readoutAt(), c.readout) << c.view;
+        const TColourBar bar = form.ColourBarOf(Image1(form));
+        EXPECT_EQ(bar.scale.quantity, c.quantity) << c.view;
+        EXPECT_EQ(bar.scale.min, c.min) << c.view;
+        EXPECT_EQ(bar.scale.max, c.max) << c.view;
+    }
+}
+
 TEST_F(WindowFilter, ADragIsOneUndoStepAndUndoRedoRestoreTheMaskExactly)
 {
     StartFiltering("ActToolBrushRemove");
