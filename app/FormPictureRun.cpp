@@ -92,6 +92,8 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
     SuggestLogScale();
     if (!made.explanation.isEmpty()) ShowExplanation(made.explanation);
     if (made.then) Dispatch(made.then);
+    // The example's settings as it first showed (a run again keeps them).
+    if (!made.explanation.isEmpty() && FUserSettings && !FExampleSettings) FExampleSettings = RememberedNow();
 }
 
 void TForm1::ShowBusy(bool busy)

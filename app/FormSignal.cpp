@@ -120,6 +120,7 @@ void TForm1::CreateSignalMenus()
 
 void TForm1::SignalClick(QObject*)
 {
+    PutBackUserSettings();  // the user's own signal, not an example's
     const std::optional<TSignalChoice> choice = AskSignal({SignalRecipeText(FSignal), QString::number(FSignalSize)});
     if (!choice) return;
     // Everything is checked before anything changes: a refused signal leaves the window as it was.

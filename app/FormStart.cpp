@@ -129,10 +129,59 @@ void TForm1::SaveRememberedSettings() const
 {
     QSettings settings(cSettingsOrganisation, cSettingsApplication);
     settings.setValue(cGeometryKey, saveGeometry());
+    const TRememberedSettings own = UsersOwn(RememberedNow());
     ForEachRememberedAction(ViewMenu, [&](QAction* action) {
-        settings.setValue(cViewGroup + QLatin1Char('/') + action->objectName(), action->isChecked());
+        settings.setValue(cViewGroup + QLatin1Char('/') + action->objectName(),
+                          own.value(QStringLiteral("action/") + action->objectName()));
     });
-    for (const TRememberedValue& value : FRemembered) settings.setValue(cViewGroup + QLatin1Char('/') + value.key, value.get());
+    for (const TRememberedValue& value : FRemembered)
+        settings.setValue(cViewGroup + QLatin1Char('/') + value.key, own.value(QStringLiteral("value/") + value.key));
+}
+
+TForm1::TRememberedSettings TForm1::RememberedNow() const
+{
+    TRememberedSettings now;
+    ForEachRememberedAction(ViewMenu, [&](QAction* action) {
+        now.insert(QStringLiteral("action/") + action->objectName(), action->isChecked());
+    });
+    for (const TRememberedValue& value : FRemembered) now.insert(QStringLiteral("value/") + value.key, value.get());
+    return now;
+}
+
+void TForm1::PutRemembered(const TRememberedSettings& settings)
+{
+    const TRememberedSettings now = RememberedNow();
+    // Unticked first, then ticked: in a group of exclusive actions the one
+    // ticked last is the one that stays.
+    for (const bool checked : {false, true})
+        ForEachRememberedAction(ViewMenu, [&](QAction* action) {
+            const QString key = QStringLiteral("action/") + action->objectName();
+            if (!settings.contains(key) || settings[key].toBool() != checked || now.value(key) == settings[key]) return;
+            const QSignalBlocker blocker(action);  // putting it back runs nothing
+            action->setChecked(checked);
+        });
+    for (const TRememberedValue& value : FRemembered) {
+        const QString key = QStringLiteral("value/") + value.key;
+        if (settings.contains(key) && now.value(key) != settings[key]) value.set(settings[key]);
+    }
+}
+
+TForm1::TRememberedSettings TForm1::UsersOwn(const TRememberedSettings& now) const
+{
+    if (!FUserSettings || !FExampleSettings) return now;
+    TRememberedSettings own = now;
+    for (auto it = own.begin(); it != own.end(); ++it)
+        if (FExampleSettings->value(it.key()) == it.value() && FUserSettings->contains(it.key()))
+            it.value() = FUserSettings->value(it.key());
+    return own;
+}
+
+void TForm1::PutBackUserSettings()
+{
+    if (!FExampleSettings) return;  // no example shown, or its own run still under way
+    PutRemembered(UsersOwn(RememberedNow()));
+    FUserSettings.reset();
+    FExampleSettings.reset();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

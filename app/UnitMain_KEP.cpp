@@ -351,9 +351,10 @@ void TForm1::But2DFFTClick(QObject* Sender)
 
 void TForm1::StartRun(TSignalSource source)
 {
+    HideExplanation();  // it belongs to the example shown so far
+    PutBackUserSettings();  // and so do the settings it left
     const TRunSettings settings = SettingsFromControls(source);
     const std::uint64_t run = FTickets.Start();
-    HideExplanation();  // it belongs to the example shown so far
     if (source == TSignalSource::Picture)
         RunPictureElsewhere(run, settings);
     else

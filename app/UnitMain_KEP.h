@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMap>
 #include <QThreadPool>
 #include <QVariant>
 #include <QWidget>
@@ -381,6 +382,20 @@ private:
     };
     std::vector<TRememberedValue> FRemembered;
     bool FSettingsRestored = false;
+    // Every remembered setting as it is now: "action/NAME" (ticked or not)
+    // and "value/KEY".
+    using TRememberedSettings = QMap<QString, QVariant>;
+    TRememberedSettings RememberedNow() const;
+    void PutRemembered(const TRememberedSettings& settings);
+    // An example sets what it shows (Log scale, the signal, a window) but
+    // takes nothing from the user: the user's settings from before the
+    // first example, and the example's once it is shown. What still has
+    // the example's value goes back to the user's at the next run of the
+    // user's own and is what is remembered at the end.
+    std::optional<TRememberedSettings> FUserSettings;
+    std::optional<TRememberedSettings> FExampleSettings;
+    TRememberedSettings UsersOwn(const TRememberedSettings& now) const;
+    void PutBackUserSettings();
 
     // Signal and Transform menus (FormSignal.cpp): the signal chosen last,
     // the window and the padding, which the controls' settings carry.

@@ -252,3 +252,52 @@ TEST_F(WindowStart, TheOtherViewSettingsAreRememberedToo)
 }
 
 }  // namespace
+
+namespace {
+
+// An example shows what it needs (a linear scale, its own signal) without
+// taking the user's settings: they come back at the user's next run and are
+// what is remembered, unless the user changed them meanwhile.
+TEST_F(WindowStart, ExamplesLeaveTheUsersOwnSettingsAsTheyWere)
+{
+    auto action = [&](const char* name) { return form->findChild<QAction*>(QString::fromLatin1(name)); };
+    QString offered;
+    const auto askedSignal = [&offered](const TSignalChoice& current) {
+        offered = current.recipe;
+        return std::optional<TSignalChoice>();
+    };
+    form->AskSignal = askedSignal;
+    action("ActSignal")->trigger();
+    const QString usersSignal = offered;
+    action("ActLogScale")->trigger();
+    ASSERT_TRUE(action("ActLogScale")->isChecked());
+
+    action("ActExampleLeakageOnBin")->trigger();
+    Finish();
+    EXPECT_FALSE(action("ActLogScale")->isChecked()) << "the example shows a linear scale";
+    Click(But2DFFT(*form));
+    EXPECT_TRUE(action("ActLogScale")->isChecked()) << "the user's next run has the user's scale";
+    EXPECT_EQ(form->Core().LastRun.mapping, TDisplayMapping::Log);
+    action("ActSignal")->trigger();
+    EXPECT_EQ(offered, usersSignal);
+
+    // Changed by the user while the example is shown: that stays.
+    action("ActExampleLeakageOnBin")->trigger();
+    Finish();
+    action("ActColourMagma")->trigger();
+    action("ActLogScale")->trigger();  // on again, by the user
+    Finish();
+    action("ActExampleLeakageBetweenBins")->trigger();
+    Finish();
+    // Closed while an example is shown: the user's settings are remembered.
+    form->close();
+    form = NewForm();
+    form->AskSignal = askedSignal;
+    EXPECT_TRUE(action("ActLogScale")->isChecked());
+    EXPECT_TRUE(action("ActColourMagma")->isChecked());
+    action("ActSignal")->trigger();
+    EXPECT_EQ(offered, usersSignal);
+    EXPECT_EQ(errorCount, 0);
+}
+
+}  // namespace
