@@ -223,12 +223,16 @@ void TForm1::CreateExamplesMenu(QMenu* help)
                       "Removing stripes. The photograph with stripes of Periodic noise, in filter mode. The spot pair "
                       "tool removed the stripes' two dots from the spectrum (tinted red on the right: one click removes a "
                       "dot and its mirror, so the result stays a real picture). Left: the picture transformed back from "
-                      "what is left: the stripes are gone, the photograph is untouched. Switch the left view to Input or "
+                      "what is left: the stripes are gone, and the photograph is as it was to within a grey level: the "
+                      "spots are one frequency wide, so the photograph loses only its own share of that one frequency. "
+                      "Wider spots (drag with the spot pair tool) would take neighbouring frequencies too and leave faint "
+                      "streaks. Switch the left view to Input or "
                       "Difference on the filter bar to compare; Edit > Undo puts the dots back."),
                   [this] {
                       SelectFilterTool(TFilterTool::SpotPair);
                       const QPointF dot = CentredPointOf(cStripeKx, cStripeKy, cNoiseSize);
-                      AddSpotPair(dot.x(), dot.y(), 2.5);
+                      // The stripes lie on one bin: a spot of one bin takes them and nothing else.
+                      AddSpotPair(dot.x(), dot.y(), 0.5);
                       ShowFilteredView(TLeftView::Filtered);
                   });
     });

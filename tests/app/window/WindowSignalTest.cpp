@@ -371,6 +371,15 @@ TEST_F(WindowSignal, TheFilterExamplesRemoveTheStripesAndBlurThePhotograph)
     const double striped = Amplitude(form.Core().InputImage(), 16, 10);
     EXPECT_GT(striped, 20);
     EXPECT_LT(Amplitude(form.FilteredPicture(), 16, 10), 0.05 * striped);
+    // As the text says: the photograph as it was, to within a grey level.
+    // The sum is the average of its terms: the photograph's half and the
+    // stripes' mean, 127.5, halved.
+    const TSamples clean = GenerateSignal(*ParseSignalRecipe(QStringLiteral("photo")).value, n, form.PhotographFile);
+    double farthest = 0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            farthest = std::max(farthest, std::abs(qGray(form.FilteredPicture().pixel(x, y)) - (clean[y][x] + 127.5) / 2));
+    EXPECT_LE(farthest, 1.0) << "grey levels from the clean photograph";
 
     Trigger("ActExampleLowPass");
     settle();
