@@ -54,14 +54,20 @@ TMadeRun PhaseSwapRun(bool photographMagnitudes)
 {
     const auto make = [photographMagnitudes](const TRunSettings& settings) {
         const TSamples photograph = GenerateSignal(Recipe("photo"), cPictureSize, settings.file);
-        const TSamples square = GenerateSignal(Recipe(cSquare), cPictureSize);
         TRunData data(settings, 2);
-        data.samples = photographMagnitudes ? PhaseSwapped(photograph, square) : PhaseSwapped(square, photograph);
+        if (photographMagnitudes) {
+            data.samples = PhaseSwapped(photograph, GenerateSignal(Recipe(cSquare), cPictureSize));
+        } else {
+            // One bright dot: every frequency of the same magnitude.
+            TSamples dot(cPictureSize, TSampleRow(cPictureSize, 0.0));
+            dot[0][0] = 255;
+            data.samples = PhaseSwapped(dot, photograph);
+        }
         return RunMadeSignal(std::move(data));
     };
     const auto summary = [photographMagnitudes](const TRunSettings&, const TPictureRun&) {
         return photographMagnitudes ? QStringLiteral("Left: the photograph's magnitudes with the square's phases; right: its spectrum")
-                                    : QStringLiteral("Left: the square's magnitudes with the photograph's phases; right: its spectrum");
+                                    : QStringLiteral("Left: equal magnitudes with the photograph's phases; right: its spectrum");
     };
     return {make, summary, {}, {}};
 }
@@ -200,10 +206,11 @@ void TForm1::CreateExamplesMenu(QMenu* help)
     });
     AddExample(QStringLiteral("Phase versus magnitude &B: the photograph's phases"), QStringLiteral("ActExamplePhasePhotograph"), [runPhaseSwap] {
         runPhaseSwap(false, QStringLiteral(
-            "Phase versus magnitude, the other way round. The left picture has the magnitudes of the square's "
-            "spectrum (the cross on the right) and the phases of the photograph's. You recognise the photograph's "
-            "man and camera: blotchy and streaked along the square's directions, because the square's magnitudes "
-            "weight the frequencies wrongly, but its shapes are where they were. Whoever keeps the phase keeps the picture."));
+            "Phase versus magnitude, the other way round. The left picture keeps the phases of the photograph's "
+            "spectrum but gives every frequency the same magnitude (the spectrum on the right is flat, as a single "
+            "bright dot's is, but for the mean in the middle). You recognise the photograph's man, his camera and its stand at once, drawn as "
+            "outlines: the magnitudes that made the smooth areas bright or dark are gone, but every edge is where it "
+            "was, because the phases put it there. Whoever keeps the phase keeps the picture."));
     });
     ExamplesMenu->addSeparator();
     AddExample(QStringLiteral("Periodic &noise on a photograph"), QStringLiteral("ActExamplePeriodicNoise"), [runSignal] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "toolkit/FFT_KEP.h"
 
@@ -39,8 +40,21 @@ TSamples PhaseSwapped(const TSamples& magnitudeOf, const TSamples& phaseOf)
             mixed[r][c] = {magnitude * std::cos(phase), magnitude * std::sin(phase)};
         }
     FFT2D(cInverse, n, mixed);
+    // Stretched: the swapped magnitudes can put most of the picture outside
+    // 0..255, or (a flat spectrum) all of it within a grey level.
+    std::vector<double> values;
+    values.reserve(mixed.size() * mixed.size());
+    for (const TComplexArray& row : mixed)
+        for (const TComplex& z : row) values.push_back(z.Re);
+    const auto at = [&](double share) {
+        const auto k = static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1));
+        std::nth_element(values.begin(), values.begin() + k, values.end());
+        return values[static_cast<std::size_t>(k)];
+    };
+    const double low = at(cPhaseSwapTail), high = at(1 - cPhaseSwapTail);
     TSamples grey(mixed.size(), TSampleRow(mixed.size()));
     for (std::size_t r = 0; r < mixed.size(); ++r)
-        for (std::size_t c = 0; c < mixed.size(); ++c) grey[r][c] = std::clamp(std::round(mixed[r][c].Re), 0.0, 255.0);
+        for (std::size_t c = 0; c < mixed.size(); ++c)
+            grey[r][c] = high > low ? std::clamp(std::round((mixed[r][c].Re - low) / (high - low) * 255), 0.0, 255.0) : 128.0;
     return grey;
 }

@@ -1,6 +1,7 @@
 // The phase swap: a picture with one picture's magnitudes and another's phases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/PhaseSwap.h"
@@ -56,12 +57,49 @@ TEST(PhaseSwap, ThePictureLooksLikeTheOneThatGaveThePhases)
     }
 }
 
-TEST(PhaseSwap, APictureWithItsOwnPhaseIsItself)
+// Itself, stretched to span the grey levels.
+TEST(PhaseSwap, APictureWithItsOwnPhaseIsItselfStretched)
 {
     const TSamples blob = Generate("blob:sigma=5,x=10,y=20", 32);
     const TSamples same = PhaseSwapped(blob, blob);
-    for (std::size_t r = 0; r < blob.size(); ++r)
-        for (std::size_t c = 0; c < blob.size(); ++c) EXPECT_EQ(same[r][c], std::round(blob[r][c])) << r << ", " << c;
+    EXPECT_GT(Correlation(same, blob), 0.999);
+    double lowest = 255, highest = 0;
+    for (const TSampleRow& row : same)
+        for (const double grey : row) lowest = std::min(lowest, grey), highest = std::max(highest, grey);
+    EXPECT_EQ(lowest, 0);
+    EXPECT_EQ(highest, 255);
+}
+
+// What is left of a picture where every value is the average of its 3 x 3 neighbours'.
+TSamples Edges(const TSamples& picture)
+{
+    const auto n = static_cast<int>(picture.size());
+    TSamples edges = picture;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            double sum = 0;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) sum += picture[(r + dr + n) % n][(c + dc + n) % n];
+            edges[r][c] = picture[r][c] - sum / 9;
+        }
+    return edges;
+}
+
+// A flat spectrum (a single dot's) with a picture's phases: the picture's
+// edges, drawn as outlines, and within the grey levels however faint.
+TEST(PhaseSwap, EqualMagnitudesWithAPicturesPhasesDrawItsEdges)
+{
+    const TSamples square = Generate("square:side=24,angle=30,x=40,y=24", 64);
+    TSamples dot(64, TSampleRow(64, 0.0));
+    dot[0][0] = 255;
+    const TSamples outline = PhaseSwapped(dot, square);
+    const TSamples elsewhere = Generate("square:side=16,x=20,y=44", 64);
+    EXPECT_GT(Correlation(Edges(outline), Edges(square)), 0.35);
+    EXPECT_GT(Correlation(Edges(outline), Edges(square)), Correlation(Edges(outline), Edges(elsewhere)) + 0.3);
+    double lowest = 255, highest = 0;
+    for (const TSampleRow& row : outline)
+        for (const double grey : row) lowest = std::min(lowest, grey), highest = std::max(highest, grey);
+    EXPECT_EQ(highest - lowest, 255) << "stretched, not a flat grey";
 }
 
 TEST(PhaseSwap, PicturesOfOtherSizesAreRefused)
