@@ -21,8 +21,8 @@ int main(int argc, char* argv[])
     // A write past a file size limit (ulimit -f) fails with EFBIG and is
     // reported as a full disk would be, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    const QString picture = PictureArgument(argc, argv);
-    if (HasCommandLine(argc, argv)) {
+    const std::optional<TWindowStart> start = WindowStartArguments(argc, argv);
+    if (argc > 1 && !start) {
         TPendingAnnotation annotation;
         int exitCode = 0;
         KeepQtWarningsQuiet();
@@ -44,6 +44,6 @@ int main(int argc, char* argv[])
     const auto window = std::make_unique<TForm1>();
     Form1 = window.get();
     Form1->show();
-    if (!picture.isEmpty()) Form1->OpenPicture(picture);
+    if (start) Form1->StartWith(*start);
     return QApplication::exec();
 }

@@ -16,6 +16,7 @@
 
 #include "ImageView.h"
 #include "UnitMain_KEP.h"
+#include "RenderCommand.h"
 #include "core/DisplayMapping.h"
 
 namespace {
@@ -92,6 +93,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         ((watched == Image1 && FCore.Image1Drawn) || (watched == Image2 && FCore.Image2Drawn)))
         StatusLine->clearMessage();
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::StartWith(const TWindowStart& start)
+{
+    TRunSettings settings = SettingsFromControls(TSignalSource::Picture);
+    settings.reorder = start.reorder;
+    settings.invFFT = start.invFFT;
+    settings.mapping = start.log ? TDisplayMapping::Log : TDisplayMapping::Linear;
+    settings.hideSmallPhase = start.hidePhase;
+    settings.kind = start.kind;
+    settings.colourMap = start.colourMap;
+    ShowSettings(settings);
+    OpenPicture(start.picture);
 }
 
 void TForm1::RememberValue(const QString& key, std::function<QVariant()> get,

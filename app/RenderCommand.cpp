@@ -182,9 +182,41 @@ QString PictureArgument(int argc, char* argv[])
     return FileNameFromArgument(QByteArray(argv[1]));
 }
 
+std::optional<TWindowStart> WindowStartArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    const QCommandLineOption reorder(QStringLiteral("reorder")), invFFT(QStringLiteral("invfft")),
+        log(QStringLiteral("log")), hidePhase(QStringLiteral("hide-phase"));
+    const QCommandLineOption show(QStringLiteral("show"), {}, QStringLiteral("KIND"), QStringLiteral("module"));
+    const QCommandLineOption colourMap(QStringLiteral("colormap"), {}, QStringLiteral("NAME"), QStringLiteral("grey"));
+    parser.addOptions({reorder, invFFT, log, hidePhase, show, colourMap});
+    if (!parser.parse(arguments) || parser.positionalArguments().size() != 1) return std::nullopt;
+    const QString positional = parser.positionalArguments().front();
+    const std::optional<TColourMap> colours = ColourMapNamed(parser.value(colourMap));
+    if (positional.isEmpty() || !cShows.contains(parser.value(show)) || !colours) return std::nullopt;
+    TWindowStart start;
+    // The file by its argument's own bytes (a name need not be UTF-8): the
+    // argument of that text that is no option's value.
+    const auto takesValue = [](const QString& argument) {
+        return argument == QLatin1String("--show") || argument == QLatin1String("--colormap");
+    };
+    for (int i = 1; i < argc && start.picture.isEmpty(); ++i)
+        if (arguments[i] == positional && !takesValue(arguments[i - 1])) start.picture = FileNameFromArgument(QByteArray(argv[i]));
+    if (start.picture.isEmpty()) return std::nullopt;
+    start.reorder = parser.isSet(reorder);
+    start.invFFT = parser.isSet(invFFT);
+    start.log = parser.isSet(log);
+    start.hidePhase = parser.isSet(hidePhase);
+    start.kind = cShows.value(parser.value(show));
+    start.colourMap = *colours;
+    return start;
+}
+
 bool HasCommandLine(int argc, char* argv[])
 {
-    return argc > 1 && PictureArgument(argc, argv).isEmpty();
+    return argc > 1 && !WindowStartArguments(argc, argv);
 }
 
 int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
@@ -193,7 +225,8 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     // Paragraphs wrapped here, as the parser wraps the options' descriptions.
     parser.setApplicationDescription(Wrapped(
         {QStringLiteral("FFT demonstration. Without arguments it opens its window; `FFT_Demo_KEP FILE` opens it on "
-                        "that picture. With --render it runs one demo as the window would and writes DIR/input.pgm, "
+                        "that picture, with any of --reorder, --invfft, --log, --hide-phase, --show and --colormap "
+                        "before or after the file. With --render it runs one demo as the window would and writes DIR/input.pgm, "
                         "DIR/output.pgm (the image bytes) and DIR/input.png, DIR/output.png (the images as shown). "
                         "Exit code 1 when the demo fails or a file cannot be written, with the window's error "
                         "message on stderr; 2 for bad arguments."),

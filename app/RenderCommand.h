@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/DemoCore.h"
@@ -27,6 +28,23 @@ struct TPendingAnnotation {
 // The picture to open when the program was started with one argument that
 // is not an option (`FFT_Demo_KEP FILE`); empty otherwise.
 QString PictureArgument(int argc, char* argv[]);
+
+// `FFT_Demo_KEP FILE [OPTIONS]`: the window on that picture, with the view
+// options the window has controls for, before or after the file:
+// --reorder, --invfft, --log, --hide-phase, --show KIND, --colormap NAME.
+struct TWindowStart {
+    QString picture;
+    bool reorder = false;
+    bool invFFT = false;
+    bool log = false;
+    bool hidePhase = false;
+    TOutputKind kind = okModule;
+    TColourMap colourMap = TColourMap::Grey;
+};
+// None when the arguments are anything else (no file, two files, --render,
+// an option the window does not take, a value it does not know): then
+// RunRenderCommand says what is wrong.
+std::optional<TWindowStart> WindowStartArguments(int argc, char* argv[]);
 
 // True when the program was started with other arguments; then it runs
 // RunRenderCommand instead of opening the window.

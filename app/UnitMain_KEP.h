@@ -53,6 +53,8 @@ class TFilterMouse;
 
 
 // What Signal > Generate signal's dialog returns: the recipe and the size as typed.
+struct TWindowStart;
+
 struct TSignalChoice {
     QString recipe;
     QString size;
@@ -102,6 +104,8 @@ public:
     // Runs the photograph demo on the file from now on (File > Open, a
     // dropped file, the command line).
     void OpenPicture(const QString& fileName);
+    // `FFT_Demo_KEP FILE [OPTIONS]`: the view options, then the picture.
+    void StartWith(const TWindowStart& start);
 
     TOutputKind SelectedOutputKind() const;
     TColourMap SelectedColourMap() const;

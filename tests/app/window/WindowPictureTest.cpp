@@ -229,6 +229,61 @@ TEST_F(WindowPicture, ADroppedFileAndTheCommandLineOpenToo)
     }
 }
 
+// `FFT_Demo_KEP FILE` takes the view options the window has, before or
+// after the file; anything else goes to the command line's own checks.
+TEST_F(WindowPicture, TheWindowStartsOnAPictureWithViewOptions)
+{
+    struct Case {
+        std::vector<const char*> argv;
+        std::optional<QString> picture;  // none: the command line, not the window
+        bool reorder = false, log = false;
+        TOutputKind kind = okModule;
+        TColourMap colours = TColourMap::Grey;
+    };
+    const Case cases[] = {
+        {{"FFT_Demo_KEP", "photo.png"}, "photo.png"},
+        {{"FFT_Demo_KEP", "photo.png", "--reorder"}, "photo.png", true},
+        {{"FFT_Demo_KEP", "--log", "photo.png", "--reorder", "--show", "phase"}, "photo.png", true, true, okPhase},
+        {{"FFT_Demo_KEP", "--colormap", "viridis", "phase"}, "phase", false, false, okModule, TColourMap::Viridis},
+        {{"FFT_Demo_KEP", "--show=real", "photo.png"}, "photo.png", false, false, okReal},
+        {{"FFT_Demo_KEP", "photo.png", "--render", "photo"}, std::nullopt},
+        {{"FFT_Demo_KEP", "photo.png", "--out", "x"}, std::nullopt},
+        {{"FFT_Demo_KEP", "photo.png", "--show", "sideways"}, std::nullopt},
+        {{"FFT_Demo_KEP", "--reorder"}, std::nullopt},
+        {{"FFT_Demo_KEP", "a.png", "b.png", "--log"}, std::nullopt},
+        {{"FFT_Demo_KEP", ""}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const char* a : c.argv) argv.push_back(const_cast<char*>(a));
+        const int argc = static_cast<int>(argv.size());
+        const std::optional<TWindowStart> start = WindowStartArguments(argc, argv.data());
+        const std::string what = QStringList(QList<QString>(c.argv.begin(), c.argv.end())).join(' ').toStdString();
+        EXPECT_EQ(HasCommandLine(argc, argv.data()), !c.picture) << what;
+        ASSERT_EQ(start.has_value(), c.picture.has_value()) << what;
+        if (!start) continue;
+        EXPECT_EQ(start->picture, *c.picture) << what;
+        EXPECT_EQ(start->reorder, c.reorder) << what;
+        EXPECT_EQ(start->log, c.log) << what;
+        EXPECT_EQ(start->kind, c.kind) << what;
+        EXPECT_EQ(start->colourMap, c.colours) << what;
+    }
+
+    // The window shows the picture with those settings.
+    const QString path = SavePicture(ColourPicture(40, 40, [](int x, int y) { return qRgb(x * 6, y * 6, 0); }),
+                                     dir.filePath(QStringLiteral("start.png")));
+    const QByteArray file = path.toLocal8Bit();
+    std::vector<char*> argv{const_cast<char*>("FFT_Demo_KEP"), const_cast<char*>(file.constData()),
+                            const_cast<char*>("--reorder"), const_cast<char*>("--log")};
+    form.StartWith(*WindowStartArguments(static_cast<int>(argv.size()), argv.data()));
+    Finish();
+    EXPECT_TRUE(CBReorder(form)->isChecked());
+    EXPECT_TRUE(ActLogScale(form)->isChecked());
+    EXPECT_TRUE(form.Core().LastRun.reordered);
+    EXPECT_EQ(form.Core().LastRun.mapping, TDisplayMapping::Log);
+    EXPECT_EQ(form.CurrentPicture(), path);
+}
+
 TEST_F(WindowPicture, BadFilesShowAClearMessageAndChangeNoImage)
 {
     Click(But2DFFT(form));
