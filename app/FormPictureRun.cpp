@@ -117,7 +117,12 @@ void TForm1::ConnectReadout(TImageView* image)
         FHoverPoint = at;
         ShowStatus();
     };
-    image->OnLeave = [this] {
+    image->OnLeave = [this, image] {
+        // The brush's or spot's outline goes with the mouse.
+        if (image == Image2 && FFilterHover) {
+            FFilterHover.reset();
+            Image2->update();
+        }
         FHoverImage = nullptr;
         ShowStatus();
     };

@@ -396,5 +396,7 @@ void TImageView::wheelEvent(QWheelEvent* event)
 
 void TImageView::leaveEvent(QEvent*)
 {
+    // A long tool tip would otherwise stay over the other image.
+    if (QToolTip::isVisible()) QToolTip::hideText();
     if (OnLeave) OnLeave();
 }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QUndoStack>
 #include <cmath>
 #include <numbers>
@@ -177,6 +178,24 @@ TEST_F(WindowFilter, TheFilteredAndDifferenceViewsAreReadAsTheyAreShown)
         EXPECT_EQ(bar.scale.min, c.min) << c.view;
         EXPECT_EQ(bar.scale.max, c.max) << c.view;
     }
+}
+
+// The brush's outline follows the mouse and goes with it; so does a long
+// exact-value tool tip.
+TEST_F(WindowFilter, TheBrushOutlineAndTheToolTipGoWhenTheMouseLeaves)
+{
+    StartFiltering("ActToolBrushRemove");
+    TImageView* view = Image2(form);
+    const QImage untouched = view->grab().toImage();
+    QTest::mouseMove(view, OverPixel(40, 40));
+    EXPECT_NE(view->grab().toImage(), untouched) << "the outline is drawn";
+    QHelpEvent help(QEvent::ToolTip, OverPixel(40, 40), view->mapToGlobal(OverPixel(40, 40)));
+    QApplication::sendEvent(view, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
+    EXPECT_EQ(view->grab().toImage(), untouched) << "no outline left behind";
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
 }
 
 TEST_F(WindowFilter, ADragIsOneUndoStepAndUndoRedoRestoreTheMaskExactly)
