@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QSignalBlocker>
 
+#include "CheckedInputDialog.h"
 #include "SignalDialog.h"
 #include "UnitMain_KEP.h"
 #include "core/DemoErrors.h"
@@ -109,12 +110,9 @@ void TForm1::CreateSignalMenus()
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.Choice();
     };
-    AskTransformParameter = [this](const QString& title, const QString& label,
-                                   const QString& current) -> std::optional<QString> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, title, label, QLineEdit::Normal, current, &ok);
-        if (!ok) return std::nullopt;
-        return text;
+    AskTransformParameter = [this](const QString& title, const QString& label, const QString& current,
+                                   const std::function<QString(const QString&)>& check) {
+        return TCheckedInputDialog::Ask(this, title, label, current, check);
     };
 }
 
@@ -155,17 +153,22 @@ void TForm1::WindowClick(QObject* Sender)
     if (window.kind == TWindowKind::Tukey || window.kind == TWindowKind::Gauss) {
         const bool tukey = window.kind == TWindowKind::Tukey;
         const double current = FWindow.kind == window.kind ? FWindow.parameter : tukey ? 0.5 : 0.4;
+        const QString prefix = tukey ? QStringLiteral("tukey:") : QStringLiteral("gauss:");
+        // In the dialog's words, not the command line's.
+        const auto problem = [tukey, prefix](const QString& typed) {
+            if (ParseWindowChoice(prefix + typed.trimmed()).value) return QString();
+            return tukey ? QStringLiteral("Alpha must be a number from 0 to 1, not \"%1\".").arg(typed)
+                         : QStringLiteral("Sigma must be a number above 0, not \"%1\".").arg(typed);
+        };
         const std::optional<QString> text = AskTransformParameter(
             tukey ? QStringLiteral("Tukey window") : QStringLiteral("Gaussian window"),
             tukey ? QStringLiteral("The tapered part at both ends together, alpha (0: no window, 1: Hann):")
                   : QStringLiteral("The width, sigma, in halves of the length (0.5 leaves 0.14 at the edge):"),
-            QString::number(current));
+            QString::number(current), problem);
         ShowTransformChecks();  // the one in force until a value is given
         if (!text) return;
-        const QString prefix = tukey ? QStringLiteral("tukey:") : QStringLiteral("gauss:");
-        const TParsed<TWindowChoice> parsed = ParseWindowChoice(prefix + text->trimmed());
-        if (!parsed.value) throw EConvertError(QStringLiteral("\"%1\" is no window parameter: %2").arg(*text, parsed.error));
-        window = *parsed.value;
+        if (const QString reason = problem(*text); !reason.isEmpty()) throw EConvertError(reason);
+        window = *ParseWindowChoice(prefix + text->trimmed()).value;
     }
     FWindow = window;
     ShowTransformChecks();

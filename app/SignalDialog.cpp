@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "FieldProblem.h"
 #include "core/SignalRecipe.h"
 
 namespace {
@@ -68,6 +69,8 @@ TSignalDialog::TSignalDialog(const TSignalChoice& current, QWidget* parent) : QD
                           .arg(cMaxSignalSize));
     bottom->addRow(QStringLiteral("Size (N):"), FSize);
     layout->addLayout(bottom);
+    FProblem = MakeProblemLabel(this);
+    layout->addWidget(FProblem);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -124,4 +127,17 @@ void TSignalDialog::ComposeRecipe()
 TSignalChoice TSignalDialog::Choice() const
 {
     return {FRecipe->text(), FSize->text()};
+}
+
+void TSignalDialog::accept()
+{
+    const TSignalChoice choice = Choice();
+    for (QLineEdit* field : {FRecipe, FSize}) ShowFieldProblem(field, FProblem, {});
+    const TParsed<TSignalRecipe> recipe = ParseSignalRecipe(choice.recipe);
+    if (!recipe.value) return ShowFieldProblem(FRecipe, FProblem, QStringLiteral("The signal cannot be made: %1").arg(recipe.error));
+    const TParsed<int> size = ParseSignalSize(choice.size);
+    if (!size.value) return ShowFieldProblem(FSize, FProblem, QStringLiteral("The signal cannot be made: %1").arg(size.error));
+    if (const QString error = SignalSizeError(*recipe.value, *size.value); !error.isEmpty())
+        return ShowFieldProblem(FSize, FProblem, QStringLiteral("The signal cannot be made: %1").arg(error));
+    QDialog::accept();
 }

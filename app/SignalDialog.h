@@ -17,6 +17,9 @@ class TSignalDialog : public QDialog {
 public:
     TSignalDialog(const TSignalChoice& current, QWidget* parent = nullptr);
     TSignalChoice Choice() const;
+    // Closes only on a signal that can be made; otherwise the field at
+    // fault is marked and the reason shown.
+    void accept() override;
 
 private:
     // The parameters' boxes for the chosen kind, filled from `term` when it is of that kind.
@@ -30,4 +33,5 @@ private:
     std::vector<QLineEdit*> FValues;
     QLineEdit* FRecipe;
     QLineEdit* FSize;
+    QLabel* FProblem;
 };

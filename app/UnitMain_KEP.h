@@ -147,8 +147,11 @@ public:
     // recipe and size; nothing when cancelled. Tests replace it.
     std::function<std::optional<TSignalChoice>(const TSignalChoice& current)> AskSignal;
     // Transform > Window's Tukey and Gaussian parameter, given the current
-    // value as text; nothing when cancelled. Tests replace it.
-    std::function<std::optional<QString>(const QString& title, const QString& label, const QString& current)>
+    // value as text and what is wrong with a text (empty: nothing); nothing
+    // when cancelled. The dialog stays open until the text is right. Tests
+    // replace it.
+    std::function<std::optional<QString>(const QString& title, const QString& label, const QString& current,
+                                         const std::function<QString(const QString&)>& check)>
         AskTransformParameter;
     void SignalClick(QObject* Sender);
     void WindowClick(QObject* Sender);

@@ -12,7 +12,9 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "CheckedInputDialog.h"
 #include "FormControls.h"
+#include "SignalDialog.h"
 #include "PictureFiles.h"
 #include "SignalDialog.h"
 #include "UnitMain_KEP.h"
@@ -34,6 +36,7 @@ protected:
     TSignalChoice choice;
     std::optional<TSignalChoice> offered;  // what the dialog was given last
     QString parameter;
+    QString checked;  // what the window's check said of it
 
     void SetUp() override
     {
@@ -42,7 +45,9 @@ protected:
             offered = current;
             return choice;
         };
-        form.AskTransformParameter = [this](const QString&, const QString&, const QString&) -> std::optional<QString> {
+        form.AskTransformParameter = [this](const QString&, const QString&, const QString&,
+                                            const std::function<QString(const QString&)>& check) -> std::optional<QString> {
+            checked = check(parameter);
             return parameter;
         };
         form.PhotographFile = SavePicture(
@@ -173,6 +178,9 @@ TEST_F(WindowSignal, WindowAndPaddingRerunTheSignalAndChangeWhatIsTransformed)
     parameter = QStringLiteral("0");
     Trigger("ActWindowGauss");
     ASSERT_EQ(errors.size(), 1);
+    // In the dialog's words: the same reason the dialog shows to keep itself open.
+    EXPECT_EQ(errors.front(), QStringLiteral("Sigma must be a number above 0, not \"0\"."));
+    EXPECT_EQ(checked, errors.front());
     EXPECT_TRUE(Action(form, "ActWindowTukey")->isChecked());
     EXPECT_FALSE(Action(form, "ActWindowGauss")->isChecked());
     expectWeighted({TWindowKind::Tukey, 0.3});
@@ -193,6 +201,58 @@ TEST_F(WindowSignal, WindowAndPaddingRerunTheSignalAndChangeWhatIsTransformed)
     ASSERT_EQ(input.size(), 32u);
     EXPECT_EQ(input[31][31], plain[29][29]);
     EXPECT_EQ(input[5][31], plain[5][29]);
+}
+
+// The dialogs stay open on a value they cannot use, with what was typed,
+// the field marked and the reason shown; a good value closes them.
+TEST_F(WindowSignal, DialogsStayOpenOnAWrongValueWithTheFieldMarked)
+{
+    const auto marked = [](QWidget* dialog, QLineEdit* field, const QString& reason) {
+        auto* problem = dialog->findChild<QLabel*>(QStringLiteral("LFieldProblem"));
+        return problem && problem->isVisible() && problem->text() == reason && !field->styleSheet().isEmpty();
+    };
+    TSignalDialog signal({QStringLiteral("grating:kx=8"), QStringLiteral("256")}, &form);
+    signal.show();
+    auto* recipe = signal.findChild<QLineEdit*>(QStringLiteral("ESignalRecipe"));
+    auto* size = signal.findChild<QLineEdit*>(QStringLiteral("ESignalSize"));
+    struct Case {
+        QString recipe, size;
+        QLineEdit* field;
+        QString reason;
+    };
+    const Case cases[] = {
+        {QStringLiteral("wobble"), QStringLiteral("256"), recipe, QString()},
+        {QStringLiteral("grating:kx=8"), QStringLiteral("abc"), size, QString()},
+        {QStringLiteral("grating:kx=8"), QStringLiteral("1021"), nullptr, QString()},
+    };
+    for (const Case& c : cases) {
+        recipe->setText(c.recipe);
+        size->setText(c.size);
+        signal.accept();
+        if (!c.field) {
+            EXPECT_EQ(signal.result(), QDialog::Accepted) << c.recipe.toStdString() << " " << c.size.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(signal.isVisible()) << c.recipe.toStdString();
+        EXPECT_NE(signal.result(), QDialog::Accepted);
+        EXPECT_EQ(c.field->text(), c.field == recipe ? c.recipe : c.size) << "what was typed stays";
+        auto* problem = signal.findChild<QLabel*>(QStringLiteral("LFieldProblem"));
+        ASSERT_NE(problem, nullptr);
+        EXPECT_TRUE(problem->text().startsWith(QStringLiteral("The signal cannot be made: "))) << problem->text().toStdString();
+        EXPECT_TRUE(marked(&signal, c.field, problem->text()));
+    }
+
+    TCheckedInputDialog alpha(&form, QStringLiteral("Tukey window"), QStringLiteral("alpha:"), QStringLiteral("2"),
+                              [](const QString& text) { return text == u"2" ? QStringLiteral("not 2") : QString(); });
+    alpha.show();
+    alpha.done(QDialog::Accepted);
+    EXPECT_TRUE(alpha.isVisible());
+    EXPECT_TRUE(marked(&alpha, alpha.findChild<QLineEdit*>(), QStringLiteral("not 2")));
+    EXPECT_EQ(alpha.textValue(), QStringLiteral("2"));
+    alpha.setTextValue(QStringLiteral("0.5"));
+    alpha.done(QDialog::Accepted);
+    EXPECT_FALSE(alpha.isVisible());
+    EXPECT_EQ(alpha.result(), QDialog::Accepted);
 }
 
 TEST_F(WindowSignal, TheBuiltInDemosHaveNoWindowOrPadding)
