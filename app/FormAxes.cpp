@@ -2,6 +2,8 @@
 // window is large enough to give them room beside the images; at the
 // designed size the window looks as designed.
 #include <QPainter>
+#include <QScreen>
+#include <QWidget>
 
 #include "ImageView.h"
 #include "UnitMain_KEP.h"
@@ -22,6 +24,22 @@ QMargins AnnotationMargins(const QFontMetrics& metrics)
 }
 
 }  // namespace
+
+void TForm1::LargerViewsClick(QObject*)
+{
+    // Room beside both images for the axes and colour bars (PlaceForSize
+    // gives each image half the extra width), below for the axis and caption.
+    const QMargins margins = AnnotationMargins(QFontMetrics(font()));
+    const int wanted = 2 * (margins.left() + margins.right());
+    const QSize area = ClientArea->size();
+    QSize grown(std::max(width(), width() - area.width() + ClientArea->minimumSize().width() + wanted),
+                std::max(height(), height() - area.height() + ClientArea->minimumSize().height() + margins.top() + margins.bottom()));
+    if (const QScreen* shownOn = screen()) {
+        const QSize frame = frameGeometry().size() - size();
+        grown = grown.boundedTo(shownOn->availableGeometry().size() - frame);
+    }
+    resize(grown);
+}
 
 void TForm1::ShowAxes()
 {

@@ -2,6 +2,8 @@
 // the filtered picture computed live beside it, presets, undo, and masks on
 // disk.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -140,6 +142,16 @@ void TForm1::CreateFilterMenu(QMenu* file)
     ActUndo->setShortcuts(QKeySequence::Undo);
     ActRedo->setShortcuts(QKeySequence::Redo);
     edit->addActions({ActUndo, ActRedo});
+    // Copy: the images as shown, for a report or a slide.
+    edit->addSeparator();
+    ActCopyOutput = edit->addAction(QStringLiteral("&Copy output image"));
+    ActCopyOutput->setShortcuts(QKeySequence::Copy);
+    ActCopyInput = edit->addAction(QStringLiteral("Copy &input image"));
+    ActCopyOutput->setObjectName(QStringLiteral("ActCopyOutput"));
+    ActCopyInput->setObjectName(QStringLiteral("ActCopyInput"));
+    connect(ActCopyOutput, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setImage(ShownImage(FCore.OutputImage(), FCore.LastRun, SelectedColourMap())); });
+    connect(ActCopyInput, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setImage(Image1->Image()); });
 
     // Filter, before Help.
     FilterMenu = new QMenu(QStringLiteral("F&ilter"), MainMenu);

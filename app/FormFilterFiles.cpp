@@ -23,7 +23,7 @@ void TForm1::LoadMaskClick(QObject*)
 
 void TForm1::SaveMaskClick(QObject*)
 {
-    const TSaveChoice choice = AskFileToSave(QStringLiteral("Save mask"));
+    const TSaveChoice choice = AskFileToSave(QStringLiteral("Save mask"), SuggestedFileName(QStringLiteral("mask")));
     if (choice.fileName.isEmpty()) return;
     // A mask is a 16-bit grey PNG, whatever filter the dialog offered.
     QString fileName = choice.fileName;
@@ -40,7 +40,8 @@ void TForm1::SaveMaskClick(QObject*)
 
 void TForm1::SaveFilteredClick(QObject*)
 {
-    SaveImage(FFiltered, QStringLiteral("Save filtered picture"), QStringLiteral("Filtered picture"));
+    SaveImage(FFiltered, QStringLiteral("Save filtered picture"), QStringLiteral("Filtered picture"),
+              QStringLiteral("filtered"));
 }
 
 QString TForm1::FilteredReadout(QPoint pixel) const

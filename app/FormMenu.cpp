@@ -92,7 +92,7 @@ void TForm1::CreateMenu()
     file->addSeparator();
     ActQuit = AddAction(file, QStringLiteral("&Quit"), QKeySequence::Quit);
     QMenu* view = ViewMenu = MainMenu->addMenu(QStringLiteral("&View"));
-    ActLogScale = AddAction(view, QStringLiteral("&Log scale"));
+    ActLogScale = AddAction(view, QStringLiteral("&Log scale"), Qt::CTRL | Qt::Key_L);
     ActLogScale->setCheckable(true);
     CreateColourMenu(view);
     // Zoom, for both images at once.
@@ -104,6 +104,9 @@ void TForm1::CreateMenu()
     ActZoomIn->setShortcuts({Qt::CTRL | Qt::Key_Equal, QKeySequence::ZoomIn});
     ActZoomOut = AddAction(view, QStringLiteral("Zoom &out"), QKeySequence::ZoomOut);
     SetObjectNames({{ActZoomFit, "ActZoomFit"}, {ActZoom100, "ActZoom100"}, {ActZoomIn, "ActZoomIn"}, {ActZoomOut, "ActZoomOut"}});
+    ActLargerViews = AddAction(view, QStringLiteral("&Larger views (room for axes and colour bars)"));
+    ActLargerViews->setObjectName(QStringLiteral("ActLargerViews"));
+    connect(ActLargerViews, &QAction::triggered, this, [this] { LargerViewsClick(ActLargerViews); });
     CreateProfileMenu(view);
     CreateSignalMenus();
     QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
@@ -122,8 +125,8 @@ void TForm1::CreateMenu()
     AskPictureToOpen = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Open picture"), QString(), PictureFileFilter());
     };
-    AskFileToSave = [this](const QString& title) -> TSaveChoice {
-        QFileDialog dialog(this, title, QString(), SavedPictureFilter());
+    AskFileToSave = [this](const QString& title, const QString& suggested) -> TSaveChoice {
+        QFileDialog dialog(this, title, suggested, SavedPictureFilter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // The dialog adds the chosen format's suffix itself, so that it asks
         // before replacing a file of the name that is written.
@@ -179,19 +182,37 @@ void TForm1::TestPhotographClick(QObject*)
 void TForm1::SaveInputClick(QObject*)
 {
     // As shown, one pixel a value: a picture's N x N square, a demo's surface.
-    SaveImage(FCore.InputImage(), QStringLiteral("Save input"), QStringLiteral("Input"));
+    SaveImage(FCore.InputImage(), QStringLiteral("Save input"), QStringLiteral("Input"), QStringLiteral("input"));
 }
 
 void TForm1::SaveOutputClick(QObject*)
 {
     // What the output shows, in its colour map.
     SaveImage(ShownImage(FCore.OutputImage(), FCore.LastRun, SelectedColourMap()), QStringLiteral("Save output"),
-              QStringLiteral("Output"));
+              QStringLiteral("Output"), QStringLiteral("output"));
 }
 
-void TForm1::SaveImage(const QImage& picture, const QString& title, const QString& what)
+QString TForm1::SuggestedFileName(const QString& what) const
 {
-    const TSaveChoice choice = AskFileToSave(title);
+    QString name;
+    switch (FCore.FDemoMode) {
+    case cPulseDemo: name = QStringLiteral("pulse"); break;
+    case cSquareDemo: name = QStringLiteral("square"); break;
+    case cSignalDemo: name = QStringLiteral("signal"); break;
+    default: name = QStringLiteral("vobix"); break;
+    }
+    QDir folder = QDir::current();
+    if (FCore.FDemoMode == cPhotographDemo && !OpenedPicture.isEmpty()) {
+        const QFileInfo picture(OpenedPicture);
+        name = picture.completeBaseName();
+        folder = picture.absoluteDir();
+    }
+    return folder.filePath(QStringLiteral("%1-%2.png").arg(name, what));
+}
+
+void TForm1::SaveImage(const QImage& picture, const QString& title, const QString& what, const QString& suggestedPart)
+{
+    const TSaveChoice choice = AskFileToSave(title, SuggestedFileName(suggestedPart));
     if (choice.fileName.isEmpty()) return;
     const QString fileName = WithFilterSuffix(choice.fileName, choice.filter);
     SavePictureFile(picture, fileName);

@@ -309,6 +309,8 @@ void TForm1::UpdateActions()
 {
     // Blank images hold nothing worth a file.
     ActSaveInput->setEnabled(FCore.Image1Drawn);
+    if (ActCopyInput) ActCopyInput->setEnabled(FCore.Image1Drawn);
+    if (ActCopyOutput) ActCopyOutput->setEnabled(FCore.Image2Drawn);
     ActSaveOutput->setEnabled(FCore.Image2Drawn);
     UpdateZoomActions();
     UpdateSignalActions();

@@ -96,6 +96,8 @@ public:
     void SaveOutputClick(QObject* Sender);
     void ExportDataClick(QObject* Sender);
     void LogScaleClick(QObject* Sender);
+    // Grows the window (within the screen) until the axes and colour bars fit.
+    void LargerViewsClick(QObject* Sender);
     void ColourMapClick(QObject* Sender);
     void HidePhaseClick(QObject* Sender);
     void PhaseThresholdClick(QObject* Sender);
@@ -128,7 +130,9 @@ public:
     std::function<void(const QString& title, const QString& text)> ShowErrorBox;
     // The file dialogs; an empty name when cancelled. Tests replace them.
     std::function<QString()> AskPictureToOpen;
-    std::function<TSaveChoice(const QString& title)> AskFileToSave;
+    // `suggested`: a full file name to offer (beside the picture, or in the
+    // working folder, as NAME-output.png).
+    std::function<TSaveChoice(const QString& title, const QString& suggested)> AskFileToSave;
     std::function<QString(const QString& title)> AskFolderToSave;
 
     // A value remembered from one start of the program to the next, besides
@@ -271,6 +275,9 @@ private:
     QAction* ActExportData;
     QAction* ActQuit;
     QAction* ActLogScale;
+    QAction* ActLargerViews = nullptr;
+    QAction* ActCopyOutput = nullptr;
+    QAction* ActCopyInput = nullptr;
     QAction* ActAbout;
     // View > Fit, 1:1, Zoom in, Zoom out: both images, linked.
     QAction* ActZoomFit;
@@ -333,6 +340,10 @@ private:
     void ShowStatus();
     // The one place that enables actions.
     void UpdateActions();
+    // The file name a save dialog offers for `what` ("output", "mask"):
+    // beside the opened picture, NAME-what.png; else the demo's name in the
+    // working folder.
+    QString SuggestedFileName(const QString& what) const;
     // Where the test photograph is looked for, after it was not found.
     QString MissingPhotographHint() const;
     void UpdateFilterActions();
@@ -340,7 +351,7 @@ private:
     // Puts controls, caption and status back with their signals blocked,
     // so that nothing runs.
     void RestoreState(const TShownState& state);
-    void SaveImage(const QImage& picture, const QString& title, const QString& what);
+    void SaveImage(const QImage& picture, const QString& title, const QString& what, const QString& suggestedPart);
 
     // The images as the core has them, at full resolution, given to the views.
     void ShowImages();

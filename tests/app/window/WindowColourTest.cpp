@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         form.ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
-        form.AskFileToSave = [this](const QString&) { return TSaveChoice{toSave, QStringLiteral("PNG (*.png)")}; };
+        form.AskFileToSave = [this](const QString&, const QString&) { return TSaveChoice{toSave, QStringLiteral("PNG (*.png)")}; };
         form.AskPhaseThreshold = [this](const QString&) { return threshold; };
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -265,7 +265,7 @@ TEST_F(WindowFilter, AMaskSavedAndLoadedBackIsTheSameAndARefusedOneChangesNothin
     form.ApplyFilterPreset(QStringLiteral("lowpass:30"), QStringLiteral("gauss"));
     const TFilterMask saved = form.FilterMask();
     const QString file = dir.filePath(QStringLiteral("mask"));
-    form.AskFileToSave = [&](const QString&) { return TSaveChoice{file, QStringLiteral("PNG (*.png)")}; };
+    form.AskFileToSave = [&](const QString&, const QString&) { return TSaveChoice{file, QStringLiteral("PNG (*.png)")}; };
     Action(form, "ActSaveMask")->trigger();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     ASSERT_TRUE(QFile::exists(file + QStringLiteral(".png")));
@@ -317,7 +317,7 @@ TEST_F(WindowFilter, AMaskSavedAndLoadedBackIsTheSameAndARefusedOneChangesNothin
     // A mask is a PNG: another suffix, or a folder that is not there, is refused and nothing written.
     for (const QString& name : {dir.filePath(QStringLiteral("mask.bmp")), dir.filePath(QStringLiteral("gone/mask.png"))}) {
         errors.clear();
-        form.AskFileToSave = [&](const QString&) { return TSaveChoice{name, QStringLiteral("BMP (*.bmp)")}; };
+        form.AskFileToSave = [&](const QString&, const QString&) { return TSaveChoice{name, QStringLiteral("BMP (*.bmp)")}; };
         Action(form, "ActSaveMask")->trigger();
         EXPECT_EQ(errors.size(), 1) << name.toStdString();
         EXPECT_FALSE(QFile::exists(name)) << name.toStdString();

@@ -53,6 +53,7 @@ protected:
     QString toOpen;
     QString toSave;
     QString saveFilter;
+    QString suggested;  // the name the save dialog offered
     QSemaphore gate;
     bool holding = false;
 
@@ -60,7 +61,10 @@ protected:
     {
         form.ShowErrorBox = [this](const QString& title, const QString& text) { errors.push_back({title, text}); };
         form.AskPictureToOpen = [this] { return toOpen; };
-        form.AskFileToSave = [this](const QString&) { return TSaveChoice{toSave, saveFilter}; };
+        form.AskFileToSave = [this](const QString&, const QString& offered) {
+            suggested = offered;
+            return TSaveChoice{toSave, saveFilter};
+        };
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
@@ -693,8 +697,11 @@ TEST_F(WindowPicture, SaveWritesAPicturesSquareAtTheSizeTransformed)
     ASSERT_TRUE(errors.empty());
     toSave = dir.filePath("input.png");
     ActSaveInput(form)->trigger();
+    // The dialog offers a name beside the picture, after it.
+    EXPECT_EQ(suggested, dir.filePath("wide-input.png"));
     toSave = dir.filePath("output.png");
     ActSaveOutput(form)->trigger();
+    EXPECT_EQ(suggested, dir.filePath("wide-output.png"));
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(QImage(dir.filePath("input.png")).size(), QSize(45, 45));
     EXPECT_EQ(QImage(dir.filePath("input.png")).convertToFormat(QImage::Format_RGB32),
@@ -725,6 +732,7 @@ TEST_F(WindowPicture, SaveAddsTheChosenFormatsSuffixAndSaysWhereItWent)
         toSave = dir.filePath(c.typed);
         saveFilter = c.filter;
         ActSaveOutput(form)->trigger();
+        EXPECT_EQ(suggested, QDir::current().filePath("square-output.png")) << "a demo's name in the working folder";
         const QString written = dir.filePath(c.written);
         EXPECT_EQ(QImageReader(written).format(), c.format) << c.typed;
         EXPECT_EQ(QImage(written).convertToFormat(QImage::Format_RGB32), shown) << c.typed;

@@ -2,11 +2,14 @@
 // explanation) never take it past the screen's free height.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <vector>
 
 #include "FormControls.h"
+#include "ImageView.h"
 #include "UnitMain_KEP.h"
 
 namespace {
@@ -75,6 +78,46 @@ TEST_F(WindowScreen, PanelsGrowTheWindowOnlyAsFarAsTheScreenAllowsAndGiveTheRoom
         Settle();
         EXPECT_EQ(form.height(), c.startHeight);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The rough edges a new user named: no room for axes at the designed size,
+// no shortcut for Log scale, no copy of an image, save dialogs that offer
+// no name.
+TEST_F(WindowScreen, LargerViewsShowTheAxesWithinTheScreen)
+{
+    QTest::mouseClick(But2DFFT(form), Qt::LeftButton, {}, QPoint(6, 8));
+    for (TImageView* view : {Image1(form), Image2(form)}) ASSERT_TRUE(view->Margins().isNull());
+    const int before = form.width();
+    Action(form, "ActLargerViews")->trigger();
+    const int freeWidth = form.screen()->availableGeometry().width();
+    // On a screen wide enough the axes show; on a narrower one (Qt's
+    // offscreen screen is 800 pixels wide) the window takes all its width.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !Image2(form)->Margins().isNull() || form.frameGeometry().width() == freeWidth; }, 5000));
+    EXPECT_GT(form.width(), before);
+    for (TImageView* view : {Image1(form), Image2(form)}) {
+        EXPECT_EQ(view->Margins().isNull(), Image2(form)->Margins().isNull()) << "both or neither";
+        EXPECT_GE(view->Scale(), 1.0) << "the image no smaller than before";
+    }
+    EXPECT_LE(form.frameGeometry().height(), FreeHeight());
+    EXPECT_LE(form.frameGeometry().width(), freeWidth);
+}
+
+TEST_F(WindowScreen, ImagesAreCopiedAsShownAndLogScaleHasAKey)
+{
+    EXPECT_EQ(Action(form, "ActLogScale")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QTest::mouseClick(But2DFFT(form), Qt::LeftButton, {}, QPoint(6, 8));
+    Action(form, "ActColourViridis")->trigger();
+    Action(form, "ActCopyOutput")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              Image2(form)->Image().convertToFormat(QImage::Format_RGB32));
+    Action(form, "ActCopyInput")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              Image1(form)->Image().convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace
