@@ -23,6 +23,8 @@
 
 #include "ImageView.h"
 #include "UnitMain_KEP.h"
+#include "core/FilterFiles.h"
+#include "LiveFilter.h"
 #include "core/DataExport.h"
 #include "core/DemoErrors.h"
 #include "core/PictureFile.h"
@@ -226,9 +228,19 @@ void TForm1::ExportDataClick(QObject*)
 {
     const QString folder = AskFolderToSave(QStringLiteral("Export data into folder"));
     if (folder.isEmpty()) return;
-    ExportRunData(FCore.LastRun, folder);
+    TSavedFiles files(folder);
+    WriteRunData(FCore.LastRun, files);
+    QStringList names{QStringLiteral("input.npy"), QStringLiteral("spectrum.npy")};
+    // In filter mode also what the filter made and its weights, as --save-data writes them.
+    if (InFilterMode() && !FMask.IsEmpty() && FLive->Source()) {
+        TFilterResult result;
+        RunFilterStages(*FLive->Source(), FMask, result);
+        WriteFilterData(result, FMask, files);
+        names << FilterDataNames();
+    }
+    files.CommitAll();
     const QString where = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
-    FStatusText = QStringLiteral("Data saved to %1 (input.npy, spectrum.npy)").arg(where);
+    FStatusText = QStringLiteral("Data saved to %1 (%2)").arg(where, names.join(QStringLiteral(", ")));
     FShown.statusText = FStatusText;
 }
 

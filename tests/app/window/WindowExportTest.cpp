@@ -6,6 +6,9 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "FormControls.h"
 #include "UnitMain_KEP.h"
@@ -91,6 +94,47 @@ TEST_F(WindowExport, CancelledWritesNothingAndAFailureIsShown)
     EXPECT_TRUE(errors.front().startsWith(QStringLiteral("Cannot create file \"%1\"").arg(dir.filePath("plain/inner/input.npy"))))
         << errors.front().toStdString();
     EXPECT_EQ(LStatus(form)->text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The doubles after a .npy file's header (version 1).
+std::vector<double> Doubles(const QByteArray& npy)
+{
+    if (npy.size() < 10) return {};
+    const int header = static_cast<unsigned char>(npy[8]) | (static_cast<unsigned char>(npy[9]) << 8);
+    const QByteArray data = npy.mid(10 + header);
+    std::vector<double> values(static_cast<std::size_t>(data.size()) / sizeof(double));
+    std::memcpy(values.data(), data.constData(), values.size() * sizeof(double));
+    return values;
+}
+
+// In filter mode the data has the filter's too: the picture it made before
+// rounding and the mask's weights, as --save-data writes them.
+TEST_F(WindowExport, InFilterModeTheFilteredPictureAndTheMaskAreExportedToo)
+{
+    Click(But2DFFT(form));
+    form.ApplyFilterPreset(QStringLiteral("lowpass:20"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form.FilterPending() && !form.FilteredPicture().isNull(); }, 60000));
+    folder = dir.filePath("filtered");
+    FormControls::Find<QAction>(form, "ActExportData")->trigger();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(LStatus(form)->text(), "Data saved to " + QDir::toNativeSeparators(folder) +
+                                         " (input.npy, spectrum.npy, filtered.npy, mask.npy)");
+    const TFilterMask& mask = form.FilterMask();
+    const std::vector<double> weights = Doubles(Read("mask.npy"));
+    ASSERT_EQ(weights.size(), static_cast<std::size_t>(mask.Width() * mask.Height()));
+    for (int r = 0; r < mask.Height(); ++r)
+        for (int c = 0; c < mask.Width(); ++c) ASSERT_EQ(weights[static_cast<std::size_t>(r * mask.Width() + c)], mask.At(r, c));
+    const std::vector<double> filtered = Doubles(Read("filtered.npy"));
+    ASSERT_EQ(filtered.size(), weights.size());
+    const QImage& shown = form.FilteredPicture();
+    for (const QPoint p : {QPoint(0, 0), QPoint(128, 128), QPoint(100, 140)})
+        EXPECT_NEAR(std::clamp(filtered[static_cast<std::size_t>(p.y() * shown.width() + p.x())], 0.0, 255.0),
+                    qGray(shown.pixel(p)), 0.5 + 1e-9)
+            << p.x() << ", " << p.y();
 }
 
 }  // namespace
