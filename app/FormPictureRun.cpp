@@ -29,11 +29,20 @@ constexpr int cBusyAfterMs = 200;
 
 void TForm1::RunPictureElsewhere(std::uint64_t run, const TRunSettings& settings)
 {
+    // Only another view of the picture shown (Phase for Module, Log scale):
+    // its spectrum is kept, the file is not read and transformed again. A
+    // run still under way gives way to this one, whatever it was.
+    const bool sameSpectrum = FCore.FDemoMode == cPhotographDemo &&
+                              FCore.InputShowsLastRun && FCore.LastRun.dimensions == 2 &&
+                              FShown.picture == settings.file && SameTransform(FShown.settings, settings);
     FCore.StartPictureRun();
     ShowCaption();
-    const TMadeRun picture{RunPicture, [](const TRunSettings& shown, const TPictureRun& finished) {
-                               return PictureRunSummary(shown.file, finished);
-                           }, {}, {}};
+    TMadeRun picture{RunPicture, [](const TRunSettings& shown, const TPictureRun& finished) {
+                         return PictureRunSummary(shown.file, finished);
+                     }, {}, {}};
+    if (sameSpectrum)
+        picture.make = [shown = std::make_shared<const TRunRecord>(FCore.LastRun),
+                        size = FCore.ShownPictureSize](const TRunSettings& view) { return RedisplayedRun(*shown, view, size); };
     RunElsewhere(run, settings, picture,
                  QStringLiteral("Reading and transforming %1…").arg(QDir::toNativeSeparators(settings.file)));
 }

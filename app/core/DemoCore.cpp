@@ -153,6 +153,7 @@ void TDemoCore::ShowPictureRun(TPictureRun&& run)
     FPictureOutput = std::move(run.outputImage);
     PictureNote = FlatOutputNote(run);
     Image1Drawn = Image2Drawn = true;
+    ShownPictureSize = run.pictureSize;
     LastRun = std::move(run.record);
     InputShowsLastRun = true;
 }

@@ -50,6 +50,8 @@ public:
     // the record's input.
     TRunRecord LastRun;
     bool InputShowsLastRun = false;
+    // The shown picture run's picture as read (W x H).
+    QSize ShownPictureSize;
 
     // The input and output at full resolution, one pixel per value: a shown
     // picture run's N x N squares; for the other demos the bitmaps themselves.

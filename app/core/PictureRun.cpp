@@ -100,11 +100,33 @@ TPictureRun RunPicture(const TRunSettings& settings)
 
 TPictureRun RunMadeSignal(TRunData&& data)
 {
+    data.allowFlat = true;
+    RunSpectrumStages(data);
+    return ShownPictureRun(std::move(data));
+}
+
+TPictureRun RedisplayedRun(const TRunRecord& record, const TRunSettings& settings, QSize pictureSize)
+{
+    TRunData data(settings, record.dimensions);
+    data.allowFlat = true;
+    data.record = record;
+    data.record.hiddenPhaseThreshold = TRunRecord{}.hiddenPhaseThreshold;
+    // The values the transforms left, as the display stage takes them.
+    data.values = std::move(data.record.result);
+    const std::size_t rows = data.values.size();
+    const std::size_t columns = rows == 0 ? 0 : data.values[0].size();
+    data.bytes.assign(rows, TByteDynArray(columns));
+    MapToDisplay(data);
+    TPictureRun run = ShownPictureRun(std::move(data));
+    if (record.dimensions == 2) run.pictureSize = pictureSize;
+    return run;
+}
+
+TPictureRun ShownPictureRun(TRunData&& data)
+{
     TPictureRun run;
     run.window = data.settings.window;
     run.padding = data.settings.padding;
-    data.allowFlat = true;
-    RunSpectrumStages(data);
     // What was transformed: the signal as windowed and padded.
     const TByte2DArray& input = data.record.input;
     if (data.dimensions == 1) {

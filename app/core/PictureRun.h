@@ -48,6 +48,15 @@ TPictureRun RunPicture(const TRunSettings& settings);
 // run: 2-D as squares, 1-D as plots.
 TPictureRun RunMadeSignal(TRunData&& data);
 
+// A shown run's record shown again with other display settings (output
+// kind, log scale, hidden phase): the transform is not done again. The
+// settings must ask for the record's transform (the same signal, Reorder,
+// InvFFT, window and padding); pictureSize is the picture's as read.
+TPictureRun RedisplayedRun(const TRunRecord& record, const TRunSettings& settings, QSize pictureSize);
+
+// The images of a run whose stages have run.
+TPictureRun ShownPictureRun(TRunData&& data);
+
 // "<file name>: W x H pixels, the centred N x N transformed" (or "padded with
 // zeros to N x N and transformed"; with a window, through which), and when
 // the output is flat, that every value shown is the same, with the value.

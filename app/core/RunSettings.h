@@ -51,5 +51,15 @@ struct TRunSettings {
     // (docs/run-stages.md).
 };
 
+// Whether two settings ask for the same transform of the same signal, so
+// that only how it is shown differs (output kind, log scale, hidden phase,
+// colour map).
+inline bool SameTransform(const TRunSettings& a, const TRunSettings& b)
+{
+    return a.source == b.source && a.sizeText == b.sizeText && a.file == b.file && a.reorder == b.reorder &&
+           a.invFFT == b.invFFT && a.window == b.window && a.padding == b.padding && a.signal == b.signal &&
+           a.signalSize == b.signalSize;
+}
+
 // The photograph demo's file, read from the current folder.
 inline const QString cTestPhotographFile = QStringLiteral("vobix.bmp");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
 
 #include "BmpFiles.h"
 #include "PictureFiles.h"
@@ -130,6 +131,61 @@ TEST_F(PictureRuns, AConstantOutputIsShownFlatGreyNamingTheValue)
     }
     // An output that varies is not flat.
     EXPECT_FALSE(RunPicture(PictureSettings(dir.filePath("uniform.png"))).flatValue.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// Another view of a shown picture (its phase for its modulus, a log scale,
+// hidden phases) keeps the spectrum: the same bytes and record as a run
+// that reads and transforms the picture again.
+TEST_F(PictureRuns, AnotherViewOfTheSameSpectrumIsTheSameAsARunAgain)
+{
+    QImage picture(45, 37, QImage::Format_Grayscale8);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.scanLine(y)[x] = static_cast<uchar>((x * x + 7 * y + x * y) % 256);
+    const QString file = SavePicture(picture, dir.filePath("view.png"));
+    TRunSettings shown = PictureSettings(file);
+    shown.reorder = true;
+    const TPictureRun first = RunPicture(shown);
+    struct Case {
+        const char* what;
+        std::function<void(TRunSettings&)> change;
+    };
+    const Case cases[] = {
+        {"phase", [](TRunSettings& s) { s.kind = okPhase; }},
+        {"log scale", [](TRunSettings& s) { s.mapping = TDisplayMapping::Log; }},
+        {"hidden phase", [](TRunSettings& s) { s.kind = okPhase, s.hideSmallPhase = true, s.smallPhaseThreshold = 1e-3; }},
+        {"imaginary part", [](TRunSettings& s) { s.kind = okImag; }},
+        {"the same again", [](TRunSettings&) {}},
+    };
+    for (const Case& c : cases) {
+        TRunSettings view = shown;
+        c.change(view);
+        ASSERT_TRUE(SameTransform(shown, view)) << c.what;
+        const TPictureRun again = RunPicture(view);
+        const TPictureRun redisplayed = RedisplayedRun(first.record, view, first.pictureSize);
+        EXPECT_EQ(redisplayed.outputImage, again.outputImage) << c.what;
+        EXPECT_EQ(redisplayed.inputImage, again.inputImage) << c.what;
+        EXPECT_EQ(redisplayed.output.Picture(), again.output.Picture()) << c.what;
+        EXPECT_EQ(redisplayed.pictureSize, QSize(45, 37)) << c.what;
+        EXPECT_EQ(redisplayed.record.kind, again.record.kind) << c.what;
+        EXPECT_EQ(redisplayed.record.mapping, again.record.mapping) << c.what;
+        EXPECT_EQ(redisplayed.record.displayRange.min, again.record.displayRange.min) << c.what;
+        EXPECT_EQ(redisplayed.record.displayRange.max, again.record.displayRange.max) << c.what;
+        EXPECT_EQ(redisplayed.record.hiddenPhaseThreshold, again.record.hiddenPhaseThreshold) << c.what;
+        EXPECT_EQ(PictureRunSummary(file, redisplayed), PictureRunSummary(file, again)) << c.what;
+    }
+    // Not another view: another transform.
+    const std::function<void(TRunSettings&)> others[] = {
+        [](TRunSettings& s) { s.reorder = false; }, [](TRunSettings& s) { s.invFFT = true; },
+        [](TRunSettings& s) { s.window = {TWindowKind::Hann, 0}; }, [](TRunSettings& s) { s.file += QStringLiteral("x"); }};
+    for (const auto& change : others) {
+        TRunSettings other = shown;
+        change(other);
+        EXPECT_FALSE(SameTransform(shown, other));
+    }
 }
 
 }  // namespace

@@ -799,3 +799,33 @@ TEST_F(WindowPicture, AboutNamesVersionAndLicenceAndTheWindowHasItsIcon)
 }
 
 }  // namespace
+
+namespace {
+
+// Phase for Module, or Log scale, is another view of the spectrum shown:
+// the file is not read and transformed again (here it is gone), while
+// Reorder is another transform and reads it.
+TEST_F(WindowPicture, AnotherViewOfThePictureDoesNotReadItAgain)
+{
+    const QString file = Picture("gone.png", 60, 50);
+    OpenWithKeys(file);
+    Finish();
+    ASSERT_TRUE(errors.empty());
+    ASSERT_TRUE(QFile::remove(file));
+    Click(RBPhase(form));
+    Finish();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(form.Core().LastRun.kind, okPhase);
+    EXPECT_EQ(Status(), "gone.png: 60 x 50 pixels, the centred 50 x 50 transformed");
+    ActLogScale(form)->trigger();
+    Click(RBModule(form));  // while that view may still be under way
+    Finish();
+    EXPECT_EQ(form.Core().LastRun.mapping, TDisplayMapping::Log);
+    EXPECT_EQ(form.Core().LastRun.kind, okModule);
+    EXPECT_TRUE(errors.empty());
+    Click(CBReorder(form));
+    Finish();
+    EXPECT_EQ(errors.size(), 1u) << "another transform reads the file again";
+}
+
+}  // namespace
