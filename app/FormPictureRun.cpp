@@ -31,10 +31,12 @@ void TForm1::RunPictureElsewhere(std::uint64_t run, const TRunSettings& settings
 {
     // Only another view of the picture shown (Phase for Module, Log scale):
     // its spectrum is kept, the file is not read and transformed again. A
-    // run still under way gives way to this one, whatever it was.
+    // run still under way gives way to this one, whatever it was. The same
+    // view again (Vobix) is a run again: the file may have changed.
     const bool sameSpectrum = FCore.FDemoMode == cPhotographDemo &&
                               FCore.InputShowsLastRun && FCore.LastRun.dimensions == 2 &&
-                              FShown.picture == settings.file && SameTransform(FShown.settings, settings);
+                              FShown.picture == settings.file && SameTransform(FShown.settings, settings) &&
+                              !SameView(FShown.settings, settings);
     FCore.StartPictureRun();
     ShowCaption();
     TMadeRun picture{RunPicture, [](const TRunSettings& shown, const TPictureRun& finished) {

@@ -61,5 +61,13 @@ inline bool SameTransform(const TRunSettings& a, const TRunSettings& b)
            a.signalSize == b.signalSize;
 }
 
+// Whether two settings show the values alike (output kind, log scale,
+// hidden phase); the colour map aside, which is no part of a run.
+inline bool SameView(const TRunSettings& a, const TRunSettings& b)
+{
+    return a.kind == b.kind && a.mapping == b.mapping && a.hideSmallPhase == b.hideSmallPhase &&
+           a.smallPhaseThreshold == b.smallPhaseThreshold;
+}
+
 // The photograph demo's file, read from the current folder.
 inline const QString cTestPhotographFile = QStringLiteral("vobix.bmp");

@@ -534,8 +534,10 @@ TEST_F(WindowPicture, AFailedFirstPictureLeavesTheWindowAsItStarted)
     EXPECT_EQ(errors.size(), 1u);
 }
 
-// A picture that opened and then went bad, or went: each control's change
-// fails, and the control goes back without running anything.
+// A picture that opened and then went bad, or went: each change of the
+// transform fails, and the control goes back without running anything;
+// another view of the spectrum shown (Imag, Phase, Log scale) needs no
+// reading and is shown.
 TEST_F(WindowPicture, AFailedRunPutsTheControlBackWithoutRunningAgain)
 {
     const QString mine = Picture("mine.png", 64, 64);
@@ -545,25 +547,35 @@ TEST_F(WindowPicture, AFailedRunPutsTheControlBackWithoutRunningAgain)
     const Look before = Seen();
     WriteFile(mine, "broken now");
 
-    const std::pair<const char*, std::function<void()>> changes[] = {
-        {"Reorder", [&] { Click(CBReorder(form)); }},
-        {"InvFFT", [&] { Click(CBInvFFT(form)); }},
-        {"Imag", [&] { Click(RBImag(form)); }},
-        {"Phase by keys", [&] { RBModule(form)->setFocus(); QTest::keyClick(RBModule(form), Qt::Key_Down); }},
-        {"Log scale", [&] { ActLogScale(form)->trigger(); }},
-        {"Vobix", [&] { Click(BVobix(form)); }},
-        {"Reorder, file gone", [&] { QFile::remove(mine); Click(CBReorder(form)); }},
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        bool readsTheFile;
     };
-    for (const auto& [what, change] : changes) {
+    const Change changes[] = {
+        {"Reorder", [&] { Click(CBReorder(form)); }, true},
+        {"InvFFT", [&] { Click(CBInvFFT(form)); }, true},
+        {"Vobix", [&] { Click(BVobix(form)); }, true},  // a run again reads the file again
+        {"Phase by keys", [&] { RBModule(form)->setFocus(); QTest::keyClick(RBModule(form), Qt::Key_Down); }, false},
+        {"Imag", [&] { Click(RBImag(form)); }, false},
+        {"Log scale", [&] { ActLogScale(form)->trigger(); }, false},
+        {"Reorder, file gone", [&] { QFile::remove(mine); Click(CBReorder(form)); }, true},
+    };
+    for (const Change& c : changes) {
         errors.clear();
-        change();
+        const Look was = Seen();
+        c.change();
         const std::uint64_t runs = form.RunsStarted();
         Finish();
         QCoreApplication::processEvents();
-        EXPECT_EQ(errors.size(), 1u) << what;
-        EXPECT_EQ(form.RunsStarted(), runs) << what << ": restoring the control ran the demo";
-        EXPECT_FALSE(form.PictureRunPending()) << what;
-        EXPECT_EQ(Seen(), before) << what;
+        EXPECT_EQ(errors.size(), c.readsTheFile ? 1u : 0u) << c.what;
+        EXPECT_EQ(form.RunsStarted(), runs) << c.what << ": restoring the control ran the demo";
+        EXPECT_FALSE(form.PictureRunPending()) << c.what;
+        if (c.readsTheFile) {
+            EXPECT_EQ(Seen(), was) << c.what;
+        } else {
+            EXPECT_NE(Seen(), was) << c.what;
+        }
     }
     EXPECT_EQ(errors[0].text, QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(mine));
 
@@ -606,7 +618,7 @@ TEST_F(WindowPicture, AfterAChainOfClicksAFailureGoesBackToWhatTheImagesShow)
     EXPECT_TRUE(chained.reorder && chained.invFFT);
     EXPECT_NE(chained.output, plain.output);
     WriteFile(mine, "broken again");
-    Click(RBReal(form));
+    Click(CBReorder(form));  // another transform: the file is read again
     Finish();
     EXPECT_EQ(errors.size(), 2u);
     EXPECT_EQ(Seen(), chained);
