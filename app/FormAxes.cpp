@@ -89,7 +89,11 @@ void TForm1::PaintAxes(TImageView* view, QPainter& painter)
         PaintImageAxes(painter, image, x, y,
                        QRectF(pixels.left() * perPixelX, pixels.top() * perPixelY, pixels.width() * perPixelX,
                               pixels.height() * perPixelY));
-        PaintColourBar(painter, QRectF(image.right() + cBarGap, image.top(), cColourBarThickness, image.height()),
+        // Complex colouring: the hue's key above a shorter bar of brightness.
+        const double keyRoom = bar.hueKey ? cHueKeySide + metrics.height() : 0;
+        if (bar.hueKey) PaintHueKey(painter, QPointF(image.right() + cBarGap, image.top()));
+        PaintColourBar(painter,
+                       QRectF(image.right() + cBarGap, image.top() + keyRoom, cColourBarThickness, image.height() - keyRoom),
                        bar.scale, bar.colours);
     }
     const double below = image.bottom() + AxesMargins(metrics).bottom();

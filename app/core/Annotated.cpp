@@ -41,7 +41,10 @@ void PaintPanel(QPainter& painter, QPoint origin, const TPanel& panel, const TRu
     } else {
         const TBinAxis y = panel.output ? OutputAxisY(record) : InputAxisY(record);
         PaintImageAxes(painter, image, x, y, QRectF(0, 0, x.bins, y.bins));
-        const QRectF bar(image.right() + cBarGap, image.top(), cColourBarThickness, image.height());
+        // Complex colouring: the hue's key above a shorter bar of brightness.
+        const double keyRoom = colours.hueKey ? cHueKeySide + metrics.height() : 0;
+        if (colours.hueKey) PaintHueKey(painter, QPointF(image.right() + cBarGap, image.top()));
+        const QRectF bar(image.right() + cBarGap, image.top() + keyRoom, cColourBarThickness, image.height() - keyRoom);
         PaintColourBar(painter, bar, scale, colours.colours);
     }
     const double below = image.bottom() + margins.bottom() + cPadding;

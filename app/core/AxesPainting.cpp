@@ -3,6 +3,9 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include "core/ColourMap.h"
 
 namespace {
 
@@ -101,6 +104,33 @@ QMargins AxesMargins(const QFontMetrics& metrics)
     const int left = cOriginTick + cGap + metrics.horizontalAdvance(cWidestValueLabel) + cGap + metrics.height() + cGap;
     const int bottom = cOriginTick + cGap + 2 * metrics.height() + cGap;
     return {left, 0, 0, bottom};
+}
+
+void PaintHueKey(QPainter& painter, const QPointF& topLeft)
+{
+    PaintHueDisc(painter, topLeft);
+    const QRectF ring(topLeft, QSizeF(cHueKeySide, cHueKeySide));
+    const QFontMetrics metrics(painter.font());
+    painter.drawText(QPointF(ring.right() + 2, ring.center().y() + metrics.ascent() / 2.0 - 1), QStringLiteral("0"));
+    painter.drawText(QPointF(ring.left() - 2 - metrics.horizontalAdvance(QStringLiteral("π")),
+                             ring.center().y() + metrics.ascent() / 2.0 - 1),
+                     QStringLiteral("π"));
+}
+
+void PaintHueDisc(QPainter& painter, const QPointF& topLeft)
+{
+    constexpr int cSteps = 72;
+    const QRectF ring(topLeft, QSizeF(cHueKeySide, cHueKeySide));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < cSteps; ++i) {
+        const double angle = 2 * std::numbers::pi * (i + 0.5) / cSteps;
+        painter.setBrush(QColor(ComplexColour(MakeComplex(std::cos(angle), std::sin(angle)), std::log1p(1.0))));
+        // drawPie: sixteenths of a degree, counter-clockwise from 3 o'clock.
+        painter.drawPie(ring, i * 360 * 16 / cSteps, 360 * 16 / cSteps + 1);
+    }
+    painter.restore();
 }
 
 int ColourBarWidth(const QFontMetrics& metrics)

@@ -36,5 +36,14 @@ void PaintPlotAxes(QPainter& painter, const QRectF& image, const TBinAxis& x, co
 // last at the top (max), ticks and labels in real units to its right.
 void PaintColourBar(QPainter& painter, const QRectF& bar, const TValueScale& scale, const TColorTable& palette);
 
+// The complex colouring's key to the hue: a disc of the phase's colours at
+// full brightness, 0 at the right (labelled), π at the left (labelled in
+// front of it), counter-clockwise as the angle grows, in a square of side
+// cHueKeySide whose top left is `topLeft`.
+constexpr int cHueKeySide = 26;
+void PaintHueKey(QPainter& painter, const QPointF& topLeft);
+// Its disc alone, without the labels.
+void PaintHueDisc(QPainter& painter, const QPointF& topLeft);
+
 // The scale's caption, word-wrapped into `where`.
 void PaintScaleCaption(QPainter& painter, const QRectF& where, const TValueScale& scale);

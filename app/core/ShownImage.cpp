@@ -100,6 +100,7 @@ TColourBar OutputColourBar(const TRunRecord& record, TColourMap map)
         bar.colours = ColourTable(map);
         break;
     case TColourMap::Complex:
+        bar.hueKey = true;
         bar.scale.quantity = QStringLiteral("brightness: log(1 + modulus); hue: phase");
         bar.scale.angle = false;
         bar.scale.min = std::log1p(SmallestModulus(record));

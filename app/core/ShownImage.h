@@ -37,6 +37,7 @@ QImage ShownImage(const QImage& display, const TRunRecord& record, TColourMap ma
 struct TColourBar {
     TValueScale scale;
     TColorTable colours;
+    bool hueKey = false;  // complex colouring: the hue's key goes above the bar (PaintHueKey)
 };
 TColourBar OutputColourBar(const TRunRecord& record, TColourMap map);
 

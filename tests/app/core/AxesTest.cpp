@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
@@ -12,6 +13,8 @@
 #include "BmpFiles.h"
 #include "DemoUnderTest.h"
 #include "core/Axes.h"
+#include "core/AxesPainting.h"
+#include "core/ColourMap.h"
 #include "core/Profile.h"
 #include "core/Readout.h"
 #include "core/ValueScale.h"
@@ -362,6 +365,31 @@ TEST(Annotate, WritesTheAnnotatedPictureBesideTheSameFiles)
     EXPECT_GE(input.x(), 0);
     EXPECT_GT(output.x(), input.x() + 256);
     EXPECT_EQ(output.y(), input.y());
+}
+
+}  // namespace
+
+namespace {
+
+// The hue key runs as the complex colouring does: the colour at each angle
+// of the disc is the phase's, counter-clockwise from 0 at the right.
+TEST(ColourBar, TheHueKeyShowsEachPhasesColourWhereItsAngleIs)
+{
+    QImage key(cHueKeySide + 40, cHueKeySide + 4, QImage::Format_RGB32);
+    key.fill(Qt::white);
+    {
+        QPainter painter(&key);
+        PaintHueDisc(painter, QPointF(20, 2));  // the labels need fonts, hence a GUI application
+    }
+    const QPointF centre(20 + cHueKeySide / 2.0, 2 + cHueKeySide / 2.0);
+    for (const double angle : {0.0, std::numbers::pi / 2, std::numbers::pi, -std::numbers::pi / 2, 2.5}) {
+        // Screen rows grow downwards: a positive angle is above the centre.
+        const QPoint at = (centre + QPointF(std::cos(angle), -std::sin(angle)) * (cHueKeySide * 0.3)).toPoint();
+        const QColor shown = key.pixelColor(at);
+        const QColor expected(ComplexColour(MakeComplex(std::cos(angle), std::sin(angle)), std::log1p(1.0)));
+        const double apart = std::abs(shown.hueF() - expected.hueF());
+        EXPECT_LT(std::min(apart, 1 - apart), 0.04) << angle;  // hue is a circle too
+    }
 }
 
 }  // namespace
