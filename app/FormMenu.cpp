@@ -106,7 +106,7 @@ void TForm1::CreateMenu()
     ActZoomIn->setShortcuts({Qt::CTRL | Qt::Key_Equal, QKeySequence::ZoomIn});
     ActZoomOut = AddAction(view, QStringLiteral("Zoom &out"), QKeySequence::ZoomOut);
     SetObjectNames({{ActZoomFit, "ActZoomFit"}, {ActZoom100, "ActZoom100"}, {ActZoomIn, "ActZoomIn"}, {ActZoomOut, "ActZoomOut"}});
-    ActLargerViews = AddAction(view, QStringLiteral("&Larger views (room for axes and colour bars)"));
+    ActLargerViews = AddAction(view, QStringLiteral("Larger &views (room for axes and colour bars)"));
     ActLargerViews->setObjectName(QStringLiteral("ActLargerViews"));
     connect(ActLargerViews, &QAction::triggered, this, [this] { LargerViewsClick(ActLargerViews); });
     CreateProfileMenu(view);
