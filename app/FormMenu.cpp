@@ -1,6 +1,7 @@
 // TForm1's menu bar and its actions: open, save, export, log scale, colour
 // maps, zoom, profiles, about.
 #include <QAction>
+#include <QImageReader>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QActionGroup>
@@ -124,6 +125,9 @@ void TForm1::CreateMenu()
                     {ActLogScale, "ActLogScale"},
                     {ActAbout, "ActAbout"}});
 
+    AskScaleDown = [this](const QString& question) {
+        return QMessageBox::question(this, QStringLiteral("Open picture"), question) == QMessageBox::Yes;
+    };
     AskPictureToOpen = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Open picture"), QString(), PictureFileFilter());
     };
@@ -162,6 +166,7 @@ void TForm1::CreateStatusLine()
 void TForm1::OpenPicture(const QString& fileName)
 {
     Dispatch([this, fileName] {
+        ChooseScaleFor(fileName);
         OpenedPicture = QFileInfo(fileName).absoluteFilePath();
         But2DFFTClick(BVobix);
     });
@@ -171,8 +176,27 @@ void TForm1::OpenPictureClick(QObject*)
 {
     const QString fileName = AskPictureToOpen();
     if (fileName.isEmpty()) return;
+    ChooseScaleFor(fileName);
     OpenedPicture = QFileInfo(fileName).absoluteFilePath();
     But2DFFTClick(BVobix);
+}
+
+void TForm1::ChooseScaleFor(const QString& fileName)
+{
+    FScaleTo = 0;
+    // The header only: a picture that cannot be read says so when it is run.
+    const QSize size = QImageReader(fileName).size();
+    if (!size.isValid() || std::min(size.width(), size.height()) <= cMaxPictureSide ||
+        qint64{size.width()} * size.height() > cMaxPicturePixels)
+        return;
+    const QString question =
+        QStringLiteral("\"%1\" is %2 x %3 pixels; the demo transforms at most %4 pixels on the shorter side. "
+                       "Scale it down to %4 on that side?")
+            .arg(QFileInfo(fileName).fileName())
+            .arg(size.width())
+            .arg(size.height())
+            .arg(cMaxPictureSide);
+    if (AskScaleDown(question)) FScaleTo = cMaxPictureSide;
 }
 
 void TForm1::TestPhotographClick(QObject*)

@@ -44,7 +44,9 @@ void TForm1::RunPictureElsewhere(std::uint64_t run, const TRunSettings& settings
                      }, {}, {}};
     if (sameSpectrum)
         picture.make = [shown = std::make_shared<const TRunRecord>(FCore.LastRun),
-                        size = FCore.ShownPictureSize](const TRunSettings& view) { return RedisplayedRun(*shown, view, size); };
+                        size = FCore.ShownPictureSize, fileSize = FCore.ShownFileSize](const TRunSettings& view) {
+            return RedisplayedRun(*shown, view, size, fileSize);
+        };
     RunElsewhere(run, settings, picture,
                  QStringLiteral("Reading and transforming %1…").arg(QDir::toNativeSeparators(settings.file)));
 }

@@ -16,6 +16,7 @@
 #include "core/FileNameArgument.h"
 #include "core/FilterFiles.h"
 #include "core/InputFile.h"
+#include "core/PictureFile.h"
 #include "core/PictureSave.h"
 #include "core/RenderFiles.h"
 #include "RenderSignalOptions.h"
@@ -298,8 +299,14 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         QStringLiteral("Filter with a mask picture instead: grey, white keeps, black removes, centred as "
                        "the spectrum with --reorder, the size of what is transformed."),
         QStringLiteral("FILE"));
-    parser.addOptions({render, size, reorder, invFFT, show, log, photo, saveData, annotate, out, colourMap, hidePhase,
-                       phaseThreshold, filter, edge, mask});
+    const QCommandLineOption scaleTo(
+        QStringLiteral("scale-to"),
+        QStringLiteral("With --photo: a picture whose shorter side is longer than N is scaled down smoothly until it "
+                       "is N (2 to %1), instead of refused over %1.")
+            .arg(cMaxPictureSide),
+        QStringLiteral("N"));
+    parser.addOptions({render, size, reorder, invFFT, show, log, photo, scaleTo, saveData, annotate, out, colourMap,
+                       hidePhase, phaseThreshold, filter, edge, mask});
     const TSignalOptions signalOptions;
     parser.addOptions(signalOptions.All());
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -367,6 +374,16 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         return UsageError(error);
     if (parser.isSet(photo)) settings.file = FileValue(argc, argv, "--photo", false);
     if (parser.isSet(photo) && settings.source == TSignalSource::TestPhotograph) settings.source = TSignalSource::Picture;
+    if (parser.isSet(scaleTo)) {
+        if (settings.source != TSignalSource::Picture)
+            return UsageError(QStringLiteral("--scale-to applies to a picture of --photo with --render photo"));
+        bool isNumber = false;
+        settings.scaleTo = parser.value(scaleTo).toInt(&isNumber);
+        if (!isNumber || settings.scaleTo < 2 || settings.scaleTo > cMaxPictureSide)
+            return UsageError(QStringLiteral("--scale-to needs a whole number from 2 to %1, not \"%2\"")
+                                  .arg(cMaxPictureSide)
+                                  .arg(parser.value(scaleTo)));
+    }
     QStringList written = RenderedFileNames();
     if (parser.isSet(annotate)) written << cAnnotatedFile;
     if (filtering.IsSet()) written << FilteredPictureNames();

@@ -332,6 +332,7 @@ void TForm1::RestoreState(const TShownState& state)
     FCore.Caption = state.caption;
     ShowCaption();
     OpenedPicture = state.picture;
+    FScaleTo = state.settings.scaleTo;
     FStatusText = state.statusText;
     FMadeRun = state.made;
     ShowSettings(state.settings);
@@ -392,6 +393,7 @@ TRunSettings TForm1::SettingsFromControls(TSignalSource source) const
     TRunSettings settings;
     settings.source = source;
     settings.file = source == TSignalSource::Picture ? OpenedPicture : PhotographFile;
+    if (source == TSignalSource::Picture) settings.scaleTo = FScaleTo;
     settings.sizeText = ESize->text();
     settings.reorder = CBReorder->isChecked();
     settings.invFFT = CBInvFFT->isChecked();

@@ -130,6 +130,9 @@ public:
     std::function<void(const QString& title, const QString& text)> ShowErrorBox;
     // The file dialogs; an empty name when cancelled. Tests replace them.
     std::function<QString()> AskPictureToOpen;
+    // A picture over the shorter side the window transforms: whether to
+    // scale it down to that side; false keeps it as it is (and refused).
+    std::function<bool(const QString& question)> AskScaleDown;
     // `suggested`: a full file name to offer (beside the picture, or in the
     // working folder, as NAME-output.png).
     std::function<TSaveChoice(const QString& title, const QString& suggested)> AskFileToSave;
@@ -400,6 +403,11 @@ private:
     };
     std::vector<TRememberedValue> FRemembered;
     bool FSettingsRestored = false;
+    // The picture being opened: scaled down to this side first (0: as it is).
+    int FScaleTo = 0;
+    // Chooses FScaleTo for a picture about to be opened: asks when its
+    // header announces a shorter side over cMaxPictureSide.
+    void ChooseScaleFor(const QString& fileName);
     // Every remembered setting as it is now: "action/NAME" (ticked or not)
     // and "value/KEY".
     using TRememberedSettings = QMap<QString, QVariant>;

@@ -154,6 +154,7 @@ void TDemoCore::ShowPictureRun(TPictureRun&& run)
     PictureNote = FlatOutputNote(run);
     Image1Drawn = Image2Drawn = true;
     ShownPictureSize = run.pictureSize;
+    ShownFileSize = run.fileSize;
     LastRun = std::move(run.record);
     InputShowsLastRun = true;
 }

@@ -52,6 +52,7 @@ public:
     bool InputShowsLastRun = false;
     // The shown picture run's picture as read (W x H).
     QSize ShownPictureSize;
+    QSize ShownFileSize;  // before it was scaled down
 
     // The input and output at full resolution, one pixel per value: a shown
     // picture run's N x N squares; for the other demos the bitmaps themselves.

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "core/BmpHeader.h"
 #include "core/DemoErrors.h"
@@ -19,10 +20,9 @@ EInvalidGraphic Unreadable(const QString& path, const QString& reason)
     return EInvalidGraphic(QStringLiteral("Picture \"%1\" cannot be read: %2").arg(path, reason));
 }
 
-void CheckSize(const QString& path, QSize size)
+void CheckSize(const QString& path, QSize size, int maxShortSide = cMaxPictureSide)
 {
-    if (std::min(size.width(), size.height()) <= cMaxPictureSide &&
-        qint64{size.width()} * size.height() <= cMaxPicturePixels)
+    if (std::min(size.width(), size.height()) <= maxShortSide && qint64{size.width()} * size.height() <= cMaxPicturePixels)
         return;
     throw EInvalidGraphic(QStringLiteral("Picture \"%1\" is %2 x %3 pixels, too large: the demo takes at most %4 "
                                          "pixels on the shorter side and %5 pixels in all")
@@ -56,7 +56,7 @@ bool FillsItsOwnImage(const QByteArray& format)
 // allocates a new one otherwise; then the read is repeated with what it
 // allocated, now known.
 QImage DecodeZeroFilled(QBuffer& file, const QByteArray& format, QSize size, QImage::Format pixels,
-                        const QString& path)
+                        const QString& path, int maxShortSide)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!file.seek(0)) throw Unreadable(path, file.errorString());
@@ -70,7 +70,7 @@ QImage DecodeZeroFilled(QBuffer& file, const QByteArray& format, QSize size, QIm
         const uchar* const zeroed = decoded.constBits();
         if (!reader.read(&decoded) || decoded.isNull()) throw Unreadable(path, reader.errorString());
         if ((zeroed != nullptr && decoded.constBits() == zeroed) || FillsItsOwnImage(format)) return decoded;
-        CheckSize(path, decoded.size());
+        CheckSize(path, decoded.size(), maxShortSide);
         size = decoded.size();
         pixels = decoded.format();
     }
@@ -101,6 +101,29 @@ QImage LoadPicture(const QString& fileName)
     return GreyByLuminance(LoadDecodedPicture(fileName));
 }
 
+QImage LoadPicture(const QString& fileName, int scaleTo, QSize* original)
+{
+    if (scaleTo <= 0) {
+        QImage grey = LoadPicture(fileName);
+        if (original) *original = grey.size();
+        return grey;
+    }
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    TInputRefusal refusal;
+    const std::optional<TInputFile> input = ReadInputFile(fileName, cMaxPictureFileBytes, refusal);
+    if (!input) throw Unreadable(path, refusal.reason);
+    // Any shorter side within the pixels' bound; smooth, so that the
+    // smaller picture has no moiré.
+    QImage grey = GreyByLuminance(DecodePicture(input->bytes, path, [](QSize) {}, INT_MAX));
+    if (original) *original = grey.size();
+    const int shorter = std::min(grey.width(), grey.height());
+    if (shorter <= scaleTo) return grey;
+    const QSize scaled(static_cast<int>(std::lround(double(grey.width()) * scaleTo / shorter)),
+                       static_cast<int>(std::lround(double(grey.height()) * scaleTo / shorter)));
+    return grey.scaled(scaled.expandedTo(QSize(scaleTo, scaleTo)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_Grayscale8);
+}
+
 QImage LoadDecodedPicture(const QString& fileName)
 {
     return LoadDecodedPicture(fileName, [](QSize) {});
@@ -115,14 +138,15 @@ QImage LoadDecodedPicture(const QString& fileName, const std::function<void(QSiz
     return DecodePicture(input->bytes, path, checkSize);
 }
 
-QImage DecodePicture(const QByteArray& bytes, const QString& path, const std::function<void(QSize)>& checkSize)
+QImage DecodePicture(const QByteArray& bytes, const QString& path, const std::function<void(QSize)>& checkSize,
+                     int maxShortSide)
 {
     QBuffer file;
     file.setData(bytes);
     file.open(QIODevice::ReadOnly);
     const auto checkBoth = [&](QSize size) {
         checkSize(size);
-        CheckSize(path, size);
+        CheckSize(path, size, maxShortSide);
     };
 
     // Qt reads a BMP file cut short "successfully", leaving rows undefined.
@@ -146,7 +170,7 @@ QImage DecodePicture(const QByteArray& bytes, const QString& path, const std::fu
                                                  bytes.size(), size))
         throw Unreadable(path, *fault);
 
-    const QImage decoded = DecodeZeroFilled(file, format, size, reader.imageFormat(), path);
+    const QImage decoded = DecodeZeroFilled(file, format, size, reader.imageFormat(), path, maxShortSide);
     checkBoth(decoded.size());
     return decoded;
 }

@@ -25,6 +25,11 @@ constexpr qint64 cMaxPictureFileBytes = qint64{1} << 30;
 //  - EInvalidGraphic "Picture ... cannot be read: it is a folder" (or not a
 //    regular file, or longer than cMaxPictureFileBytes).
 QImage LoadPicture(const QString& fileName);
+// The same, but a picture whose shorter side is longer than scaleTo (> 0)
+// is not refused for it: it is scaled down smoothly until that side is
+// scaleTo; the limit on all its pixels (cMaxPicturePixels) stays. The
+// size in the file goes to `original` when given.
+QImage LoadPicture(const QString& fileName, int scaleTo, QSize* original = nullptr);
 
 // The same checks and errors, the picture as decoded: its colours kept, in
 // the format its reader chose.
@@ -36,7 +41,10 @@ QImage LoadDecodedPicture(const QString& fileName, const std::function<void(QSiz
 
 // The picture in the bytes read of the file `path` (named in the errors),
 // with LoadDecodedPicture's checks and errors.
-QImage DecodePicture(const QByteArray& bytes, const QString& path, const std::function<void(QSize)>& checkSize);
+// maxShortSide: the longest shorter side taken (cMaxPictureSide unless the
+// picture is to be scaled down).
+QImage DecodePicture(const QByteArray& bytes, const QString& path, const std::function<void(QSize)>& checkSize,
+                     int maxShortSide = cMaxPictureSide);
 
 // The file dialog's filter: every format Qt reads, then all files.
 QString PictureFileFilter();

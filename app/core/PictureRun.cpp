@@ -84,9 +84,9 @@ TByte2DArray CentredSquare(const QImage& grey)
 TPictureRun RunPicture(const TRunSettings& settings)
 {
     TRunData data(settings, 2);
-    QSize pictureSize;
+    QSize pictureSize, fileSize;
     {
-        const QImage grey = LoadPicture(settings.file);
+        const QImage grey = LoadPicture(settings.file, settings.scaleTo, &fileSize);
         pictureSize = grey.size();
         if (settings.padding.mode == TPadMode::None)
             data.bytes = CentredSquare(grey);
@@ -95,6 +95,7 @@ TPictureRun RunPicture(const TRunSettings& settings)
     }
     TPictureRun run = RunMadeSignal(std::move(data));
     run.pictureSize = pictureSize;
+    run.fileSize = fileSize;
     return run;
 }
 
@@ -105,7 +106,7 @@ TPictureRun RunMadeSignal(TRunData&& data)
     return ShownPictureRun(std::move(data));
 }
 
-TPictureRun RedisplayedRun(const TRunRecord& record, const TRunSettings& settings, QSize pictureSize)
+TPictureRun RedisplayedRun(const TRunRecord& record, const TRunSettings& settings, QSize pictureSize, QSize fileSize)
 {
     TRunData data(settings, record.dimensions);
     data.allowFlat = true;
@@ -118,7 +119,10 @@ TPictureRun RedisplayedRun(const TRunRecord& record, const TRunSettings& setting
     data.bytes.assign(rows, TByteDynArray(columns));
     MapToDisplay(data);
     TPictureRun run = ShownPictureRun(std::move(data));
-    if (record.dimensions == 2) run.pictureSize = pictureSize;
+    if (record.dimensions == 2) {
+        run.pictureSize = pictureSize;
+        run.fileSize = fileSize;
+    }
     return run;
 }
 
@@ -165,10 +169,16 @@ QString PictureRunSummary(const QString& fileName, const TPictureRun& run)
     else
         how = (windowed ? QStringLiteral("weighted by %1, ").arg(WindowDescription(run.window)) : QString()) +
               QStringLiteral("%1 to %2 x %2 and transformed").arg(PadDescription(run.padding)).arg(run.side);
-    const QString summary = QStringLiteral("%1: %2 x %3 pixels, %4")
+    const bool scaled = run.fileSize.isValid() && run.fileSize != run.pictureSize;
+    const QSize read = scaled ? run.fileSize : run.pictureSize;
+    const QString summary = QStringLiteral("%1: %2 x %3 pixels, %4%5")
                                 .arg(QFileInfo(fileName).fileName())
-                                .arg(run.pictureSize.width())
-                                .arg(run.pictureSize.height())
+                                .arg(read.width())
+                                .arg(read.height())
+                                .arg(scaled ? QStringLiteral("scaled down to %1 x %2, ")
+                                                  .arg(run.pictureSize.width())
+                                                  .arg(run.pictureSize.height())
+                                            : QString())
                                 .arg(how);
     const QString note = FlatOutputNote(run);
     return note.isEmpty() ? summary : summary + QStringLiteral("; ") + note;

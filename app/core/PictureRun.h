@@ -15,7 +15,8 @@
 struct TRunData;
 
 struct TPictureRun {
-    QSize pictureSize;   // as read from the file (a generated signal: N x N, or N x 1)
+    QSize pictureSize;   // as read from the file (a generated signal: N x N, or N x 1); scaled down when asked
+    QSize fileSize;      // the picture's in the file, before it was scaled down
     int side = 0;        // of the square that was transformed (a 1-D signal: its length)
     TGreySurface input;  // 256 x 256 grey, the square scaled (1-D: the plot)
     TGreySurface output;
@@ -52,7 +53,8 @@ TPictureRun RunMadeSignal(TRunData&& data);
 // kind, log scale, hidden phase): the transform is not done again. The
 // settings must ask for the record's transform (the same signal, Reorder,
 // InvFFT, window and padding); pictureSize is the picture's as read.
-TPictureRun RedisplayedRun(const TRunRecord& record, const TRunSettings& settings, QSize pictureSize);
+TPictureRun RedisplayedRun(const TRunRecord& record, const TRunSettings& settings, QSize pictureSize,
+                           QSize fileSize = {});
 
 // The images of a run whose stages have run.
 TPictureRun ShownPictureRun(TRunData&& data);

@@ -30,6 +30,9 @@ struct TRunSettings {
     TSignalSource source = TSignalSource::Pulse;
     QString sizeText = QStringLiteral("8");  // the pulse's and the square's size, as typed
     QString file;                            // the test photograph's or the picture's file
+    // A picture whose shorter side is longer is scaled down to it before
+    // anything else; 0: such a picture is refused (over cMaxPictureSide).
+    int scaleTo = 0;
     bool reorder = false;                    // move the zero frequency to the centre
     bool invFFT = false;                     // transform back
     TOutputKind kind = okModule;
@@ -56,7 +59,8 @@ struct TRunSettings {
 // colour map).
 inline bool SameTransform(const TRunSettings& a, const TRunSettings& b)
 {
-    return a.source == b.source && a.sizeText == b.sizeText && a.file == b.file && a.reorder == b.reorder &&
+    return a.source == b.source && a.sizeText == b.sizeText && a.file == b.file && a.scaleTo == b.scaleTo &&
+           a.reorder == b.reorder &&
            a.invFFT == b.invFFT && a.window == b.window && a.padding == b.padding && a.signal == b.signal &&
            a.signalSize == b.signalSize;
 }

@@ -27,6 +27,7 @@
 
 #include "BmpFiles.h"
 #include "FormControls.h"
+#include "core/PictureFile.h"
 #include "ImageView.h"
 #include "PictureFiles.h"
 #include "RenderCommand.h"
@@ -838,6 +839,46 @@ TEST_F(WindowPicture, AnotherViewOfThePictureDoesNotReadItAgain)
     Click(CBReorder(form));
     Finish();
     EXPECT_EQ(errors.size(), 1u) << "another transform reads the file again";
+}
+
+}  // namespace
+
+namespace {
+
+// A picture over the side the window transforms: the window offers to
+// scale it down; declined, it is refused as before.
+TEST_F(WindowPicture, APictureTooLargeIsOfferedScaledDown)
+{
+    const int shorter = cMaxPictureSide + 54;
+    QImage large(shorter + 50, shorter, QImage::Format_Grayscale8);
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x) large.scanLine(y)[x] = static_cast<uchar>((x / 64 * 30 + y / 64 * 10) % 256);
+    const QString file = dir.filePath(QStringLiteral("large.png"));
+    ASSERT_TRUE(large.save(file, "PNG"));
+    QStringList asked;
+    bool scale = false;
+    form.AskScaleDown = [&](const QString& question) {
+        asked << question;
+        return scale;
+    };
+    form.OpenPicture(file);
+    Finish();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.front().contains(QStringLiteral("%1 x %2 pixels").arg(shorter + 50).arg(shorter))) << asked.front().toStdString();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].text.contains(QStringLiteral("too large"))) << errors[0].text.toStdString();
+
+    errors.clear();
+    scale = true;
+    form.OpenPicture(file);
+    Finish();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(form.Core().LastRun.result.size(), static_cast<std::size_t>(cMaxPictureSide));
+    EXPECT_EQ(Status(), QStringLiteral("large.png: %1 x %2 pixels, scaled down to %3 x %4, the centred %4 x %4 transformed")
+                            .arg(shorter + 50)
+                            .arg(shorter)
+                            .arg(std::lround(double(shorter + 50) * cMaxPictureSide / shorter))
+                            .arg(cMaxPictureSide));
 }
 
 }  // namespace
