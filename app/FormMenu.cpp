@@ -1,9 +1,6 @@
 // TForm1's menu bar and its actions: open, save, export, log scale, colour
 // maps, zoom, profiles, about.
 #include <QAction>
-#include <QImageReader>
-#include <QRadioButton>
-#include <QSignalBlocker>
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +8,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -18,15 +16,18 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QLabel>
 #include <QStatusBar>
+#include <climits>
 
 #include "ImageView.h"
-#include "UnitMain_KEP.h"
-#include "core/FilterFiles.h"
 #include "LiveFilter.h"
+#include "UnitMain_KEP.h"
 #include "core/DataExport.h"
+#include "core/FilterFiles.h"
 #include "core/DemoErrors.h"
 #include "core/PictureFile.h"
 #include "core/PictureSave.h"
@@ -184,11 +185,11 @@ void TForm1::OpenPictureClick(QObject*)
 void TForm1::ChooseScaleFor(const QString& fileName)
 {
     FScaleTo = 0;
-    // The header only: a picture that cannot be read says so when it is run.
+    // The header of a regular file only (opening a pipe would wait for a
+    // writer): a picture that cannot be read says so when it is run.
+    if (!QFileInfo(fileName).isFile()) return;
     const QSize size = QImageReader(fileName).size();
-    if (!size.isValid() || std::min(size.width(), size.height()) <= cMaxPictureSide ||
-        qint64{size.width()} * size.height() > cMaxPicturePixels)
-        return;
+    if (!size.isValid() || PictureSizeTaken(size) || !PictureSizeTaken(size, INT_MAX)) return;
     const QString question =
         QStringLiteral("\"%1\" is %2 x %3 pixels; the demo transforms at most %4 pixels on the shorter side. "
                        "Scale it down to %4 on that side?")
@@ -288,20 +289,15 @@ void TForm1::CreateColourMenu(QMenu* view)
         connect(action, &QAction::triggered, this, [this, action] { Dispatch(&TForm1::ColourMapClick, action); });
     }
     // The menu's ticks show the map of the quantity shown; both maps are kept.
-    const auto nameOf = [](TColourMap map) {
-        for (const TColourMapName& entry : cColourMapNames)
-            if (entry.map == map) return QString::fromLatin1(entry.name);
-        return QString();
-    };
     RememberValue(
-        QStringLiteral("ColourMap"), [this, nameOf] { return QVariant(nameOf(FColourMap)); },
+        QStringLiteral("ColourMap"), [this] { return QVariant(ColourMapName(FColourMap)); },
         [this](const QVariant& value) {
             FColourMap = ColourMapNamed(value.toString()).value_or(FColourMap);
             ShowColourMapChecks();
         });
     RememberValue(
         QStringLiteral("PhaseColourMap"),
-        [this, nameOf] { return QVariant(FPhaseColourMap ? nameOf(*FPhaseColourMap) : QString()); },
+        [this] { return QVariant(FPhaseColourMap ? ColourMapName(*FPhaseColourMap) : QString()); },
         [this](const QVariant& value) {
             FPhaseColourMap = ColourMapNamed(value.toString());  // none: the automatic choice
             ShowColourMapChecks();

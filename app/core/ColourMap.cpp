@@ -123,6 +123,13 @@ QRgb Opaque(std::uint32_t rgb)
 
 }  // namespace
 
+QString ColourMapName(TColourMap map)
+{
+    for (const TColourMapName& entry : cColourMapNames)
+        if (entry.map == map) return QString::fromLatin1(entry.name);
+    return {};
+}
+
 std::optional<TColourMap> ColourMapNamed(const QString& name)
 {
     for (const TColourMapName& entry : cColourMapNames)

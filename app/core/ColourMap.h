@@ -38,6 +38,8 @@ inline constexpr TColourMapName cColourMapNames[] = {
 
 // The map --colormap names, if any.
 std::optional<TColourMap> ColourMapNamed(const QString& name);
+// And back: the name --colormap takes for the map.
+QString ColourMapName(TColourMap map);
 
 // Where a bin has no value worth showing (its phase hidden): a neutral grey
 // that none of the coloured maps uses, and the grey map's own mid-grey.

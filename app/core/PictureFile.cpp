@@ -22,8 +22,7 @@ EInvalidGraphic Unreadable(const QString& path, const QString& reason)
 
 void CheckSize(const QString& path, QSize size, int maxShortSide = cMaxPictureSide)
 {
-    if (std::min(size.width(), size.height()) <= maxShortSide && qint64{size.width()} * size.height() <= cMaxPicturePixels)
-        return;
+    if (PictureSizeTaken(size, maxShortSide)) return;
     throw EInvalidGraphic(QStringLiteral("Picture \"%1\" is %2 x %3 pixels, too large: the demo takes at most %4 "
                                          "pixels on the shorter side and %5 pixels in all")
                               .arg(path)
@@ -95,6 +94,11 @@ QImage GreyByLuminance(const QImage& decoded)
 }
 
 }  // namespace
+
+bool PictureSizeTaken(QSize size, int maxShortSide)
+{
+    return std::min(size.width(), size.height()) <= maxShortSide && qint64{size.width()} * size.height() <= cMaxPicturePixels;
+}
 
 QImage LoadPicture(const QString& fileName)
 {

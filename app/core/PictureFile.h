@@ -12,6 +12,10 @@ constexpr qint64 cMaxPicturePixels = qint64{8192} * 8192;
 // The longest picture file read: 8192 x 8192 pixels of 64 bits and more.
 constexpr qint64 cMaxPictureFileBytes = qint64{1} << 30;
 
+// Whether a picture of that size is taken: its shorter side at most
+// maxShortSide, all its pixels at most cMaxPicturePixels.
+bool PictureSizeTaken(QSize size, int maxShortSide = cMaxPictureSide);
+
 // Each reads the file once, whole, and checks and decodes those bytes:
 // a file that changes while it is read is decoded as it was read.
 // Reads the file into an 8-bit grey image (Format_Grayscale8), each pixel
