@@ -13,27 +13,53 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]
 
 jobs=$(nproc)
 
-echo "== Optimised build"
+# Each stage's wall time, printed at the end (and on a failure, up to it).
+stage_names=() stage_seconds=() stage_start=$SECONDS
+stage() {
+    finish_stage
+    echo "== $1"
+    stage_names+=("$1")
+    stage_start=$SECONDS
+}
+finish_stage() {
+    [ ${#stage_names[@]} -gt ${#stage_seconds[@]} ] && stage_seconds+=($((SECONDS - stage_start)))
+    return 0
+}
+print_stage_times() {
+    finish_stage
+    echo "== Stage times"
+    local i
+    for i in "${!stage_seconds[@]}"; do
+        printf '%6d s  %s\n' "${stage_seconds[$i]}" "${stage_names[$i]}"
+    done
+    printf '%6d s  in all\n' "$SECONDS"
+}
+trap print_stage_times EXIT
+
+stage "Optimised build"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFFT_WERROR=ON -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON \
     >/dev/null
 cmake --build build-test -j"$jobs"
+stage "Optimised tests"
 (cd build-test && ctest --output-on-failure -j"$jobs")
 
-echo "== Engine and toolkit built with Clang"
+stage "Engine and toolkit built with Clang"
 # The engine_source_build and library tests are left out here: the optimised
 # build's ran them with clang++ too, against that build's reference bits.
 cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFFT_WERROR=ON \
     -DFFT_BUILD_APP=OFF -DFFT_BUILD_TESTS=ON >/dev/null
 cmake --build build-clang -j"$jobs" --target engine_tests engine_allocation_tests toolkit_tests
+stage "Clang tests"
 (cd build-clang && ctest --output-on-failure -j"$jobs" -E '^(engine_source_build\.|library_)')
 
-echo "== Sanitizer build (ASan + UBSan)"
+stage "Sanitizer build (ASan + UBSan)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFFT_WERROR=ON -DFFT_SANITIZE=ON \
     -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON >/dev/null
 cmake --build build-asan -j"$jobs"
+stage "Sanitizer tests"
 (cd build-asan && ctest --output-on-failure -j"$jobs")
 
-echo "== Fuzzing the picture loader (libFuzzer, ASan + UBSan, 60 s)"
+stage "Fuzzing the picture loader (libFuzzer, ASan + UBSan, 60 s)"
 cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j"$jobs" --target picture_loader_fuzzer
 fuzz/run.sh build-fuzz/picture_loader_fuzzer 60 build-fuzz/run
