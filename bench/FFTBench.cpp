@@ -15,6 +15,8 @@
 //   fft1d/<contender>/<N>                    ForwardFFT, ForwardFFT with TTwiddles::CorrectlyRounded,
 //                                            fftw_execute, kissfft<double>::transform
 //   fft2d/<contender>/<n>x<n>/threads:<t>    FFT2D, fftw_execute of a 2-D plan
+//   rfft1d/<contender>/<N>                   RealForwardFFT's plan, fftw_execute of an r2c plan
+//   rfft2d/<contender>/<n>x<n>/threads:<t>   TFFTPlan::RealForward2D, fftw_execute of a 2-D r2c plan
 // with <contender> one of engine, accurate (1-D only), fftw, kissfft. Counters: Mflop (shown per
 // second: 5 N log2 N per microsecond, N the number of points), max_rel_diff
 // (max |y - y_fftw| / max |y_fftw|) and thread_count (the threads the
@@ -47,10 +49,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/FFTPlan.h"
 #include "engine/FFTs.h"
 #include "toolkit/FFT_KEP.h"
 
@@ -64,6 +68,9 @@ constexpr std::int32_t c1DLengths[] = {8,    64,    256,   384,    480,    1000,
                                        2048, 2310,  3000,  4096,   15625,  46656,  65536,   100000,  262144,
                                        531441, 1000000, 1048576, 1042441};
 constexpr std::int32_t c2DSizes[] = {256, 1024, 2048};
+// Real transforms: the lengths and sizes they are to match FFTW's r2c at.
+constexpr std::int32_t cReal1DLengths[] = {64, 256, 1000, 1024, 4096, 65536, 1048576};
+constexpr std::int32_t cReal2DSizes[] = {1024, 2048};
 constexpr std::int32_t c2DThreadCounts[] = {1, 2};
 
 // Transforms of at least this many points get their own repetition count.
@@ -381,6 +388,102 @@ void Fftw2DForward(benchmark::State& state, std::int32_t n, std::int32_t threads
 }
 
 // ---------------------------------------------------------------------------
+// Real-input forward transforms, out of place (FFTW's r2c keeps its input
+// out of place), N/2 + 1 outputs per row.
+
+struct RealInput {
+    std::vector<double> values;      // the real parts of the complex input, row-major for 2-D
+    std::vector<Complex> reference;  // FFTW's r2c of values: rows of n/2 + 1
+};
+
+const RealInput& GetRealInput(std::int32_t rows, std::int32_t length)
+{
+    static std::map<std::pair<std::int32_t, std::int32_t>, std::unique_ptr<RealInput>> cache;
+    auto& slot = cache[{rows, length}];
+    if (!slot) {
+        slot = std::make_unique<RealInput>();
+        const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(length);
+        const std::size_t halfCount = static_cast<std::size_t>(rows) * static_cast<std::size_t>(length / 2 + 1);
+        const std::vector<TComplex> c = MakeInput(count, 0x2EA10000ull + count);
+        slot->values.resize(count);
+        for (std::size_t i = 0; i < count; ++i) slot->values[i] = c[i].Re;
+        std::vector<double> in = slot->values;
+        FftwArray out = AllocateFftw(halfCount);
+        fftw_plan_with_nthreads(1);
+        FftwPlan plan =
+            CheckedPlan(rows == 1 ? fftw_plan_dft_r2c_1d(length, in.data(), out.get(), FFTW_ESTIMATE)
+                                  : fftw_plan_dft_r2c_2d(rows, length, in.data(), out.get(), FFTW_ESTIMATE));
+        fftw_execute(plan.get());
+        slot->reference.resize(halfCount);
+        for (std::size_t i = 0; i < halfCount; ++i) slot->reference[i] = Complex(out[i][0], out[i][1]);
+    }
+    return *slot;
+}
+
+void EngineReal(benchmark::State& state, std::int32_t rows, std::int32_t n, std::int32_t threadCount)
+{
+    Guarded(state, [&] {
+        const RealInput& input = GetRealInput(rows, n);
+        const EngineThreads threads(threadCount);
+        std::vector<TComplex> out(input.reference.size(), TComplex{0.0, 0.0});
+        const auto plan = CachedFFTPlan(n);
+        auto transform = [&] {
+            if (rows == 1)
+                plan->RealForward(input.values.data(), out.data());
+            else
+                plan->RealForward2D(input.values.data(), out.data());
+        };
+        transform();  // the real tables and the scratch, untimed
+        for (auto _ : state) {
+            transform();
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
+        Report(state, static_cast<double>(rows) * n,
+               MaxRelativeDifference(input.reference, [&](std::size_t i) { return Complex(out[i].Re, out[i].Im); }),
+               threads.Count());
+    });
+}
+
+struct FftwReal {
+    std::vector<double> in;
+    FftwArray out;
+    FftwPlan plan;
+};
+
+void FftwRealForward(benchmark::State& state, std::int32_t rows, std::int32_t n, std::int32_t threads)
+{
+    Guarded(state, [&] {
+        const RealInput& input = GetRealInput(rows, n);
+        static std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::unique_ptr<FftwReal>> cache;
+        auto& slot = cache[{rows, n, threads}];
+        if (!slot) {
+            slot = std::make_unique<FftwReal>();
+            slot->in.assign(input.values.size(), 0.0);
+            slot->out = AllocateFftw(input.reference.size());
+            fftw_plan_with_nthreads(threads);
+            // FFTW_MEASURE overwrites both arrays while planning: input after.
+            double* in = slot->in.data();
+            fftw_complex* out = slot->out.get();
+            slot->plan = CheckedPlan(rows == 1 ? fftw_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE)
+                                               : fftw_plan_dft_r2c_2d(rows, n, in, out, FFTW_MEASURE));
+            fftw_plan_with_nthreads(1);
+            slot->in = input.values;
+        }
+        FftwReal& f = *slot;
+        for (auto _ : state) {
+            fftw_execute(f.plan.get());
+            benchmark::DoNotOptimize(f.out.get());
+            benchmark::ClobberMemory();
+        }
+        Report(state, static_cast<double>(rows) * n,
+               MaxRelativeDifference(input.reference,
+                                     [&](std::size_t i) { return Complex(f.out[i][0], f.out[i][1]); }),
+               threads);
+    });
+}
+
+// ---------------------------------------------------------------------------
 // Registration and options
 
 // Times are real (wall-clock) times; the CPU time is that of the whole
@@ -423,6 +526,28 @@ void RegisterAll(const Options& options)
                       options);
             Configure(benchmark::RegisterBenchmark(Name("fft2d/fftw", suffix).c_str(), Fftw2DForward, n, t), points,
                       options);
+        }
+    }
+}
+
+void RegisterReal(const Options& options)
+{
+    for (const std::int32_t n : cReal1DLengths) {
+        const std::string size = std::to_string(n);
+        Configure(benchmark::RegisterBenchmark(Name("rfft1d/engine/", size).c_str(), EngineReal, 1, n, 1), n,
+                  options);
+        Configure(benchmark::RegisterBenchmark(Name("rfft1d/fftw/", size).c_str(), FftwRealForward, 1, n, 1), n,
+                  options);
+    }
+    for (const std::int32_t n : cReal2DSizes) {
+        const double points = static_cast<double>(n) * n;
+        const std::string side = std::to_string(n);
+        for (const std::int32_t t : c2DThreadCounts) {
+            const std::string suffix = Name("/", side, "x", side, "/threads:", std::to_string(t));
+            Configure(benchmark::RegisterBenchmark(Name("rfft2d/engine", suffix).c_str(), EngineReal, n, n, t),
+                      points, options);
+            Configure(benchmark::RegisterBenchmark(Name("rfft2d/fftw", suffix).c_str(), FftwRealForward, n, n, t),
+                      points, options);
         }
     }
 }
@@ -470,6 +595,7 @@ int main(int argc, char** argv)
         return 1;
     }
     RegisterAll(options);
+    RegisterReal(options);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

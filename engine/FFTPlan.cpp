@@ -8,6 +8,7 @@
 #include "engine/FFTs.h"
 #include "engine/detail/FloatFlagGuard.h"
 #include "engine/detail/PlanTables.h"
+#include "engine/detail/RealTables.h"
 #include "engine/detail/Workspace.h"
 
 using namespace fft_detail;
@@ -66,15 +67,19 @@ void TFFTPlan::Inverse2D(TComplex* matrix) const
 
 void TFFTPlan::Execute(const TComplex* X, TComplex* Y, bool inverse) const
 {
+    FloatFlagGuard flags;
+    const int raised = Run(X, Y, inverse);
+    flags.Check(raised);
+}
+
+int TFFTPlan::Run(const TComplex* X, TComplex* Y, bool inverse) const
+{
     const TPlanTables& t = *tables_;
     const Executors& exec = ChosenExecutors();  // once: the buffers are sized for its lanes
     if (t.passes.size() == 1) {  // one butterfly in registers: no scratch, no threads
         const PlanView view = t.View(1);
-        FloatFlagGuard flags;
         static constexpr Workspace kNoScratch{};
-        const int raised = exec.one(view, X, Y, inverse, kNoScratch);
-        flags.Check(raised);
-        return;
+        return exec.one(view, X, Y, inverse, kNoScratch);
     }
     const int threads = n_ >= kThreaded1D ? std::min(FFTThreadCount(), kMaxWorkers) : 1;
     const std::size_t run =
@@ -85,9 +90,13 @@ void TFFTPlan::Execute(const TComplex* X, TComplex* Y, bool inverse) const
     const std::size_t laneDoubles = run > 0 ? 2 * exec.lanes * run + kLaneSkew : 0;
     const Workspace ws = w.Prepare(static_cast<std::size_t>(n_), laneDoubles, threads);
     const PlanView view = t.View(threads);
-    FloatFlagGuard flags;
-    const int raised = exec.one(view, X, Y, inverse, ws);
-    flags.Check(raised);
+    return exec.one(view, X, Y, inverse, ws);
+}
+
+int TFFTPlan::ThreadsFor2D() const
+{
+    const std::int64_t elements = static_cast<std::int64_t>(n_) * n_;
+    return elements >= kThreaded2D ? std::min(FFTThreadCount(), kMaxWorkers) : 1;
 }
 
 TComplex* const* TFFTPlan::RowsOf(TComplex* matrix) const
@@ -100,8 +109,7 @@ TComplex* const* TFFTPlan::RowsOf(TComplex* matrix) const
 
 void TFFTPlan::ExecuteRows(TComplex* const* rows, bool inverse) const
 {
-    const std::int64_t elements = static_cast<std::int64_t>(n_) * n_;
-    const int threads = elements >= kThreaded2D ? std::min(FFTThreadCount(), kMaxWorkers) : 1;
+    const int threads = ThreadsFor2D();
     const Executors& exec = ChosenExecutors();
     // The matrix is transformed inside its own rows: lane buffers are all the scratch.
     const Workspace ws = ThisThreadScratch().PrepareLanes(2 * static_cast<std::size_t>(exec.lanes) * n_ + kLaneSkew, threads);

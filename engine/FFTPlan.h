@@ -8,11 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "engine/Complex.h"
 
 namespace fft_detail {
 struct TPlanTables;
+struct TRealTables;
 }
 
 // How a plan makes its twiddle factors, roots and butterfly constants.
@@ -63,8 +65,43 @@ public:
     void Forward2DRows(TComplex* const* rows) const;
     void Inverse2DRows(TComplex* const* rows) const;
 
+    // Real transforms, N = Length(). They are not the pass-by-pass algorithm
+    // and give bits of their own (docs/engine.md: real transforms), equally the
+    // same on every vector path, at every thread count and with every compiler.
+    // - RealForward: Y[k] = sum_j x[j] * exp(-2*pi*i*j*k/N) for k = 0 .. N/2
+    //   (integer division): the N/2 + 1 values that determine the rest,
+    //   Y[N-k] = conj Y[k]. Reads x[0..N-1], writes Y[0..N/2].
+    // - RealInverse: x[j] = (1/N) * sum_k Y[k] * exp(2*pi*i*j*k/N) over the
+    //   whole spectrum that Y[0..N/2] determines. The imaginary parts of Y[0]
+    //   and, for even N, Y[N/2] are taken as zero (as FFTW does): a real
+    //   signal's are. Reads Y[0..N/2], writes x[0..N-1].
+    // - RealForward2D / RealInverse2D: the same in two dimensions on a
+    //   row-major N x N real matrix x and its N x (N/2 + 1) half spectrum Y
+    //   (row i at Y + i * (N/2 + 1), columns k = 0 .. N/2); the inverse is
+    //   scaled by 1/N per dimension. It takes the imaginary parts of the
+    //   spectra of the column-transformed rows at k = 0 and, for even N,
+    //   k = N/2 as zero: a real matrix's are.
+    // - The input and output must not overlap; the input is only read.
+    // - Errors as for Forward / Inverse; the output is then written all the same.
+    // - Even lengths in 1-D use correctly rounded twiddles whatever Twiddles()
+    //   says; odd lengths and the 2-D forms use the plan's own.
+    // - The first real call of a plan makes its real tables (even N: the plan
+    //   of N/2 points and N/2 + 1 factors, about 21 bytes per point, not
+    //   counted in Bytes()). Later calls allocate nothing but what a first
+    //   call of that size on the thread did (odd lengths and the inverse 2-D
+    //   transform use scratch of the thread, freed after the call when above
+    //   80 MiB; the inverse 2-D keeps a copy of Y there).
+    void RealForward(const double* x, TComplex* Y) const;
+    void RealInverse(const TComplex* Y, double* x) const;
+    void RealForward2D(const double* x, TComplex* Y) const;
+    void RealInverse2D(const TComplex* Y, double* x) const;
+
 private:
     void Execute(const TComplex* X, TComplex* Y, bool inverse) const;
+    // Execute without the floating-point guard: returns the flags raised on other threads.
+    int Run(const TComplex* X, TComplex* Y, bool inverse) const;
+    int ThreadsFor2D() const;
+    const fft_detail::TRealTables& RealTables() const;
     void ExecuteRows(TComplex* const* rows, bool inverse) const;
     // Pointers to the matrix's rows, kept by the calling thread.
     TComplex* const* RowsOf(TComplex* matrix) const;
@@ -73,6 +110,9 @@ private:
     TTwiddles twiddles_;
     std::unique_ptr<const fft_detail::TPlanTables> tables_;
     std::size_t bytes_ = 0;
+    // Made by the first real transform; a plan stays usable by several threads.
+    mutable std::once_flag realOnce_;
+    mutable std::unique_ptr<const fft_detail::TRealTables> real_;
 };
 
 // A shared plan for length n and twiddles from a small cache; results never

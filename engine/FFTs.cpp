@@ -50,3 +50,39 @@ void InverseFFT(const TComplex* X, TComplex* Y, std::int32_t N)
 {
     InverseFFT(X, Y, N, TTwiddles::Chained);
 }
+
+namespace {
+
+// The cached plan of N for a real transform, or null for N == 0.
+const TFFTPlan* RealPlanFor(std::int32_t N, std::shared_ptr<const TFFTPlan>& keep)
+{
+    if (N < 0) throw std::invalid_argument("FFT length must not be negative");
+    if (N == 0) return nullptr;
+    return &fft_detail::PlanForCall(N, TTwiddles::Chained, keep);
+}
+
+}  // namespace
+
+void RealForwardFFT(const double* x, TComplex* Y, std::int32_t N)
+{
+    std::shared_ptr<const TFFTPlan> keep;
+    if (const TFFTPlan* plan = RealPlanFor(N, keep)) plan->RealForward(x, Y);
+}
+
+void RealInverseFFT(const TComplex* Y, double* x, std::int32_t N)
+{
+    std::shared_ptr<const TFFTPlan> keep;
+    if (const TFFTPlan* plan = RealPlanFor(N, keep)) plan->RealInverse(Y, x);
+}
+
+void RealForwardFFT2D(const double* x, TComplex* Y, std::int32_t n)
+{
+    std::shared_ptr<const TFFTPlan> keep;
+    if (const TFFTPlan* plan = RealPlanFor(n, keep)) plan->RealForward2D(x, Y);
+}
+
+void RealInverseFFT2D(const TComplex* Y, double* x, std::int32_t n)
+{
+    std::shared_ptr<const TFFTPlan> keep;
+    if (const TFFTPlan* plan = RealPlanFor(n, keep)) plan->RealInverse2D(Y, x);
+}

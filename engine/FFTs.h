@@ -54,3 +54,14 @@ void InverseFFT(const TComplex* X, TComplex* Y, std::int32_t N);
 // above use TTwiddles::Chained, CorrectlyRounded is the accurate flavour.
 void ForwardFFT(const TComplex* X, TComplex* Y, std::int32_t N, TTwiddles twiddles);
 void InverseFFT(const TComplex* X, TComplex* Y, std::int32_t N, TTwiddles twiddles);
+
+// Real transforms through the plan cache: TFFTPlan's RealForward /
+// RealInverse (N points; Y holds N/2 + 1 values) and RealForward2D /
+// RealInverse2D (an n x n real matrix and its n x (n/2 + 1) half spectrum),
+// with their contracts. N == 0 does nothing; N < 0 and refused lengths raise
+// as ForwardFFT does. Their bits are their own, not the pass-by-pass
+// algorithm's (docs/engine.md: real transforms).
+void RealForwardFFT(const double* x, TComplex* Y, std::int32_t N);
+void RealInverseFFT(const TComplex* Y, double* x, std::int32_t N);
+void RealForwardFFT2D(const double* x, TComplex* Y, std::int32_t n);
+void RealInverseFFT2D(const TComplex* Y, double* x, std::int32_t n);

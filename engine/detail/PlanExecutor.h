@@ -62,25 +62,38 @@ struct Workspace {
 // Each returns the floating-point exception flags raised on any thread.
 using Execute1DFn = int (*)(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, const Workspace&);
 using Execute2DFn = int (*)(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
+// The real 2-D transforms: x is the n x n real matrix, row-major; rows are
+// the n rows of n/2 + 1 values of the half spectrum (the inverse's are its
+// scratch: the columns are transformed in them).
+using ExecuteReal2DFn = int (*)(const PlanView&, const double* x, TComplex* const* rows, const Workspace&);
+using ExecuteRealInverse2DFn = int (*)(const PlanView&, TComplex* const* rows, double* x, const Workspace&);
 
 namespace portable {
 int Execute1D(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, const Workspace&);
 int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
+int ExecuteReal2D(const PlanView&, const double* x, TComplex* const* rows, const Workspace&);
+int ExecuteRealInverse2D(const PlanView&, TComplex* const* rows, double* x, const Workspace&);
 }  // namespace portable
 
 namespace avx2 {
 int Execute1D(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, const Workspace&);
 int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
+int ExecuteReal2D(const PlanView&, const double* x, TComplex* const* rows, const Workspace&);
+int ExecuteRealInverse2D(const PlanView&, TComplex* const* rows, double* x, const Workspace&);
 }  // namespace avx2
 
 namespace avx512 {
 int Execute1D(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, const Workspace&);
 int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
+int ExecuteReal2D(const PlanView&, const double* x, TComplex* const* rows, const Workspace&);
+int ExecuteRealInverse2D(const PlanView&, TComplex* const* rows, double* x, const Workspace&);
 }  // namespace avx512
 
 struct Executors {
     Execute1DFn one;
     Execute2DFn two;
+    ExecuteReal2DFn real2D;
+    ExecuteRealInverse2DFn realInverse2D;
     int lanes;  // of the vectors, for the size of the lane buffers
 };
 

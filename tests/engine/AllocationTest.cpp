@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/FFTPlan.h"
 #include "engine/FFTs.h"
@@ -128,6 +129,38 @@ TEST_P(Allocation, LaterCallsOfOneLengthAllocateNothing)
                   }),
                   0)
             << "n = " << n;
+    }
+}
+
+TEST_P(Allocation, LaterRealCallsOfOneLengthAllocateNothing)
+{
+    for (std::int32_t n : kLengths) {
+        std::vector<double> x(static_cast<std::size_t>(n), 0.5), back(x.size());
+        TComplexArray y(static_cast<std::size_t>(n / 2 + 1));
+        const auto plan = CachedFFTPlan(n);
+        RealForwardFFT(x.data(), y.data(), n);
+        RealInverseFFT(y.data(), back.data(), n);
+        EXPECT_EQ(AllocationsOf([&] {
+                      RealForwardFFT(x.data(), y.data(), n);
+                      RealInverseFFT(y.data(), back.data(), n);
+                      plan->RealForward(x.data(), y.data());
+                      plan->RealInverse(y.data(), back.data());
+                  }),
+                  0)
+            << "n = " << n;
+    }
+    for (std::int32_t n : {8, 101, 512}) {
+        std::vector<double> x(static_cast<std::size_t>(n) * n, 0.25), back(x.size());
+        TComplexArray y(static_cast<std::size_t>(n) * (n / 2 + 1));
+        const TFFTPlan plan(n);
+        plan.RealForward2D(x.data(), y.data());
+        plan.RealInverse2D(y.data(), back.data());
+        EXPECT_EQ(AllocationsOf([&] {
+                      plan.RealForward2D(x.data(), y.data());
+                      plan.RealInverse2D(y.data(), back.data());
+                  }),
+                  0)
+            << "2-D n = " << n;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/FFTPlan.h"
 #include "engine/FFTs.h"
@@ -64,6 +65,26 @@ const Entry kEntries[] = {
          const auto plan = CachedFFTPlan(static_cast<std::int32_t>(x.size()));
          TComplexArray y(x.size());
          plan->Forward(x.data(), y.data());
+     }},
+    {"RealForwardFFT of the real parts",
+     [](const TComplexArray& x) {
+         std::vector<double> r(x.size());
+         for (std::size_t j = 0; j < x.size(); ++j) r[j] = x[j].Re;
+         TComplexArray y(x.size() / 2 + 1);
+         RealForwardFFT(r.data(), y.data(), static_cast<std::int32_t>(x.size()));
+     }},
+    {"RealInverseFFT of the first half",
+     [](const TComplexArray& x) {
+         std::vector<double> r(x.size());
+         RealInverseFFT(x.data(), r.data(), static_cast<std::int32_t>(x.size()));
+     }},
+    {"2-D real, the real parts as every row",
+     [](const TComplexArray& x) {
+         const std::size_t n = x.size();
+         std::vector<double> m(n * n);
+         for (std::size_t i = 0; i < n * n; ++i) m[i] = x[i % n].Re;
+         TComplexArray y(n * (n / 2 + 1));
+         CachedFFTPlan(static_cast<std::int32_t>(n))->RealForward2D(m.data(), y.data());
      }},
     {"2-D, the input as every row",
      [](const TComplexArray& x) {

@@ -1,0 +1,19 @@
+// What a plan adds for its real transforms, made by the first of them.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Complex.h"
+#include "engine/FFTPlan.h"
+
+namespace fft_detail {
+
+struct TRealTables {
+    // Even lengths: the plan of N/2 points and w^k = exp(-2*pi*i*k/N) =
+    // wr[k] + i wi[k], k = 0 .. N/2, each the double nearest to its exact value.
+    std::unique_ptr<const TFFTPlan> half;
+    std::vector<double> wr, wi;
+};
+
+}  // namespace fft_detail
