@@ -44,7 +44,7 @@
 #include "ImageView.h"
 #include "UnitMain_KEP.h"
 #include "core/ProcessSettings.h"
-#include "engine/FFTs.h"
+#include "core/EngineNames.h"
 
 namespace {
 

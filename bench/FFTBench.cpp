@@ -58,6 +58,8 @@
 #include "engine/FFTs.h"
 #include "toolkit/FFT_KEP.h"
 
+using namespace fftkep;
+
 namespace {
 
 using Complex = std::complex<double>;

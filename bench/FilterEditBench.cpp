@@ -13,11 +13,11 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/FilteredRun.h"
 #include "core/MaskTools.h"
-#include "engine/FFTPlan.h"
-#include "engine/FFTSettings.h"
+#include "core/EngineNames.h"
 
 namespace {
 
@@ -67,11 +67,13 @@ void FilterEdit(benchmark::State& state, int n, int threads)
 void InverseOnly(benchmark::State& state, int n, int threads)
 {
     SetFFTThreadCount(threads);
-    TComplex2DArray values = Source(n).spectrum;
-    FFT2D(cInverse, n, values);
+    const TComplexArray spectrum = Source(n).spectrum;
+    std::vector<double> values(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+    const auto plan = CachedFFTPlan(n);
+    plan->RealInverse2D(spectrum.data(), values.data());
     for (auto _ : state) {
-        FFT2D(cInverse, n, values);
-        benchmark::DoNotOptimize(values[0].data());
+        plan->RealInverse2D(spectrum.data(), values.data());
+        benchmark::DoNotOptimize(values.data());
     }
     state.counters["engine_threads"] = FFTThreadCount();
 }

@@ -25,6 +25,8 @@
 
 #include "engine/FFTs.h"
 
+using namespace fftkep;
+
 namespace {
 
 struct LComplex {

@@ -6,9 +6,13 @@
 // same IEEE operations and additionally report overflow and invalid operations.
 #pragma once
 
+namespace fftkep {
+
 struct TComplex {
     double Re;
     double Im;
 };
 
 inline TComplex MakeComplex(double re, double im) { return TComplex{re, im}; }
+
+}  // namespace fftkep

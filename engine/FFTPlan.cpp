@@ -1,4 +1,4 @@
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include "engine/FFTPlan.h"
 
@@ -10,6 +10,8 @@
 #include "engine/detail/PlanTables.h"
 #include "engine/detail/RealTables.h"
 #include "engine/detail/Workspace.h"
+
+namespace fftkep {
 
 using namespace fft_detail;
 
@@ -118,3 +120,5 @@ void TFFTPlan::ExecuteRows(TComplex* const* rows, bool inverse) const
     const int raised = exec.two(view, rows, inverse, ws);
     flags.Check(raised);
 }
+
+}  // namespace fftkep

@@ -12,6 +12,8 @@
 
 #include "engine/Complex.h"
 
+namespace fftkep {
+
 namespace fft_detail {
 struct TPlanTables;
 struct TRealTables;
@@ -128,3 +130,5 @@ std::shared_ptr<const TFFTPlan> CachedFFTPlan(std::int32_t n, TTwiddles twiddles
 std::size_t SetFFTPlanCacheLimit(std::size_t bytes);
 // Bytes of the plans the cache holds.
 std::size_t FFTPlanCacheBytes();
+
+}  // namespace fftkep

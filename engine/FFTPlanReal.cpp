@@ -1,4 +1,4 @@
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 // The real transforms of a plan. An even length N goes through the complex
 // transform of N/2 points, z[j] = x[2j] + i x[2j+1], whose spectrum Z gives
@@ -19,6 +19,8 @@
 #include "engine/detail/RealTables.h"
 #include "engine/detail/RoundedTrig.h"
 #include "engine/detail/Workspace.h"
+
+namespace fftkep {
 
 using namespace fft_detail;
 
@@ -194,3 +196,5 @@ void TFFTPlan::RealInverse2D(const TComplex *Y, double *x) const
     const int raised = exec.realInverse2D(view, w.rows.data(), x, ws);
     flags.Check(raised);
 }
+
+}  // namespace fftkep

@@ -1,4 +1,4 @@
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include "engine/FFTSettings.h"
 
@@ -8,6 +8,8 @@
 #include "engine/detail/PlanExecutor.h"
 #include "engine/detail/ThreadPool.h"
 #include "engine/detail/Workspace.h"
+
+namespace fftkep {
 
 using namespace fft_detail;
 
@@ -89,3 +91,5 @@ std::size_t FFTScratchBytes()
 {
     return ThisThreadScratch().Bytes();
 }
+
+}  // namespace fftkep

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace fftkep {
+
 // Number of threads one transform may use (1 .. hardware threads); by
 // default the cores the process may run on. Values outside are clamped.
 // Small transforms use one thread whatever the setting.
@@ -20,3 +22,5 @@ bool SetFFTVectorPath(TVectorPath path);
 // Bytes of scratch the calling thread keeps between transforms. A call whose
 // scratch exceeded 80 MiB frees it before returning.
 std::size_t FFTScratchBytes();
+
+}  // namespace fftkep

@@ -1,4 +1,4 @@
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include "engine/FFTs.h"
 
@@ -6,6 +6,8 @@
 
 #include "engine/detail/Factorization.h"
 #include "engine/detail/PlanForCall.h"
+
+namespace fftkep {
 
 const char* const sFFTPrimeFactorTooLarge =
     "Prime factor for FFT length too large. Change value for cMaxPrimeFactor in FFTs unit";
@@ -86,3 +88,5 @@ void RealInverseFFT2D(const TComplex* Y, double* x, std::int32_t n)
     std::shared_ptr<const TFFTPlan> keep;
     if (const TFFTPlan* plan = RealPlanFor(n, keep)) plan->RealInverse2D(Y, x);
 }
+
+}  // namespace fftkep

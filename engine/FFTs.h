@@ -1,5 +1,6 @@
 // Unit FFTs: the mixed-radix transform engine. This header and the ones it
-// includes are the engine's whole public interface; engine/detail/ is not.
+// includes are the engine's whole public interface, in namespace fftkep;
+// engine/detail/ (namespace fftkep::fft_detail) is not.
 //
 // ForwardFFT computes Y[k] = sum_j X[j] * exp(-2*pi*i*j*k/N), unscaled;
 // InverseFFT the conjugate kernel scaled by 1/N. Every N >= 1 whose prime
@@ -22,6 +23,8 @@
 #include "engine/FFTPlan.h"
 #include "engine/FFTSettings.h"
 #include "engine/MathErrors.h"
+
+namespace fftkep {
 
 // The largest prime factor a length may have.
 constexpr std::int32_t cMaxPrimeFactor = 1021;
@@ -65,3 +68,5 @@ void RealForwardFFT(const double* x, TComplex* Y, std::int32_t N);
 void RealInverseFFT(const TComplex* Y, double* x, std::int32_t N);
 void RealForwardFFT2D(const double* x, TComplex* Y, std::int32_t n);
 void RealInverseFFT2D(const TComplex* Y, double* x, std::int32_t n);
+
+}  // namespace fftkep

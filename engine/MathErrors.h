@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace fftkep {
+
 // Any error of the system that carries a message.
 class Exception : public std::runtime_error {
 public:
@@ -30,3 +32,5 @@ class EOverflow : public EMathError {
 public:
     EOverflow() : EMathError("Floating point overflow") {}
 };
+
+}  // namespace fftkep

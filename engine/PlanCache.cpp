@@ -1,6 +1,6 @@
 // The plans ForwardFFT and InverseFFT use: a small cache shared by all
 // threads, and each thread's last plan.
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include <cstddef>
 #include <iterator>
@@ -10,6 +10,8 @@
 
 #include "engine/FFTPlan.h"
 #include "engine/detail/PlanForCall.h"
+
+namespace fftkep {
 
 namespace {
 
@@ -115,3 +117,5 @@ std::size_t FFTPlanCacheBytes()
     std::lock_guard<std::mutex> lock(cache.mutex);
     return cache.bytes;
 }
+
+}  // namespace fftkep

@@ -7,6 +7,8 @@
 
 #include "engine/MathErrors.h"
 
+namespace fftkep {
+
 namespace checked {
 
 inline double Result(double r, double a, double b)
@@ -29,3 +31,5 @@ inline double Div(double a, double b)
 }
 
 }  // namespace checked
+
+}  // namespace fftkep

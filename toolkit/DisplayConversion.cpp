@@ -1,5 +1,5 @@
 // Reduction of complex results to grey levels 0..255.
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include <cmath>
 #include <cstdint>
@@ -7,6 +7,8 @@
 
 #include "toolkit/CheckedArithmetic.h"
 #include "toolkit/FFT_KEP.h"
+
+namespace fftkep {
 
 namespace {
 
@@ -143,3 +145,5 @@ void ScaleToBytes2D(const TComplex2DArray& M, const TDisplayRange& measured, TBy
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) Bytes[i][j] = range.Scale(Quantity(M[i][j], kind));
 }
+
+}  // namespace fftkep

@@ -1,9 +1,11 @@
 // Complex value operations of the toolkit: the engine's arithmetic, checked.
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include "toolkit/FFT_KEP.h"
 
 #include "toolkit/CheckedArithmetic.h"
+
+namespace fftkep {
 
 TComplex ComplexAdd(const TComplex& a, const TComplex& b)
 {
@@ -26,3 +28,5 @@ TComplex ComplexScale(const TComplex& a, double s)
 {
     return {checked::Mul(s, a.Re), checked::Mul(s, a.Im)};
 }
+
+}  // namespace fftkep

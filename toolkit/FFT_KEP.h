@@ -12,6 +12,8 @@
 #include "engine/Complex.h"
 #include "engine/MathErrors.h"
 
+namespace fftkep {
+
 // Arrays of values, rows of a matrix, and the display bytes 0..255. New
 // elements are zero.
 using TComplexArray = std::vector<TComplex>;
@@ -70,3 +72,5 @@ TDisplayRange DisplayRange1D(const TComplexArray& A, TOutputKind kind);
 void ScaleToBytes1D(const TComplexArray& A, const TDisplayRange& range, TByteDynArray& Bytes, TOutputKind kind);
 TDisplayRange DisplayRange2D(const TComplex2DArray& M, TOutputKind kind);
 void ScaleToBytes2D(const TComplex2DArray& M, const TDisplayRange& range, TByte2DArray& Bytes, TOutputKind kind);
+
+}  // namespace fftkep

@@ -1,9 +1,11 @@
 // Re-centring of spectra: the zero frequency moves from index 0 to the middle.
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include <stdexcept>
 
 #include "toolkit/FFT_KEP.h"
+
+namespace fftkep {
 
 void Reorder1D(TComplexArray& A)
 {
@@ -26,3 +28,5 @@ void Reorder2D(TComplex2DArray& M)
         }
     }
 }
+
+}  // namespace fftkep

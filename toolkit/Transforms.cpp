@@ -1,11 +1,13 @@
 // In-place 1-D and 2-D transforms by direction.
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include <stdexcept>
 #include <vector>
 
 #include "engine/FFTs.h"
 #include "toolkit/FFT_KEP.h"
+
+namespace fftkep {
 
 namespace {
 
@@ -45,3 +47,5 @@ void FFT2D(std::int8_t direction, std::int32_t count, TComplex2DArray& M)
     else
         plan->Inverse2DRows(rows.data());
 }
+
+}  // namespace fftkep

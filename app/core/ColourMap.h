@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "core/GreyPalette.h"
-#include "toolkit/FFT_KEP.h"
+#include "core/EngineNames.h"
 
 enum class TColourMap : std::uint8_t {
     Grey,       // byte i is grey i: the demos' own look

@@ -15,7 +15,7 @@
 #include "core/PictureRun.h"
 #include "core/RunRecord.h"
 #include "core/RunSettings.h"
-#include "toolkit/FFT_KEP.h"
+#include "core/EngineNames.h"
 
 struct TRunData;
 

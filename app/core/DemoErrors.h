@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QString>
 
-#include "engine/MathErrors.h"
+#include "core/EngineNames.h"
 
 // A text that is not a decimal integer.
 class EConvertError : public Exception {

@@ -1,6 +1,6 @@
 #include "core/EngineLengths.h"
 
-#include "engine/FFTs.h"
+#include "core/EngineNames.h"
 
 int NextAcceptedLength(int n)
 {

@@ -46,12 +46,9 @@ void WriteFilterData(const TFilterResult& result, const TFilterMask& mask, TSave
 {
     QIODevice& filtered = files.Open(cFilteredNpy);
     filtered.write(Header(mask.Width(), mask.Height()));
-    std::vector<double> row;
-    for (const TComplexArray& values : result.values) {
-        row.clear();
-        for (const TComplex& z : values) row.push_back(z.Re);
-        WriteNpyRow(filtered, row);
-    }
+    const std::size_t width = static_cast<std::size_t>(mask.Width());
+    for (int r = 0; r < mask.Height(); ++r)
+        WriteNpyRow(filtered, std::span<const double>(result.values.data() + r * width, width));
     QIODevice& weights = files.Open(cMaskNpy);
     weights.write(Header(mask.Width(), mask.Height()));
     for (int r = 0; r < mask.Height(); ++r) WriteNpyRow(weights, mask.Row(r));

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "core/DemoCore.h"
-#include "core/RunStages.h"
-#include "engine/FFTPlan.h"
-#include "engine/FFTSettings.h"
+#include "core/EngineNames.h"
 
 namespace {
 
@@ -60,52 +59,69 @@ void ForRowBlocks(std::size_t count, Rows rows)
 TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inputPalette)
 {
     if (record.dimensions == 0 || record.input.empty()) throw std::logic_error("no finished run to filter");
-    TRunData data(TRunSettings{}, record.dimensions);
-    data.bytes = record.input;
-    ToComplex(data);
-    TransformForward(data);
     TFilterSource source;
     source.dimensions = record.dimensions;
     source.input = record.input;
     source.palette = inputPalette.size() == cPaletteSize ? inputPalette : GreyTable();
-    source.spectrum = std::move(data.values);
+    const std::size_t width = static_cast<std::size_t>(source.Width());
+    const std::size_t height = static_cast<std::size_t>(source.Height());
+    std::vector<double> samples;
+    samples.reserve(width * height);
+    for (const TByteDynArray& row : record.input) samples.insert(samples.end(), row.begin(), row.end());
+    source.spectrum.resize(height * static_cast<std::size_t>(source.HalfWidth()));
+    const auto plan = CachedFFTPlan(static_cast<std::int32_t>(width));
+    if (source.dimensions == 1)
+        plan->RealForward(samples.data(), source.spectrum.data());
+    else
+        plan->RealForward2D(samples.data(), source.spectrum.data());
     return source;
 }
 
 void MultiplyByMask(TFilterData& data)
 {
-    const TComplex2DArray& spectrum = data.source.spectrum;
-    TComplex2DArray& values = data.result.values;
-    values.resize(spectrum.size());
-    ForRowBlocks(spectrum.size(), [&](std::size_t first, std::size_t last) {
+    const TFilterSource& source = data.source;
+    const std::size_t height = static_cast<std::size_t>(source.Height());
+    const std::size_t width = static_cast<std::size_t>(source.Width());
+    const std::size_t half = static_cast<std::size_t>(source.HalfWidth());
+    TComplexArray& product = data.result.product;
+    product.resize(source.spectrum.size());
+    ForRowBlocks(height, [&](std::size_t first, std::size_t last) {
         for (std::size_t r = first; r < last; ++r) {
+            // Row -r holds the weights at -k; a weight and its mirror
+            // averaged, as the real part of the full product would have them.
             const std::span<const double> weights = data.mask.Row(static_cast<int>(r));
-            const TComplexArray& from = spectrum[r];
-            TComplexArray& to = values[r];
-            to.resize(from.size());
-            for (std::size_t c = 0; c < from.size(); ++c) to[c] = {weights[c] * from[c].Re, weights[c] * from[c].Im};
+            const std::span<const double> mirror = data.mask.Row(static_cast<int>((height - r) % height));
+            const TComplex* from = source.spectrum.data() + r * half;
+            TComplex* to = product.data() + r * half;
+            for (std::size_t c = 0; c < half; ++c) {
+                const double w = (weights[c] + mirror[(width - c) % width]) * 0.5;
+                to[c] = {w * from[c].Re, w * from[c].Im};
+            }
         }
     });
 }
 
 void TransformBack(TFilterData& data)
 {
-    TComplex2DArray& values = data.result.values;
-    if (data.source.dimensions == 1)
-        FFT1D(cInverse, static_cast<std::int32_t>(values[0].size()), values[0]);
+    const TFilterSource& source = data.source;
+    std::vector<double>& values = data.result.values;
+    values.resize(static_cast<std::size_t>(source.Width()) * static_cast<std::size_t>(source.Height()));
+    const auto plan = CachedFFTPlan(static_cast<std::int32_t>(source.Width()));
+    if (source.dimensions == 1)
+        plan->RealInverse(data.result.product.data(), values.data());
     else
-        FFT2D(cInverse, static_cast<std::int32_t>(values.size()), values);
+        plan->RealInverse2D(data.result.product.data(), values.data());
 }
 
 void ShowFiltered(TFilterData& data)
 {
     const TFilterSource& source = data.source;
-    const TComplex2DArray& values = data.result.values;
+    const std::vector<double>& values = data.result.values;
     if (source.dimensions == 1) {
-        TByteDynArray filtered(values[0].size()), removed(values[0].size());
+        TByteDynArray filtered(values.size()), removed(values.size());
         for (std::size_t i = 0; i < filtered.size(); ++i) {
-            filtered[i] = FilteredByte(values[0][i].Re);
-            removed[i] = DifferenceByte(source.input[0][i], values[0][i].Re);
+            filtered[i] = FilteredByte(values[i]);
+            removed[i] = DifferenceByte(source.input[0][i], values[i]);
         }
         data.result.filtered = Plot(filtered);
         data.result.difference = Plot(removed);
@@ -121,16 +137,16 @@ void ShowFiltered(TFilterData& data)
         filteredRows.push_back(data.result.filtered.scanLine(r));
         removedRows.push_back(data.result.difference.scanLine(r));
     }
-    ForRowBlocks(values.size(), [&](std::size_t first, std::size_t last) {
+    const std::size_t width = static_cast<std::size_t>(source.Width());
+    ForRowBlocks(source.input.size(), [&](std::size_t first, std::size_t last) {
         for (std::size_t row = first; row < last; ++row) {
-            const TComplex* value = values[row].data();
+            const double* value = values.data() + row * width;
             const std::uint8_t* input = source.input[row].data();
             std::uint8_t* filtered = filteredRows[row];
             std::uint8_t* removed = removedRows[row];
-            const std::size_t count = values[row].size();
-            for (std::size_t c = 0; c < count; ++c) {
-                filtered[c] = FilteredByte(value[c].Re);
-                removed[c] = DifferenceByte(input[c], value[c].Re);
+            for (std::size_t c = 0; c < width; ++c) {
+                filtered[c] = FilteredByte(value[c]);
+                removed[c] = DifferenceByte(input[c], value[c]);
             }
         }
     });

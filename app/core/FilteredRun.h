@@ -14,6 +14,7 @@
 #include <QImage>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/FilterMask.h"
 #include "core/GreyPalette.h"
@@ -25,11 +26,14 @@ struct TFilterSource {
     // test photograph's own palette; grey for everything else).
     TByte2DArray input;
     TColorTable palette;
-    // Their forward spectrum, unshifted.
-    TComplex2DArray spectrum;
+    // Their forward spectrum, unshifted, as the real transform gives it: the
+    // columns k = 0 .. Width()/2 of every row (Height() rows of HalfWidth(),
+    // row-major); the others mirror them, X[-r][-k] = conj X[r][k].
+    TComplexArray spectrum;
 
     int Width() const { return input.empty() ? 0 : static_cast<int>(input[0].size()); }
     int Height() const { return static_cast<int>(input.size()); }
+    int HalfWidth() const { return Width() / 2 + 1; }
 };
 
 // From a finished run: its transformed bytes and their spectrum, computed
@@ -37,9 +41,13 @@ struct TFilterSource {
 TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inputPalette);
 
 struct TFilterResult {
-    // The inverse transform of mask x spectrum: Re is the filtered signal;
-    // Im is rounding noise for a conjugate-symmetric mask.
-    TComplex2DArray values;
+    // The product of the spectrum and the mask, made symmetric (the mean of
+    // the weights at k and -k), the real inverse transform's input.
+    TComplexArray product;
+    // The filtered signal: the real part of the inverse transform of mask x
+    // spectrum (what the symmetric mask gives exactly), Height() rows of
+    // Width() values, row-major.
+    std::vector<double> values;
     // 2-D: N x N bytes (Format_Indexed8) in the source's palette;
     // 1-D: the signal plotted as the input is, L x 256.
     QImage filtered;
@@ -79,7 +87,7 @@ struct TFilterStage {
 // this stage and the display split large pictures' rows between the threads
 // the engine may use (SetFFTThreadCount).
 void MultiplyByMask(TFilterData& data);
-// The inverse transform, scaled by 1/N, on the engine's threads.
+// The real inverse transform, scaled by 1/N per dimension, on the engine's threads.
 void TransformBack(TFilterData& data);
 // The real parts as display bytes, and what the filter removed, in one pass.
 void ShowFiltered(TFilterData& data);

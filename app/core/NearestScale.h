@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/GreySurface.h"
-#include "toolkit/FFT_KEP.h"
+#include "core/EngineNames.h"
 
 // The source index shown at position `shown` when `sourceSide` values are
 // shown on `shownSide` positions.

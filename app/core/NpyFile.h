@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "toolkit/FFT_KEP.h"
+#include "core/EngineNames.h"
 
 enum class TNpyType {
     Float64,     // '<f8'

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "core/ParsedValue.h"
-#include "toolkit/FFT_KEP.h"
+#include "core/EngineNames.h"
 
 enum class TPadMode : std::uint8_t {
     None,  // no padding: pictures are cropped to their largest centred square

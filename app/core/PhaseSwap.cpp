@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/FFT_KEP.h"
+#include "core/EngineNames.h"
 
 namespace {
 

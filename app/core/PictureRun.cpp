@@ -7,7 +7,7 @@
 #include "core/DemoErrors.h"
 #include "core/PictureFile.h"
 #include "core/RunStages.h"
-#include "engine/FFTs.h"
+#include "core/EngineNames.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/RunSettings.h"
 #include "core/Samples.h"
-#include "toolkit/FFT_KEP.h"
+#include "core/EngineNames.h"
 
 struct TRunRecord {
     int dimensions = 0;  // 0 when no run has finished since the last one started, else 1 or 2

@@ -9,7 +9,7 @@
 #include "core/Padding.h"
 #include "core/SignalRecipe.h"
 #include "core/Windowing.h"
-#include "toolkit/FFT_KEP.h"
+#include "core/EngineNames.h"
 
 // Where the run's signal comes from.
 enum class TSignalSource : std::uint8_t {

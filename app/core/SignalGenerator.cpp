@@ -9,7 +9,7 @@
 
 #include "core/PictureFile.h"
 #include "core/RunSettings.h"
-#include "engine/MathErrors.h"
+#include "core/EngineNames.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // which needs nothing of the engine.
 #include "core/EngineLengths.h"
 #include "core/SignalRecipe.h"
-#include "engine/FFTs.h"
+#include "core/EngineNames.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "core/ParsedValue.h"
-#include "toolkit/FFT_KEP.h"
+#include "core/EngineNames.h"
 
 enum class TWindowKind : std::uint8_t { None, Hann, Tukey, Gauss };
 

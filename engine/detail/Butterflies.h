@@ -6,7 +6,7 @@
 #include "engine/FFTs.h"
 #include "engine/detail/Radices.h"
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 template <class T>
 inline T Splat(double x);
@@ -18,4 +18,4 @@ inline double Splat<double>(double x)
 
 #include "engine/detail/Butterflies.inc"
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

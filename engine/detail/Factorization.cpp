@@ -1,4 +1,4 @@
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include "engine/detail/Factorization.h"
 
@@ -7,7 +7,7 @@
 #include "engine/FFTs.h"
 #include "engine/detail/Radices.h"
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 namespace {
 
@@ -85,4 +85,4 @@ TFactorTables BuildRadixTables(std::int32_t N)
     return t;
 }
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

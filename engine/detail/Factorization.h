@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 // Capacity of the factor tables and of the digit counters.
 constexpr std::int32_t cMaxFactorCount = 20;
@@ -55,4 +55,4 @@ void ForEachDigitReversed(std::int32_t N, const TFactorTables& t, Visit&& visit)
     visit(N - 1, N - 1);
 }
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

@@ -20,7 +20,7 @@
 
 #include "engine/MathErrors.h"
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 class FloatFlagGuard {
 public:
@@ -84,4 +84,4 @@ private:
     bool checked_ = false;
 };
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

@@ -8,7 +8,7 @@
 
 #include "engine/Complex.h"
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 // Doubles per vector (transforms or data numbers side by side): four, or
 // eight on the AVX-512 path. Plans are shared by all paths, so the tables are
@@ -101,4 +101,4 @@ struct Executors {
 // once rather than on every call.
 const Executors& ChosenExecutors();
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

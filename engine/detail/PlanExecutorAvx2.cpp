@@ -1,5 +1,5 @@
 // The plan executor compiled for AVX2; chosen at run time when the processor has it.
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 #if defined(__GNUC__) && !defined(__clang__)
 // The straight-line vectoriser packs the scalar odd-prime butterfly into
 // slower code than it was; the explicit vectors need no help from it.

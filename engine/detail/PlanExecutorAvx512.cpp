@@ -1,7 +1,7 @@
 // The plan executor for AVX-512 processors: eight lanes per vector, and 32
 // vector registers, so that a radix-8 butterfly does not spill. Chosen at run
 // time when the processor has it.
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 #if defined(__GNUC__) && !defined(__clang__)
 // AVX-512F brings fused multiply-add, and GCC's straight-line vectoriser then
 // fuses the scalar complex products into vfmaddsub even under

@@ -1,5 +1,5 @@
 // The plan executor for any x86-64 (or other) processor.
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include "engine/FFTs.h"
 #include "engine/detail/PlanExecutor.h"

@@ -6,7 +6,7 @@
 
 #include "engine/FFTPlan.h"
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 // The plan for n and twiddles: the calling thread's last small plan when it
 // fits, found without touching a reference count (an atomic operation costs
@@ -14,4 +14,4 @@ namespace fft_detail {
 // `keep` holds for the call.
 const TFFTPlan& PlanForCall(std::int32_t n, TTwiddles twiddles, std::shared_ptr<const TFFTPlan>& keep);
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

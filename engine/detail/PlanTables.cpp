@@ -1,4 +1,4 @@
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include "engine/detail/PlanTables.h"
 
@@ -10,7 +10,7 @@
 #include "engine/detail/Radices.h"
 #include "engine/detail/Twiddles.h"
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 namespace {
 
@@ -105,4 +105,4 @@ std::size_t TPlanTables::Bytes() const
     return bytes;
 }
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

@@ -10,7 +10,7 @@
 #include "engine/FFTPlan.h"
 #include "engine/detail/PlanExecutor.h"
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 struct TPlanPass {
     std::int32_t radix = 0;
@@ -57,4 +57,4 @@ struct TPlanTables {
     std::vector<PassView> views;
 };
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

@@ -5,7 +5,7 @@
 // compiles its own copy.
 #pragma once
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 // The factorizer tries them from the last to the first; every other radix
 // (1 and the odd primes) goes to the generic odd butterfly.
@@ -19,4 +19,4 @@ constexpr bool IsDedicatedRadix(int radix)
     return false;
 }
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

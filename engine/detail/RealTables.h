@@ -7,7 +7,7 @@
 #include "engine/Complex.h"
 #include "engine/FFTPlan.h"
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 struct TRealTables {
     // Even lengths: the plan of N/2 points and w^k = exp(-2*pi*i*k/N) =
@@ -16,4 +16,4 @@ struct TRealTables {
     std::vector<double> wr, wi;
 };
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

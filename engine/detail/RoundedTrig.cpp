@@ -1,11 +1,11 @@
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include "engine/detail/RoundedTrig.h"
 
 #include <array>
 #include <vector>
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 namespace {
 
@@ -118,4 +118,4 @@ void RoundedCosSinOfTurns(std::int32_t n, std::int32_t count, double* cosines, d
     }
 }
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

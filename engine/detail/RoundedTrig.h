@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 // The double nearest to the exact value of 2*pi/n, for n >= 1.
 double TwoPiOver(std::int32_t n);
@@ -21,4 +21,4 @@ void RoundedCosSin(double x, double& cosX, double& sinX);
 // for n >= 1 and count <= n.
 void RoundedCosSinOfTurns(std::int32_t n, std::int32_t count, double* cosines, double* sines);
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

@@ -1,4 +1,4 @@
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include "engine/detail/ThreadPool.h"
 
@@ -15,7 +15,7 @@
 #include <sched.h>
 #endif
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 namespace {
 
@@ -139,4 +139,4 @@ int HardwareThreads()
     return n;
 }
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

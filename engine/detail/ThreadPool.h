@@ -1,7 +1,7 @@
 // A small pool of worker threads for splitting one transform across cores.
 #pragma once
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 using TaskFn = void (*)(void* context, int task, int worker);
 
@@ -15,4 +15,4 @@ int ParallelFor(int count, int threads, TaskFn fn, void* context);
 // Number of hardware threads (at least 1).
 int HardwareThreads();
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

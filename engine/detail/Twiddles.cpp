@@ -1,11 +1,11 @@
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include "engine/detail/Twiddles.h"
 
 #include "engine/detail/Butterflies.h"
 #include "engine/detail/RoundedTrig.h"
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 void PrepareRootTable(std::int32_t radix, TComplex* rootTable)
 {
@@ -74,4 +74,4 @@ TComplex TRootsOfUnity::Root(std::int64_t m) const
     return MakeComplex(c, lower ? s : -s);
 }
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

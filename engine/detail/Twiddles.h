@@ -8,7 +8,7 @@
 
 #include "engine/Complex.h"
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 // rootTable[m] = exp(-2*pi*i*m/radix), m = 0..radix-1 (entries 0 and 1
 // always): the root r, then rootTable[m + 1] = r * rootTable[m].
@@ -52,4 +52,4 @@ private:
     std::vector<double> sin_;
 };
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

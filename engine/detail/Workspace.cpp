@@ -1,4 +1,4 @@
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include "engine/detail/Workspace.h"
 
@@ -9,7 +9,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 ScratchBuffer::~ScratchBuffer()
 {
@@ -45,4 +45,4 @@ std::size_t ThreadScratch::Bytes() const
     return bytes;
 }
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

@@ -10,7 +10,7 @@
 #include "engine/Complex.h"
 #include "engine/detail/PlanExecutor.h"
 
-namespace fft_detail {
+namespace fftkep::fft_detail {
 
 // Doubles that grow as calls need them. Large buffers ask for huge pages:
 // the passes sweep them with long strides, and 4 KiB pages would thrash the TLB.
@@ -94,4 +94,4 @@ private:
     ThreadScratch& w_;
 };
 
-}  // namespace fft_detail
+}  // namespace fftkep::fft_detail

@@ -17,6 +17,8 @@
 #include "engine/detail/Twiddles.h"
 #include "toolkit/FFT_KEP.h"
 
+using namespace fftkep;
+
 namespace {
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;

@@ -15,6 +15,8 @@
 #include "engine/FFTs.h"
 #include "toolkit/FFT_KEP.h"
 
+using namespace fftkep;
+
 namespace {
 
 std::atomic<bool> gCounting{false};

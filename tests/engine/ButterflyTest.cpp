@@ -8,6 +8,8 @@
 #include "engine/detail/RoundedTrig.h"
 #include "engine/detail/Twiddles.h"
 
+using namespace fftkep;
+
 namespace {
 
 using fft_detail::Butterfly10;

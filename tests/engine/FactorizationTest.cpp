@@ -10,6 +10,8 @@
 #include "engine/detail/Factorization.h"
 #include "engine/detail/Radices.h"
 
+using namespace fftkep;
+
 namespace {
 
 using fft_detail::BuildRadixTables;

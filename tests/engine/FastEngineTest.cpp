@@ -13,6 +13,8 @@
 #include "engine/ReferenceDft.h"
 #include "toolkit/FFT_KEP.h"
 
+using namespace fftkep;
+
 namespace {
 
 struct Setting {

@@ -13,6 +13,8 @@
 #include "engine/FFTs.h"
 #include "toolkit/FFT_KEP.h"
 
+using namespace fftkep;
+
 namespace {
 
 enum class Outcome { Quiet, Overflow, Invalid, OtherError };

@@ -8,6 +8,8 @@
 #include "engine/FFTs.h"
 #include "engine/ReferenceDft.h"
 
+using namespace fftkep;
+
 namespace {
 
 const char* const kLengthError = "Prime factor for FFT length too large. Change value for cMaxPrimeFactor in FFTs unit";

@@ -1,4 +1,4 @@
-#include "engine/detail/NoFloatContraction.h"  // first: no fused multiply-add below
+#include "engine/NoFloatContraction.h"  // first: no fused multiply-add below
 
 #include "engine/LiteralReference.h"
 
@@ -8,6 +8,8 @@
 #include "engine/detail/Butterflies.h"
 #include "engine/detail/Radices.h"
 #include "engine/detail/Twiddles.h"
+
+using namespace fftkep;
 
 using namespace fft_detail;
 

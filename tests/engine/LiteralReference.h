@@ -10,6 +10,9 @@
 #include "engine/detail/Factorization.h"
 #include "toolkit/FFT_KEP.h"
 
+// The tests use the engine's and the toolkit's names unqualified.
+using namespace fftkep;
+
 // D[j] := S[k(j)], the mixed-radix digit reversal given by the tables.
 void DigitReverseCopy(std::int32_t N, const fft_detail::TFactorTables& t, const TComplex* S, TComplex* D);
 

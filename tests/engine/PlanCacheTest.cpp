@@ -10,6 +10,8 @@
 #include "engine/FFTPlan.h"
 #include "engine/FFTs.h"
 
+using namespace fftkep;
+
 namespace {
 
 class PlanCache : public ::testing::Test {

@@ -16,6 +16,8 @@
 #include "engine/ReferenceDft.h"
 #include "toolkit/FFT_KEP.h"
 
+using namespace fftkep;
+
 namespace {
 
 std::vector<double> RealPoints(std::int64_t count, std::uint64_t seed)

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace fftkep;
+
 TComplexArray ReferenceDft(const TComplexArray& x, int sign)
 {
     const std::size_t n = x.size();

@@ -6,6 +6,9 @@
 
 #include "toolkit/FFT_KEP.h"
 
+// The tests use the engine's and the toolkit's names unqualified.
+using namespace fftkep;
+
 // Direct DFT with kernel exp(sign * 2*pi*i*j*k/N), in long double.
 TComplexArray ReferenceDft(const TComplexArray& x, int sign = -1);
 

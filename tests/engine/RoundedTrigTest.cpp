@@ -7,6 +7,8 @@
 
 #include "engine/detail/RoundedTrig.h"
 
+using namespace fftkep;
+
 namespace {
 
 using fft_detail::RoundedCosSin;

@@ -16,6 +16,8 @@
 #include "engine/ReferenceDft.h"
 #include "toolkit/FFT_KEP.h"
 
+using namespace fftkep;
+
 namespace {
 
 // Powers of each dedicated radix, mixed lengths, odd primes up to the

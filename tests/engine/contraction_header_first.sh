@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every source of the engine and the toolkit includes
-# engine/detail/NoFloatContraction.h before anything else: a pragma after an
+# engine/NoFloatContraction.h before anything else: a pragma after an
 # include would leave the inline code of that header free to fuse.
 # Usage: contraction_header_first.sh SOURCE_DIR
 set -euo pipefail
@@ -10,7 +10,7 @@ count=0
 while IFS= read -r -d '' file; do
     count=$((count + 1))
     first=$(grep -m1 -E '^[[:space:]]*#[[:space:]]*(include|pragma|if|define)' "$file" || true)
-    if [[ "$first" != '#include "engine/detail/NoFloatContraction.h"'* ]]; then
+    if [[ "$first" != '#include "engine/NoFloatContraction.h"'* ]]; then
         echo "FAIL: $file starts with '$first'"
         bad=1
     fi

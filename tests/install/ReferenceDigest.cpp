@@ -7,6 +7,8 @@
 #include "consumer/TransformDigest.h"
 #include "engine/LiteralReference.h"
 
+using namespace fftkep;
+
 int main()
 {
     const std::uint64_t digest = transform_digest::TransformDigest(

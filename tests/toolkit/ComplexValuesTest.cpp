@@ -5,6 +5,8 @@
 
 #include "toolkit/FFT_KEP.h"
 
+using namespace fftkep;
+
 namespace {
 
 void ExpectComplex(const TComplex& got, double re, double im)

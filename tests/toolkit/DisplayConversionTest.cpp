@@ -8,6 +8,8 @@
 
 #include "toolkit/FFT_KEP.h"
 
+using namespace fftkep;
+
 namespace {
 
 struct Case {

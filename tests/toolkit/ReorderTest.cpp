@@ -4,6 +4,8 @@
 
 #include "toolkit/FFT_KEP.h"
 
+using namespace fftkep;
+
 namespace {
 
 TComplexArray Counting(int n)

@@ -6,6 +6,8 @@
 #include "engine/ReferenceDft.h"
 #include "toolkit/FFT_KEP.h"
 
+using namespace fftkep;
+
 namespace {
 
 TEST(FFT1D, DirectionSelectsTheEntryPoint)

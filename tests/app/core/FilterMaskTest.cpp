@@ -147,10 +147,17 @@ std::vector<ToolCase> Tools(int n)
     };
 }
 
+// The filtered picture comes from the real transforms, on the half spectrum;
+// it must be what the whole spectrum times the mask gives, which is real
+// because every tool keeps the mask symmetric.
 TEST(FilterMaskTools, EveryToolKeepsTheMaskSymmetricAndTheFilteredPictureReal)
 {
     for (const int n : {31, 32}) {
         const TFilterSource source = RandomSource(n, n);
+        TComplex2DArray spectrum(static_cast<std::size_t>(n), TComplexArray(static_cast<std::size_t>(n)));
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) spectrum[r][c] = {static_cast<double>(source.input[r][c]), 0.0};
+        FFT2D(cForward, n, spectrum);
         for (const ToolCase& tool : Tools(n)) {
             TFilterMask mask(n, n);
             const TMaskChange change = tool.paint(mask);
@@ -158,13 +165,20 @@ TEST(FilterMaskTools, EveryToolKeepsTheMaskSymmetricAndTheFilteredPictureReal)
             EXPECT_TRUE(mask.IsConjugateSymmetric()) << n << ", " << tool.name;
             TFilterResult result;
             ASSERT_TRUE(RunFilterStages(source, mask, result));
-            double largest = 0, imaginary = 0;
-            for (const auto& row : result.values)
-                for (const TComplex& z : row) {
+            TComplex2DArray whole = spectrum;
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < n; ++c) whole[r][c] = ComplexScale(whole[r][c], mask.Row(r)[c]);
+            FFT2D(cInverse, n, whole);
+            double largest = 0, imaginary = 0, difference = 0;
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < n; ++c) {
+                    const TComplex z = whole[r][c];
                     largest = std::max(largest, std::abs(z.Re));
                     imaginary = std::max(imaginary, std::abs(z.Im));
+                    difference = std::max(difference, std::abs(z.Re - result.values[static_cast<std::size_t>(r) * n + c]));
                 }
             EXPECT_LT(imaginary, 1e-9 * largest) << n << ", " << tool.name;
+            EXPECT_LT(difference, 1e-9 * largest) << n << ", " << tool.name;
         }
     }
 }

@@ -1,13 +1,13 @@
 // The filtered run's stages: the display in the input's scale, the
 // difference, stale runs and sizes.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "core/FilterPresets.h"
 #include "core/FilteredRun.h"
 #include "core/GreyPalette.h"
 #include "core/MaskTools.h"
-#include "engine/FFTPlan.h"
-#include "engine/FFTSettings.h"
+#include "core/EngineNames.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST(FilteredRun, ValuesAreRoundedAndClampedNotStretched)
     for (int r = 0; r < 32; ++r)
         for (int c = 0; c < 32; ++c) {
             mean += input[r][c];
-            filteredMean += result.values[r][c].Re;
+            filteredMean += result.values[static_cast<std::size_t>(r) * 32 + c];
         }
     EXPECT_NEAR(filteredMean, mean, 1e-8 * mean);
 }
@@ -134,11 +134,11 @@ TEST(FilteredRun, AResultsStorageIsReusedForTheNextEdit)
     TFilterMask mask(16, 16);
     TFilterResult result;
     RunFilterStages(source, mask, result);
-    const TComplex* values = result.values[3].data();
+    const double* values = result.values.data();
     const uchar* bytes = result.filtered.constBits();
     PaintDab(mask, {2, 3}, {2, 0, TPaint::Remove});
     RunFilterStages(source, mask, result);
-    EXPECT_EQ(result.values[3].data(), values);
+    EXPECT_EQ(result.values.data(), values);
     EXPECT_EQ(result.filtered.constBits(), bytes);
     // A copy that is shown elsewhere is not written over.
     const QImage shown = result.filtered;
@@ -167,12 +167,8 @@ TEST(FilteredRun, RowsSplitBetweenThreadsGiveTheSameResult)
     SetFFTThreadCount(before);
     EXPECT_EQ(split.filtered, single.filtered);
     EXPECT_EQ(split.difference, single.difference);
-    bool same = true;
-    for (std::size_t r = 0; r < single.values.size(); ++r)
-        for (std::size_t c = 0; c < single.values[r].size(); ++c)
-            same = same && split.values[r][c].Re == single.values[r][c].Re &&
-                   split.values[r][c].Im == single.values[r][c].Im;
-    EXPECT_TRUE(same);
+    ASSERT_EQ(split.values.size(), single.values.size());
+    EXPECT_EQ(std::memcmp(split.values.data(), single.values.data(), single.values.size() * sizeof(double)), 0);
     // Not the trivial picture: the filter changed it.
     EXPECT_NE(single.filtered.pixelIndex(100, 200), source.input[200][100]);
 }

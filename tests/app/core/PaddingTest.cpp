@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/EngineLengths.h"
-#include "engine/FFTs.h"
+#include "core/EngineNames.h"
 #include "core/Padding.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/PhaseSwap.h"
 #include "core/SignalGenerator.h"
-#include "engine/MathErrors.h"
+#include "core/EngineNames.h"
 
 namespace {
 

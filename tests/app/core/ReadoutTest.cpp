@@ -9,7 +9,7 @@
 #include "core/GreySurface.h"
 #include "core/Profile.h"
 #include "core/Readout.h"
-#include "toolkit/FFT_KEP.h"
+#include "core/EngineNames.h"
 
 namespace {
 

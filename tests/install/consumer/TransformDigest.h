@@ -11,6 +11,17 @@
 
 namespace transform_digest {
 
+using fftkep::cForward;
+using fftkep::cInverse;
+using fftkep::ComplexToBytes2D;
+using fftkep::okModule;
+using fftkep::Reorder2D;
+using fftkep::TByte2DArray;
+using fftkep::TByteDynArray;
+using fftkep::TComplex;
+using fftkep::TComplex2DArray;
+using fftkep::TComplexArray;
+
 // Each dedicated radix, mixed lengths, odd primes up to the largest, a length
 // with lane passes and one that the engine splits between threads.
 constexpr std::int32_t kLengths[] = {1,   2,    3,    4,    5,        7,    8,       10,   12,

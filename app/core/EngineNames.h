@@ -1,0 +1,66 @@
+// The engine's and the toolkit's names, which the program uses unqualified.
+// The installed headers keep them in namespace fftkep.
+#pragma once
+
+#include "engine/FFTPlan.h"
+#include "engine/FFTSettings.h"
+#include "engine/FFTs.h"
+#include "engine/MathErrors.h"
+#include "toolkit/FFT_KEP.h"
+
+// engine/
+using fftkep::CachedFFTPlan;
+using fftkep::cMaxPrimeFactor;
+using fftkep::EInvalidOp;
+using fftkep::EMathError;
+using fftkep::EOverflow;
+using fftkep::Exception;
+using fftkep::EZeroDivide;
+using fftkep::FFTLengthAccepted;
+using fftkep::FFTPlanCacheBytes;
+using fftkep::FFTScratchBytes;
+using fftkep::FFTThreadCount;
+using fftkep::ForwardFFT;
+using fftkep::InverseFFT;
+using fftkep::LargestAcceptedFFTLength;
+using fftkep::MakeComplex;
+using fftkep::RealForwardFFT;
+using fftkep::RealForwardFFT2D;
+using fftkep::RealInverseFFT;
+using fftkep::RealInverseFFT2D;
+using fftkep::SetFFTPlanCacheLimit;
+using fftkep::SetFFTThreadCount;
+using fftkep::SetFFTVectorPath;
+using fftkep::sFFTPrimeFactorTooLarge;
+using fftkep::TComplex;
+using fftkep::TFFTPlan;
+using fftkep::TTwiddles;
+using fftkep::TVectorPath;
+
+// toolkit/
+using fftkep::cForward;
+using fftkep::cInverse;
+using fftkep::ComplexAdd;
+using fftkep::ComplexMul;
+using fftkep::ComplexScale;
+using fftkep::ComplexSub;
+using fftkep::ComplexToBytes1D;
+using fftkep::ComplexToBytes2D;
+using fftkep::DisplayRange1D;
+using fftkep::DisplayRange2D;
+using fftkep::FFT1D;
+using fftkep::FFT2D;
+using fftkep::okImag;
+using fftkep::okModule;
+using fftkep::okPhase;
+using fftkep::okReal;
+using fftkep::Reorder1D;
+using fftkep::Reorder2D;
+using fftkep::ScaleToBytes1D;
+using fftkep::ScaleToBytes2D;
+using fftkep::TByte2DArray;
+using fftkep::TByteDynArray;
+using fftkep::TComplex2DArray;
+using fftkep::TComplexArray;
+using fftkep::TDisplayRange;
+using fftkep::TOutputKind;
