@@ -61,8 +61,8 @@ run() {  # run CPUS FILTER JSON
 }
 
 # Everything that is not a two-thread 2-D transform, then those.
-single_filter="^(fft1d/.*|fft2d/.*/threads:1/.*)$"
-double_filter="^fft2d/.*/threads:2/.*$"
+single_filter="^(r?fft1d/.*|r?fft2d/.*/threads:1/.*)$"
+double_filter="^r?fft2d/.*/threads:2/.*$"
 # What was measured: the commit, and whether the folders differ from it.
 version() {  # version FOLDER...
     local changed=() f
@@ -81,11 +81,11 @@ engine_version=$(version engine toolkit)
 results=()
 setup="Engine and toolkit: $engine_version. Single thread: pinned to CPU $one"
 echo "== Single thread, CPU $one"
-run "$one" "$single_filter" "$build/bench-one-thread.json" | { grep -E "_median|^[^f]" || true; }
+run "$one" "$single_filter" "$build/bench-one-thread.json" | { grep -E "_median|^[^fr]" || true; }
 results+=("$build/bench-one-thread.json")
 if [ -n "$two" ]; then
     echo "== Two threads, CPUs $two"
-    run "$two" "$double_filter" "$build/bench-two-threads.json" | { grep -E "_median|^[^f]" || true; }
+    run "$two" "$double_filter" "$build/bench-two-threads.json" | { grep -E "_median|^[^fr]" || true; }
     results+=("$build/bench-two-threads.json")
     setup+="; two threads: CPUs $two, a run of its own"
 else

@@ -36,25 +36,30 @@ print_stage_times() {
 }
 trap print_stage_times EXIT
 
+# The test builds carry no debug information (the sanitizer build line tables
+# only, for its reports): it is a third of what compiling the program costs.
 stage "Optimised build"
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFFT_WERROR=ON -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON \
-    >/dev/null
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+    -DFFT_WERROR=ON -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON >/dev/null
 cmake --build build-test -j"$jobs"
 stage "Optimised tests"
 (cd build-test && ctest --output-on-failure -j"$jobs")
 
 stage "Engine and toolkit built with Clang"
 # The engine_source_build and library tests are left out here: the optimised
-# build's ran them with clang++ too, against that build's reference bits.
-cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFFT_WERROR=ON \
-    -DFFT_BUILD_APP=OFF -DFFT_BUILD_TESTS=ON >/dev/null
-cmake --build build-clang -j"$jobs" --target engine_tests engine_allocation_tests toolkit_tests
+# build's ran them with clang++ too, against that build's reference bits. This
+# build's probe is compared with the optimised build's instead.
+cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_COMPILER=clang++ -DFFT_WERROR=ON -DFFT_BUILD_APP=OFF -DFFT_BUILD_TESTS=ON \
+    -DFFT_OTHER_BUILD_PROBE="$PWD/build-test/tests/engine_source_build_probe" >/dev/null
+cmake --build build-clang -j"$jobs" --target engine_tests engine_allocation_tests toolkit_tests \
+    engine_source_build_probe
 stage "Clang tests"
 (cd build-clang && ctest --output-on-failure -j"$jobs" -E '^(engine_source_build\.|library_)')
 
 stage "Sanitizer build (ASan + UBSan)"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFFT_WERROR=ON -DFFT_SANITIZE=ON \
-    -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DFFT_WERROR=ON -DFFT_SANITIZE=ON -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 stage "Sanitizer tests"
 (cd build-asan && ctest --output-on-failure -j"$jobs")

@@ -36,9 +36,10 @@ TFilterSource Source(int n)
     return MakeFilterSource(record, {});
 }
 
+// With two threads: a dab within a frame at 60 Hz up to 2048 x 2048.
 double TargetMs(int n)
 {
-    return n <= 512 ? 16.0 : 60.0;
+    return n <= 2048 ? 16.0 : 70.0;
 }
 
 void FilterEdit(benchmark::State& state, int n, int threads)
@@ -80,7 +81,7 @@ void InverseOnly(benchmark::State& state, int n, int threads)
 
 void RegisterAll()
 {
-    for (const int n : {512, 2048})
+    for (const int n : {512, 2048, 4096})
         for (const int threads : {1, 2}) {
             const std::string size = std::to_string(n) + "x" + std::to_string(n);
             const std::string suffix = "/" + size + "/threads:" + std::to_string(threads);

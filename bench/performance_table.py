@@ -31,6 +31,8 @@ BEGIN = "<!-- results: begin (written by ./bench.sh; replaced on every run) -->"
 END = "<!-- results: end -->"
 
 CONTENDERS = ("engine", "accurate", "fftw", "kissfft")
+# Complex transforms, and real-input ones (rfft: N/2 + 1 outputs, FFTW's r2c).
+KINDS = ("fft1d", "fft2d", "rfft1d", "rfft2d")
 TITLES = {"engine": "engine", "accurate": "accurate", "fftw": "FFTW", "kissfft": "KissFFT"}
 TO_MICROSECONDS = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
@@ -50,7 +52,7 @@ class Case:
 def parse_name(run_name):
     """'fft2d/engine/256x256/threads:2/...' -> ('fft2d', 'engine', '256x256', 2)."""
     parts = run_name.split("/")
-    if len(parts) < 3 or parts[0] not in ("fft1d", "fft2d") or parts[1] not in CONTENDERS:
+    if len(parts) < 3 or parts[0] not in KINDS or parts[1] not in CONTENDERS:
         return None
     threads = 1
     for part in parts[3:]:
@@ -60,7 +62,7 @@ def parse_name(run_name):
 
 
 def points(kind, size):
-    if kind == "fft1d":
+    if kind.endswith("1d"):
         return int(size)
     rows, columns = size.split("x")
     return int(rows) * int(columns)
@@ -118,8 +120,9 @@ def fmt_ratio(r):
     return f"{r:.2f}" if r < 10 else f"{r:.1f}"
 
 
-def mflops(n, us):
-    return 5.0 * n * math.log2(n) / us
+def mflops(kind, n, us):
+    # FFTW's convention: 5 N log2 N for a complex transform, half that for a real one.
+    return (2.5 if kind.startswith("r") else 5.0) * n * math.log2(n) / us
 
 
 def sort_key(item):
@@ -133,11 +136,11 @@ def row_cells(kind, size, threads, by_contender, contenders, clock):
     medians = {c: statistics.median(by_contender[c].cpu_times if use_cpu else by_contender[c].times)
                for c in contenders if c in by_contender}
     cells = [size.replace("x", " × ")]
-    if kind == "fft2d":
+    if kind.endswith("2d"):
         other = sorted({t for case in by_contender.values() for t in case.thread_counts} - {threads})
         cells.append(f"{threads}" + (" (" + ", ".join(map(str, other)) + " used)" if other else ""))
     cells += [fmt_time(medians[c]) if c in medians else "—" for c in contenders]
-    cells += [f"{mflops(n, medians[c]):,.0f}".replace(",", " ") if c in medians else "—" for c in contenders]
+    cells += [f"{mflops(kind, n, medians[c]):,.0f}".replace(",", " ") if c in medians else "—" for c in contenders]
     for peer in contenders[1:]:
         if "engine" in medians and peer in medians:
             # The accurate flavour is compared the other way round: its cost over the default.
@@ -146,7 +149,7 @@ def row_cells(kind, size, threads, by_contender, contenders, clock):
         else:
             cells.append("—")
     busy = {c: statistics.median(by_contender[c].busy) for c in contenders if c in by_contender}
-    if kind == "fft2d":
+    if kind.endswith("2d"):
         cells += [f"{busy[c]:.2f}" if c in busy else "—" for c in contenders]
     else:
         cells.append(f"{min(busy.values()):.2f}")
@@ -156,11 +159,11 @@ def row_cells(kind, size, threads, by_contender, contenders, clock):
 
 
 def table(kind, cases, contenders, clock):
-    header = ["N"] if kind == "fft1d" else ["size", "threads"]
+    header = ["N"] if kind.endswith("1d") else ["size", "threads"]
     header += [f"{TITLES[c]} µs" for c in contenders]
     header += [f"{TITLES[c]} Mflop/s" for c in contenders]
     header += ["accurate/engine" if c == "accurate" else f"engine/{TITLES[c]}" for c in contenders[1:]]
-    if kind == "fft2d":
+    if kind.endswith("2d"):
         header += [f"{TITLES[c]} CPU/real" for c in contenders]
     else:
         header.append("lowest CPU/real")
@@ -247,6 +250,12 @@ def report(cases, contexts, args):
     out += table("fft1d", cases, list(CONTENDERS), args.clock)
     out += ["", "### 2-D forward transforms (`FFT2D` and FFTW's 2-D plan)", ""]
     out += table("fft2d", cases, ["engine", "fftw"], args.clock)
+    out += ["", "### Real-input forward transforms, one thread (`TFFTPlan::RealForward` and FFTW's r2c)", "",
+            "Out of place, N/2 + 1 outputs; Mflop/s counts 2.5 N log2 N. Target: engine/FFTW at most 1.0.", ""]
+    out += table("rfft1d", cases, ["engine", "fftw"], args.clock)
+    out += ["", "### Real-input 2-D forward transforms (`TFFTPlan::RealForward2D` and FFTW's 2-D r2c)", "",
+            "n × (n/2 + 1) outputs. Target: engine/FFTW at most 1.0 on one and two threads.", ""]
+    out += table("rfft2d", cases, ["engine", "fftw"], args.clock)
 
     out += ["", "threads: the cores the run had, the engine's thread setting (`SetFFTThreadCount`) and the "
             "thread count of FFTW's plan; a count in brackets is one a contender was held to instead."]

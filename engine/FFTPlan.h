@@ -97,6 +97,10 @@ public:
     void RealInverse(const TComplex* Y, double* x) const;
     void RealForward2D(const double* x, TComplex* Y) const;
     void RealInverse2D(const TComplex* Y, double* x) const;
+    // The same as RealInverse2D without the copy of Y: its columns are
+    // transformed in Y itself, which is left holding them (as FFTW's c2r
+    // transforms leave their input).
+    void RealInverse2DOverwriting(TComplex* Y, double* x) const;
 
 private:
     void Execute(const TComplex* X, TComplex* Y, bool inverse) const;

@@ -30,14 +30,14 @@ namespace {
 // 2-D transform's copy; freed after a call when large, as the engine's own.
 struct RealScratch {
     std::vector<TComplex> values;
-    TComplex *Reserve(std::size_t count)
+    TComplex* Reserve(std::size_t count)
     {
         if (values.size() < count) values.resize(count);
         return values.data();
     }
 };
 
-RealScratch &ThisThreadRealScratch()
+RealScratch& ThisThreadRealScratch()
 {
     thread_local RealScratch s;
     return s;
@@ -46,18 +46,18 @@ RealScratch &ThisThreadRealScratch()
 class RealScratchTrim {
 public:
     RealScratchTrim() = default;
-    RealScratchTrim(const RealScratchTrim &) = delete;
-    RealScratchTrim &operator=(const RealScratchTrim &) = delete;
+    RealScratchTrim(const RealScratchTrim&) = delete;
+    RealScratchTrim& operator=(const RealScratchTrim&) = delete;
     ~RealScratchTrim()
     {
-        std::vector<TComplex> &v = ThisThreadRealScratch().values;
+        std::vector<TComplex>& v = ThisThreadRealScratch().values;
         if (v.capacity() * sizeof(TComplex) > kKeptScratchBytes) std::vector<TComplex>().swap(v);
     }
 };
 
 }  // namespace
 
-const TRealTables &TFFTPlan::RealTables() const
+const TRealTables& TFFTPlan::RealTables() const
 {
     std::call_once(realOnce_, [this] {
         auto t = std::make_unique<TRealTables>();
@@ -77,14 +77,14 @@ const TRealTables &TFFTPlan::RealTables() const
     return *real_;
 }
 
-void TFFTPlan::RealForward(const double *x, TComplex *Y) const
+void TFFTPlan::RealForward(const double* x, TComplex* Y) const
 {
-    const TRealTables &t = RealTables();
+    const TRealTables& t = RealTables();
     FloatFlagGuard flags;
     int raised = 0;
     if (n_ % 2 != 0) {
         const RealScratchTrim trim;
-        TComplex *z = ThisThreadRealScratch().Reserve(static_cast<std::size_t>(n_));
+        TComplex* z = ThisThreadRealScratch().Reserve(static_cast<std::size_t>(n_));
         for (std::int32_t j = 0; j < n_; ++j) z[j] = TComplex{x[j], 0.0};
         raised = Run(z, z, false);
         std::copy(z, z + n_ / 2 + 1, Y);
@@ -93,37 +93,23 @@ void TFFTPlan::RealForward(const double *x, TComplex *Y) const
     }
     const std::int32_t m = n_ / 2;
     // x's pairs are the complex values z; Z lands in Y[0..M-1].
-    raised = t.half->Run(reinterpret_cast<const TComplex *>(x), Y, false);
+    raised = t.half->Run(reinterpret_cast<const TComplex*>(x), Y, false);
     const TComplex z0 = Y[0];
     Y[0] = TComplex{z0.Re + z0.Im, 0.0};
     Y[m] = TComplex{z0.Re - z0.Im, 0.0};
     // Y[k] and Y[M-k] both come from Z[k] and Z[M-k]: done in pairs, in place.
-    double *__restrict y = &Y[0].Re;
-    const double *__restrict wr = t.wr.data();
-    const double *__restrict wi = t.wi.data();
-    for (std::int32_t k = 1; 2 * k <= m; ++k) {
-        const std::int32_t q = m - k;
-        const double ar = y[2 * k], ai = y[2 * k + 1], br = y[2 * q], bi = y[2 * q + 1];
-        // E = (Z[k] + conj Z[q]) / 2, O = (Z[k] - conj Z[q]) / 2i; at q they are
-        // conj E and conj O.
-        const double er = (ar + br) * 0.5, ei = (ai - bi) * 0.5;
-        const double orr = (ai + bi) * 0.5, oi = (br - ar) * 0.5;
-        y[2 * k] = er + (wr[k] * orr - wi[k] * oi);
-        y[2 * k + 1] = ei + (wr[k] * oi + wi[k] * orr);
-        y[2 * q] = er + (wr[q] * orr + wi[q] * oi);
-        y[2 * q + 1] = -ei + (wi[q] * orr - wr[q] * oi);
-    }
+    ChosenExecutors().realSplit(Y, t.wr.data(), t.wi.data(), m);
     flags.Check(raised);
 }
 
-void TFFTPlan::RealInverse(const TComplex *Y, double *x) const
+void TFFTPlan::RealInverse(const TComplex* Y, double* x) const
 {
-    const TRealTables &t = RealTables();
+    const TRealTables& t = RealTables();
     FloatFlagGuard flags;
     int raised = 0;
     if (n_ % 2 != 0) {
         const RealScratchTrim trim;
-        TComplex *z = ThisThreadRealScratch().Reserve(static_cast<std::size_t>(n_));
+        TComplex* z = ThisThreadRealScratch().Reserve(static_cast<std::size_t>(n_));
         z[0] = TComplex{Y[0].Re, 0.0};
         for (std::int32_t k = 1; 2 * k < n_; ++k) {
             z[k] = Y[k];
@@ -137,38 +123,20 @@ void TFFTPlan::RealInverse(const TComplex *Y, double *x) const
     const std::int32_t m = n_ / 2;
     // Z[k] = E[k] + i O[k], E[k] = (Y[k] + conj Y[M-k]) / 2,
     // O[k] = (Y[k] - conj Y[M-k]) * conj(w^k) / 2, written as x's pairs.
-    auto *z = reinterpret_cast<TComplex *>(x);
+    auto* z = reinterpret_cast<TComplex*>(x);
     const double y0 = Y[0].Re, ym = Y[m].Re;
     z[0] = TComplex{(y0 + ym) * 0.5, (y0 - ym) * 0.5};
-    {  // the only access to x while zd lives
-        const double *__restrict y = &Y[0].Re;
-        double *__restrict zd = x;
-        const double *__restrict wr = t.wr.data();
-        const double *__restrict wi = t.wi.data();
-        for (std::int32_t k = 1; 2 * k <= m; ++k) {
-            const std::int32_t q = m - k;
-            const double ar = y[2 * k], ai = y[2 * k + 1], br = y[2 * q], bi = y[2 * q + 1];
-            const double er = (ar + br) * 0.5, ei = (ai - bi) * 0.5;
-            const double dr = (ar - br) * 0.5, di = (ai + bi) * 0.5;
-            // O[k] = d * conj(w^k); at q, d' = -conj d.
-            const double okr = dr * wr[k] + di * wi[k], oki = di * wr[k] - dr * wi[k];
-            const double oqr = -dr * wr[q] + di * wi[q], oqi = di * wr[q] + dr * wi[q];
-            zd[2 * k] = er - oki;
-            zd[2 * k + 1] = ei + okr;
-            zd[2 * q] = er - oqi;  // the same values again when q == k
-            zd[2 * q + 1] = -ei + oqr;
-        }
-    }
+    ChosenExecutors().realJoin(Y, z, t.wr.data(), t.wi.data(), m);
     raised = t.half->Run(z, z, true);
     flags.Check(raised);
 }
 
-void TFFTPlan::RealForward2D(const double *x, TComplex *Y) const
+void TFFTPlan::RealForward2D(const double* x, TComplex* Y) const
 {
     const std::size_t columns = static_cast<std::size_t>(n_) / 2 + 1;
     const int threads = ThreadsFor2D();
-    const Executors &exec = ChosenExecutors();
-    ThreadScratch &w = ThisThreadScratch();
+    const Executors& exec = ChosenExecutors();
+    ThreadScratch& w = ThisThreadScratch();
     w.rows.resize(static_cast<std::size_t>(n_));
     for (std::int32_t i = 0; i < n_; ++i) w.rows[i] = Y + i * columns;
     const Workspace ws = w.PrepareLanes(2 * static_cast<std::size_t>(exec.lanes) * n_ + kLaneSkew, threads);
@@ -178,18 +146,23 @@ void TFFTPlan::RealForward2D(const double *x, TComplex *Y) const
     flags.Check(raised);
 }
 
-void TFFTPlan::RealInverse2D(const TComplex *Y, double *x) const
+void TFFTPlan::RealInverse2D(const TComplex* Y, double* x) const
+{
+    const std::size_t count = static_cast<std::size_t>(n_) * (static_cast<std::size_t>(n_) / 2 + 1);
+    const RealScratchTrim trim;
+    TComplex* copy = ThisThreadRealScratch().Reserve(count);
+    std::copy(Y, Y + count, copy);
+    RealInverse2DOverwriting(copy, x);
+}
+
+void TFFTPlan::RealInverse2DOverwriting(TComplex* Y, double* x) const
 {
     const std::size_t columns = static_cast<std::size_t>(n_) / 2 + 1;
-    const std::size_t count = static_cast<std::size_t>(n_) * columns;
     const int threads = ThreadsFor2D();
-    const Executors &exec = ChosenExecutors();
-    const RealScratchTrim trim;
-    TComplex *copy = ThisThreadRealScratch().Reserve(count);
-    std::copy(Y, Y + count, copy);
-    ThreadScratch &w = ThisThreadScratch();
+    const Executors& exec = ChosenExecutors();
+    ThreadScratch& w = ThisThreadScratch();
     w.rows.resize(static_cast<std::size_t>(n_));
-    for (std::int32_t i = 0; i < n_; ++i) w.rows[i] = copy + i * columns;
+    for (std::int32_t i = 0; i < n_; ++i) w.rows[i] = Y + i * columns;
     const Workspace ws = w.PrepareLanes(2 * static_cast<std::size_t>(exec.lanes) * n_ + kLaneSkew, threads);
     const PlanView view = tables_->View2D(threads);
     FloatFlagGuard flags;

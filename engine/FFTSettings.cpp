@@ -33,12 +33,15 @@ bool Supported(TVectorPath path)
 const Executors* ExecutorsOf(TVectorPath path)
 {
     static constexpr Executors kPortable{portable::Execute1D, portable::Execute2D, portable::ExecuteReal2D,
-                                         portable::ExecuteRealInverse2D, kLanes};
+                                         portable::ExecuteRealInverse2D, portable::RealSplit, portable::RealJoin,
+                                         kLanes};
 #if defined(__x86_64__) || defined(__i386__)  // the other executors exist only there
     static constexpr Executors kAvx2{avx2::Execute1D, avx2::Execute2D, avx2::ExecuteReal2D,
-                                     avx2::ExecuteRealInverse2D, kLanes};
+                                     avx2::ExecuteRealInverse2D, avx2::RealSplit, avx2::RealJoin,
+                                     kLanes};
     static constexpr Executors kAvx512{avx512::Execute1D, avx512::Execute2D, avx512::ExecuteReal2D,
-                                       avx512::ExecuteRealInverse2D, kMaxLanes};
+                                       avx512::ExecuteRealInverse2D, avx512::RealSplit, avx512::RealJoin,
+                                       kMaxLanes};
     if (path == TVectorPath::Best)
         path = Supported(TVectorPath::Avx512) ? TVectorPath::Avx512
                : Supported(TVectorPath::Avx2) ? TVectorPath::Avx2

@@ -93,8 +93,10 @@ void MultiplyByMask(TFilterData& data)
             const std::span<const double> mirror = data.mask.Row(static_cast<int>((height - r) % height));
             const TComplex* from = source.spectrum.data() + r * half;
             TComplex* to = product.data() + r * half;
-            for (std::size_t c = 0; c < half; ++c) {
-                const double w = (weights[c] + mirror[(width - c) % width]) * 0.5;
+            const double w0 = (weights[0] + mirror[0]) * 0.5;
+            to[0] = {w0 * from[0].Re, w0 * from[0].Im};
+            for (std::size_t c = 1; c < half; ++c) {
+                const double w = (weights[c] + mirror[width - c]) * 0.5;
                 to[c] = {w * from[c].Re, w * from[c].Im};
             }
         }
@@ -110,7 +112,7 @@ void TransformBack(TFilterData& data)
     if (source.dimensions == 1)
         plan->RealInverse(data.result.product.data(), values.data());
     else
-        plan->RealInverse2D(data.result.product.data(), values.data());
+        plan->RealInverse2DOverwriting(data.result.product.data(), values.data());  // the product is ours
 }
 
 void ShowFiltered(TFilterData& data)

@@ -42,7 +42,8 @@ TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inpu
 
 struct TFilterResult {
     // The product of the spectrum and the mask, made symmetric (the mean of
-    // the weights at k and -k), the real inverse transform's input.
+    // the weights at k and -k), the real inverse transform's input; it
+    // holds the inverse's column stage afterwards.
     TComplexArray product;
     // The filtered signal: the real part of the inverse transform of mask x
     // spectrum (what the symmetric mask gives exactly), Height() rows of

@@ -67,12 +67,18 @@ using Execute2DFn = int (*)(const PlanView&, TComplex* const* rows, bool inverse
 // scratch: the columns are transformed in them).
 using ExecuteReal2DFn = int (*)(const PlanView&, const double* x, TComplex* const* rows, const Workspace&);
 using ExecuteRealInverse2DFn = int (*)(const PlanView&, TComplex* const* rows, double* x, const Workspace&);
+// The even-length real transform's split of Z (in Y, in place) into Y[1 .. m-1],
+// and the inverse's join of Y into z, m = N/2; w^k = wr[k] + i wi[k].
+using RealSplitFn = void (*)(TComplex* Y, const double* wr, const double* wi, int m);
+using RealJoinFn = void (*)(const TComplex* Y, TComplex* z, const double* wr, const double* wi, int m);
 
 namespace portable {
 int Execute1D(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, const Workspace&);
 int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
 int ExecuteReal2D(const PlanView&, const double* x, TComplex* const* rows, const Workspace&);
 int ExecuteRealInverse2D(const PlanView&, TComplex* const* rows, double* x, const Workspace&);
+void RealSplit(TComplex* Y, const double* wr, const double* wi, int m);
+void RealJoin(const TComplex* Y, TComplex* z, const double* wr, const double* wi, int m);
 }  // namespace portable
 
 namespace avx2 {
@@ -80,6 +86,8 @@ int Execute1D(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, con
 int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
 int ExecuteReal2D(const PlanView&, const double* x, TComplex* const* rows, const Workspace&);
 int ExecuteRealInverse2D(const PlanView&, TComplex* const* rows, double* x, const Workspace&);
+void RealSplit(TComplex* Y, const double* wr, const double* wi, int m);
+void RealJoin(const TComplex* Y, TComplex* z, const double* wr, const double* wi, int m);
 }  // namespace avx2
 
 namespace avx512 {
@@ -87,6 +95,8 @@ int Execute1D(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, con
 int Execute2D(const PlanView&, TComplex* const* rows, bool inverse, const Workspace&);
 int ExecuteReal2D(const PlanView&, const double* x, TComplex* const* rows, const Workspace&);
 int ExecuteRealInverse2D(const PlanView&, TComplex* const* rows, double* x, const Workspace&);
+void RealSplit(TComplex* Y, const double* wr, const double* wi, int m);
+void RealJoin(const TComplex* Y, TComplex* z, const double* wr, const double* wi, int m);
 }  // namespace avx512
 
 struct Executors {
@@ -94,6 +104,8 @@ struct Executors {
     Execute2DFn two;
     ExecuteReal2DFn real2D;
     ExecuteRealInverse2DFn realInverse2D;
+    RealSplitFn realSplit;
+    RealJoinFn realJoin;
     int lanes;  // of the vectors, for the size of the lane buffers
 };
 

@@ -28,14 +28,14 @@ std::vector<double> RealPoints(std::int64_t count, std::uint64_t seed)
     return x;
 }
 
-double MaxAbsDifference(const std::vector<double> &a, const std::vector<double> &b)
+double MaxAbsDifference(const std::vector<double>& a, const std::vector<double>& b)
 {
     double d = 0;
     for (std::size_t j = 0; j < a.size(); ++j) d = std::max(d, std::fabs(a[j] - b[j]));
     return d;
 }
 
-bool SameBits(const std::vector<double> &a, const std::vector<double> &b)
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
@@ -121,9 +121,11 @@ TEST(RealTransforms, TwoDimensionsMatchTheComplexTransformAndComeBack)
         plan.RealForward2D(x.data(), half.data());
         EXPECT_LT(RelativeError(half, expected), 1e-12) << "n = " << n;
 
-        std::vector<double> back(x.size());
+        std::vector<double> back(x.size()), overwriting(x.size());
         plan.RealInverse2D(half.data(), back.data());
         EXPECT_LT(MaxAbsDifference(back, x), 1e-12) << "n = " << n;
+        plan.RealInverse2DOverwriting(half.data(), overwriting.data());
+        EXPECT_TRUE(SameBits(overwriting, back)) << "n = " << n;
     }
 }
 
@@ -151,22 +153,22 @@ protected:
         SetFFTVectorPath(TVectorPath::Best);
         SetFFTThreadCount(1 << 20);
     }
-    static void Use(const Setting &s)
+    static void Use(const Setting& s)
     {
         SetFFTVectorPath(s.path);
         SetFFTThreadCount(s.threads);
     }
-    static std::string Describe(const Setting &s)
+    static std::string Describe(const Setting& s)
     {
-        const char *names[] = {"best", "portable", "AVX2", "AVX-512"};
+        const char* names[] = {"best", "portable", "AVX2", "AVX-512"};
         return std::string(" path ") + names[static_cast<int>(s.path)] + ", threads " + std::to_string(s.threads);
     }
 };
 
-std::vector<double> AsDoubles(const TComplexArray &c)
+std::vector<double> AsDoubles(const TComplexArray& c)
 {
     std::vector<double> d;
-    for (const TComplex &v : c) {
+    for (const TComplex& v : c) {
         d.push_back(v.Re);
         d.push_back(v.Im);
     }
@@ -180,7 +182,7 @@ TEST_F(RealTransformBits, AreTheSameOnEveryPathAndThreadCount)
     for (std::int32_t n : {6, 1000, 1021, 4096, 3 * 5 * 7 * 1024, 1 << 17}) {
         const std::vector<double> x = RealPoints(n, 3u * n);
         std::vector<double> firstForward, firstInverse;
-        for (const Setting &s : settings) {
+        for (const Setting& s : settings) {
             Use(s);
             TComplexArray y(static_cast<std::size_t>(n / 2 + 1));
             RealForwardFFT(x.data(), y.data(), n);
@@ -199,7 +201,7 @@ TEST_F(RealTransformBits, AreTheSameOnEveryPathAndThreadCount)
         const std::vector<double> x = RealMatrix(n, 11u * n);
         const TFFTPlan plan(n);
         std::vector<double> firstForward, firstInverse;
-        for (const Setting &s : settings) {
+        for (const Setting& s : settings) {
             Use(s);
             TComplexArray y(static_cast<std::size_t>(n) * (n / 2 + 1));
             plan.RealForward2D(x.data(), y.data());

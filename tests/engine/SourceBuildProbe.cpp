@@ -102,6 +102,51 @@ void CheckMatrix(std::int32_t n, Digest& digest)
     }
 }
 
+// The real transforms are not the literal algorithm: their own bits, which
+// must be the same on every path and thread count here, and with every
+// compiler and flags (the digest).
+void CheckReal(Digest& digest)
+{
+    for (std::int32_t n : {1, 6, 7, 1000, 1021, 4096, 1 << 16}) {
+        const TComplexArray c = RandomPoints(n, static_cast<std::uint64_t>(n) * 13 + 5);
+        std::vector<double> x(static_cast<std::size_t>(n));
+        for (std::int32_t j = 0; j < n; ++j) x[j] = c[j].Re;
+        TComplexArray first(static_cast<std::size_t>(n / 2 + 1));
+        bool haveFirst = false;
+        for (const PathName& p : kPaths) {
+            if (!SetFFTVectorPath(p.path)) continue;
+            for (int threads : {1, 2}) {
+                SetFFTThreadCount(threads);
+                TComplexArray y(first.size());
+                RealForwardFFT(x.data(), y.data(), n);
+                if (!haveFirst) {
+                    first = y;
+                    haveFirst = true;
+                    digest.Add(y);
+                    std::vector<double> back(x.size());
+                    RealInverseFFT(y.data(), back.data(), n);
+                    TComplexArray asComplex;
+                    for (double v : back) asComplex.push_back({v, 0.0});
+                    digest.Add(asComplex);
+                }
+                if (!BitwiseEqual(y, first)) {
+                    ++failures;
+                    std::printf("real transform differs between paths: N = %d, %s path, %d thread(s)\n", n, p.name,
+                                threads);
+                }
+            }
+        }
+    }
+    for (std::int32_t n : {7, 60, 513}) {
+        const TComplexArray c = RandomPoints(n * n, static_cast<std::uint64_t>(n) * 17 + 3);
+        std::vector<double> x(c.size());
+        for (std::size_t j = 0; j < c.size(); ++j) x[j] = c[j].Re;
+        TComplexArray y(static_cast<std::size_t>(n) * (n / 2 + 1));
+        CachedFFTPlan(n)->RealForward2D(x.data(), y.data());
+        digest.Add(y);
+    }
+}
+
 }  // namespace
 
 int main()
@@ -111,6 +156,9 @@ int main()
     SetFFTThreadCount(2);
     for (std::int32_t n : kMatrixSizes) CheckMatrix(n, digest);
     std::printf("reference digest %016llx\n", static_cast<unsigned long long>(digest.Value()));
+    Digest real;
+    CheckReal(real);
+    std::printf("real digest %016llx\n", static_cast<unsigned long long>(real.Value()));
     std::printf("%d result(s) differed\n", failures);
     return failures == 0 ? 0 : 1;
 }

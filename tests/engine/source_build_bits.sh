@@ -8,7 +8,8 @@
 #    vector path, and
 #  - its literal results are the bits of REFERENCE_PROBE, the same probe as the
 #    project's own build makes it (another compiler, maybe): a build that fused
-#    the reference and the engine alike would pass the second check alone.
+#    the reference and the engine alike would pass the second check alone;
+#    and so are its real transforms' results, which have bits of their own.
 # Usage: source_build_bits.sh SOURCE_DIR REFERENCE_PROBE CXX [FLAG...]
 # Exits with 77 (skipped) when CXX is not installed.
 set -euo pipefail
@@ -26,8 +27,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 expected=$("$reference") || fail "the reference probe itself failed: $expected"
+expectedReal=$(sed -n 's/^real digest //p' <<<"$expected")
 expected=$(sed -n 's/^reference digest //p' <<<"$expected")
-[ -n "$expected" ] || fail "the reference probe printed no digest"
+[ -n "$expected" ] && [ -n "$expectedReal" ] || fail "the reference probe printed no digest"
 
 echo "$cxx $* -std=c++20 -I<sources> engine/*.cpp engine/detail/*.cpp toolkit/*.cpp <probe>"
 start=$SECONDS
@@ -41,19 +43,9 @@ mkdir "$work/engine" "$work/detail" "$work/toolkit" "$work/probe"
 "$cxx" "$@" "$work"/engine/*.o "$work"/detail/*.o "$work"/toolkit/*.o "$work"/probe/*.o -o "$work/probe/probe"
 echo "compiled in $((SECONDS - start)) s"
 
-case $(uname -m) in
-x86_64 | i?86)
-    if command -v objdump >/dev/null; then
-        for object in "$work"/engine/*.o "$work"/detail/*.o "$work"/toolkit/*.o; do
-            fused=$(objdump -d "$object" | grep -cE '\svf(n)?m(add|sub)') || true
-            [ "$fused" -eq 0 ] || report "$(basename "$object") holds $fused fused multiply-add instructions"
-        done
-        [ "$failed" -ne 0 ] || echo "no fused multiply-add instruction in the engine's and the toolkit's objects"
-    else
-        echo "objdump not found: fused instructions not counted"
-    fi
-    ;;
-esac
+"$(dirname "$0")/no_fused_multiply_add.sh" "$work"/engine/*.o "$work"/detail/*.o "$work"/toolkit/*.o || {
+    [ $? -eq 77 ] || failed=1
+}
 
 start=$SECONDS
 output=$("$work/probe/probe") || report "the fast engine differs from the literal algorithm"
@@ -62,4 +54,7 @@ echo "probe ran in $((SECONDS - start)) s"
 got=$(sed -n 's/^reference digest //p' <<<"$output")
 [ "$got" = "$expected" ] ||
     report "the literal algorithm's results differ from the project build's (digest $got, expected $expected)"
+got=$(sed -n 's/^real digest //p' <<<"$output")
+[ "$got" = "$expectedReal" ] ||
+    report "the real transforms' results differ from the project build's (digest $got, expected $expectedReal)"
 exit "$failed"
