@@ -36,11 +36,21 @@ print_stage_times() {
 }
 trap print_stage_times EXIT
 
+# Every build with Ninja. A folder that another generator made is made afresh.
+configure() {  # configure SOURCE BUILD [CMAKE OPTION...]
+    local source=$1 build=$2
+    shift 2
+    if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
+        rm -rf "$build"
+    fi
+    cmake -G Ninja -S "$source" -B "$build" "$@" >/dev/null
+}
+
 # The test builds carry no debug information (the sanitizer build line tables
 # only, for its reports): it is a third of what compiling the program costs.
 stage "Optimised build"
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-    -DFFT_WERROR=ON -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON >/dev/null
+configure . build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+    -DFFT_WERROR=ON -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON
 cmake --build build-test -j"$jobs"
 stage "Optimised tests"
 (cd build-test && ctest --output-on-failure -j"$jobs")
@@ -49,22 +59,22 @@ stage "Engine and toolkit built with Clang"
 # The engine_source_build and library tests are left out here: the optimised
 # build's ran them with clang++ too, against that build's reference bits. This
 # build's probe is compared with the optimised build's instead.
-cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+configure . build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DCMAKE_CXX_COMPILER=clang++ -DFFT_WERROR=ON -DFFT_BUILD_APP=OFF -DFFT_BUILD_TESTS=ON \
-    -DFFT_OTHER_BUILD_PROBE="$PWD/build-test/tests/engine_source_build_probe" >/dev/null
+    -DFFT_OTHER_BUILD_PROBE="$PWD/build-test/tests/engine_source_build_probe"
 cmake --build build-clang -j"$jobs" --target engine_tests engine_allocation_tests toolkit_tests \
     engine_source_build_probe
 stage "Clang tests"
 (cd build-clang && ctest --output-on-failure -j"$jobs" -E '^(engine_source_build\.|library_)')
 
 stage "Sanitizer build (ASan + UBSan)"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DFFT_WERROR=ON -DFFT_SANITIZE=ON -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON >/dev/null
+configure . build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DFFT_WERROR=ON -DFFT_SANITIZE=ON -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON
 cmake --build build-asan -j"$jobs"
 stage "Sanitizer tests"
 (cd build-asan && ctest --output-on-failure -j"$jobs")
 
 stage "Fuzzing the picture loader (libFuzzer, ASan + UBSan, 60 s)"
-cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+configure fuzz build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j"$jobs" --target picture_loader_fuzzer
 fuzz/run.sh build-fuzz/picture_loader_fuzzer 60 build-fuzz/run

@@ -37,8 +37,11 @@ ensure_packages() {
 # What building the program needs.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core fonts-dejavu-extra libqt6svg6)
 # What building and running the tests needs besides; clang (Debian 12: Clang 14)
-# because the engine and the toolkit are also built and tested with it.
-TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool imagemagick fonts-dejavu-core desktop-file-utils valgrind python3-numpy clang)
+# because the engine and the toolkit are also built and tested with it; Ninja,
+# which compiles a target's sources while the libraries it links are still
+# being built (Make waits for them, and one core idles).
+TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool imagemagick fonts-dejavu-core desktop-file-utils valgrind python3-numpy clang
+    ninja-build)
 # What fuzzing the picture loader needs: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev qt6-base-dev)
 # What building and running the speed benchmark (./bench.sh) needs.
