@@ -10,6 +10,7 @@
 // goal for the size) and changed_bins (bins a dab changed, per edit).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -68,12 +69,17 @@ void FilterEdit(benchmark::State& state, int n, int threads)
 void InverseOnly(benchmark::State& state, int n, int threads)
 {
     SetFFTThreadCount(threads);
+    // As the edit runs it: in the product's storage, which the columns' stage overwrites.
     const TComplexArray spectrum = Source(n).spectrum;
+    TComplexArray product = spectrum;
     std::vector<double> values(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
     const auto plan = CachedFFTPlan(n);
-    plan->RealInverse2D(spectrum.data(), values.data());
+    plan->RealInverse2DOverwriting(product.data(), values.data());
     for (auto _ : state) {
-        plan->RealInverse2D(spectrum.data(), values.data());
+        state.PauseTiming();
+        std::copy(spectrum.begin(), spectrum.end(), product.begin());
+        state.ResumeTiming();
+        plan->RealInverse2DOverwriting(product.data(), values.data());
         benchmark::DoNotOptimize(values.data());
     }
     state.counters["engine_threads"] = FFTThreadCount();

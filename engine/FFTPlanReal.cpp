@@ -10,6 +10,7 @@
 // operations on every path.
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/FFTPlan.h"
@@ -29,11 +30,16 @@ namespace {
 // Complex scratch of the calling thread for the odd lengths and the inverse
 // 2-D transform's copy; freed after a call when large, as the engine's own.
 struct RealScratch {
-    std::vector<TComplex> values;
+    std::unique_ptr<TComplex[]> values;  // not zeroed: every call writes what it reads
+    std::size_t capacity = 0;
     TComplex* Reserve(std::size_t count)
     {
-        if (values.size() < count) values.resize(count);
-        return values.data();
+        if (count > capacity) {
+            values.reset();
+            values.reset(new TComplex[count]);
+            capacity = count;
+        }
+        return values.get();
     }
 };
 
@@ -50,8 +56,11 @@ public:
     RealScratchTrim& operator=(const RealScratchTrim&) = delete;
     ~RealScratchTrim()
     {
-        std::vector<TComplex>& v = ThisThreadRealScratch().values;
-        if (v.capacity() * sizeof(TComplex) > kKeptScratchBytes) std::vector<TComplex>().swap(v);
+        RealScratch& s = ThisThreadRealScratch();
+        if (s.capacity * sizeof(TComplex) > kKeptScratchBytes) {
+            s.values.reset();
+            s.capacity = 0;
+        }
     }
 };
 
