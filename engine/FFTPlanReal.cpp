@@ -140,19 +140,33 @@ void TFFTPlan::RealInverse(const TComplex* Y, double* x) const
     flags.Check(raised);
 }
 
-void TFFTPlan::RealForward2D(const double* x, TComplex* Y) const
+namespace {
+
+// Runs a real 2-D executor on the n rows of n/2 + 1 values at Y, with the
+// calling thread's lane buffers and the engine's threads, under one guard.
+template <class Execute>
+void RunReal2D(std::int32_t n, int threads, const TPlanTables& tables, TComplex* Y, Execute execute)
 {
-    const std::size_t columns = static_cast<std::size_t>(n_) / 2 + 1;
-    const int threads = ThreadsFor2D();
+    const std::size_t columns = static_cast<std::size_t>(n) / 2 + 1;
     const Executors& exec = ChosenExecutors();
     ThreadScratch& w = ThisThreadScratch();
-    w.rows.resize(static_cast<std::size_t>(n_));
-    for (std::int32_t i = 0; i < n_; ++i) w.rows[i] = Y + i * columns;
-    const Workspace ws = w.PrepareLanes(2 * static_cast<std::size_t>(exec.lanes) * n_ + kLaneSkew, threads);
-    const PlanView view = tables_->View2D(threads);
+    w.rows.resize(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i) w.rows[i] = Y + i * columns;
+    const Workspace ws = w.PrepareLanes(2 * static_cast<std::size_t>(exec.lanes) * n + kLaneSkew, threads);
+    const PlanView view = tables.View2D(threads);
     FloatFlagGuard flags;
-    const int raised = exec.real2D(view, x, w.rows.data(), ws);
+    const int raised = execute(exec, view, w.rows.data(), ws);
     flags.Check(raised);
+}
+
+}  // namespace
+
+void TFFTPlan::RealForward2D(const double* x, TComplex* Y) const
+{
+    RunReal2D(n_, ThreadsFor2D(), *tables_, Y,
+              [x](const Executors& exec, const PlanView& view, TComplex* const* rows, const Workspace& ws) {
+                  return exec.real2D(view, x, rows, ws);
+              });
 }
 
 void TFFTPlan::RealInverse2D(const TComplex* Y, double* x) const
@@ -166,17 +180,10 @@ void TFFTPlan::RealInverse2D(const TComplex* Y, double* x) const
 
 void TFFTPlan::RealInverse2DOverwriting(TComplex* Y, double* x) const
 {
-    const std::size_t columns = static_cast<std::size_t>(n_) / 2 + 1;
-    const int threads = ThreadsFor2D();
-    const Executors& exec = ChosenExecutors();
-    ThreadScratch& w = ThisThreadScratch();
-    w.rows.resize(static_cast<std::size_t>(n_));
-    for (std::int32_t i = 0; i < n_; ++i) w.rows[i] = Y + i * columns;
-    const Workspace ws = w.PrepareLanes(2 * static_cast<std::size_t>(exec.lanes) * n_ + kLaneSkew, threads);
-    const PlanView view = tables_->View2D(threads);
-    FloatFlagGuard flags;
-    const int raised = exec.realInverse2D(view, w.rows.data(), x, ws);
-    flags.Check(raised);
+    RunReal2D(n_, ThreadsFor2D(), *tables_, Y,
+              [x](const Executors& exec, const PlanView& view, TComplex* const* rows, const Workspace& ws) {
+                  return exec.realInverse2D(view, rows, x, ws);
+              });
 }
 
 }  // namespace fftkep

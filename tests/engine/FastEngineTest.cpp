@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/EngineSettings.h"
 #include "engine/FFTs.h"
 #include "engine/LiteralReference.h"
 #include "engine/ReferenceDft.h"
@@ -17,23 +18,8 @@ using namespace fftkep;
 
 namespace {
 
-struct Setting {
-    TVectorPath path;
-    int threads;
-};
-
-// Every vector path this processor can run, at one and two threads.
-std::vector<Setting> AllSettings()
-{
-    std::vector<Setting> settings;
-    for (TVectorPath path : {TVectorPath::Portable, TVectorPath::Avx2, TVectorPath::Avx512}) {
-        if (!SetFFTVectorPath(path)) continue;
-        for (int threads : {1, 2}) settings.push_back({path, threads});
-    }
-    SetFFTVectorPath(TVectorPath::Best);
-    return settings;
-}
-const std::vector<Setting> kSettings = AllSettings();
+using Setting = TEngineSetting;
+const std::vector<Setting> kSettings = AllEngineSettings();
 
 std::vector<Setting> OneThread()
 {
@@ -51,11 +37,7 @@ protected:
         SetFFTThreadCount(1 << 20);  // back to all threads
     }
 
-    static void Use(const Setting& s)
-    {
-        SetFFTVectorPath(s.path);
-        SetFFTThreadCount(s.threads);
-    }
+    static void Use(const Setting& s) { UseEngineSetting(s); }
 
     // Forward and inverse, separate and in place, against the reference.
     static void ExpectSameBits(std::int32_t n, const std::vector<Setting>& settings)
@@ -111,11 +93,7 @@ protected:
         }
     }
 
-    static std::string Describe(const Setting& s)
-    {
-        const char* names[] = {"best", "portable", "AVX2", "AVX-512"};
-        return std::string(" path ") + names[static_cast<int>(s.path)] + ", threads " + std::to_string(s.threads);
-    }
+    static std::string Describe(const Setting& s) { return DescribeEngineSetting(s); }
 };
 
 TEST_F(FastEngine, EveryLengthUpTo4096)

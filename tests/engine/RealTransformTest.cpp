@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/FFTPlan.h"
+#include "engine/EngineSettings.h"
 #include "engine/FFTs.h"
 #include "engine/ReferenceDft.h"
 #include "toolkit/FFT_KEP.h"
@@ -129,39 +130,12 @@ TEST(RealTransforms, TwoDimensionsMatchTheComplexTransformAndComeBack)
     }
 }
 
-// Every vector path this processor runs, at one and two threads.
-struct Setting {
-    TVectorPath path;
-    int threads;
-};
-
-std::vector<Setting> AllSettings()
-{
-    std::vector<Setting> settings;
-    for (TVectorPath path : {TVectorPath::Portable, TVectorPath::Avx2, TVectorPath::Avx512}) {
-        if (!SetFFTVectorPath(path)) continue;
-        for (int threads : {1, 2}) settings.push_back({path, threads});
-    }
-    SetFFTVectorPath(TVectorPath::Best);
-    return settings;
-}
-
 class RealTransformBits : public ::testing::Test {
 protected:
     void TearDown() override
     {
         SetFFTVectorPath(TVectorPath::Best);
         SetFFTThreadCount(1 << 20);
-    }
-    static void Use(const Setting& s)
-    {
-        SetFFTVectorPath(s.path);
-        SetFFTThreadCount(s.threads);
-    }
-    static std::string Describe(const Setting& s)
-    {
-        const char* names[] = {"best", "portable", "AVX2", "AVX-512"};
-        return std::string(" path ") + names[static_cast<int>(s.path)] + ", threads " + std::to_string(s.threads);
     }
 };
 
@@ -177,13 +151,13 @@ std::vector<double> AsDoubles(const TComplexArray& c)
 
 TEST_F(RealTransformBits, AreTheSameOnEveryPathAndThreadCount)
 {
-    const std::vector<Setting> settings = AllSettings();
+    const std::vector<TEngineSetting> settings = AllEngineSettings();
     // 1-D: threaded from 2^15 points; 2-D: from 512 x 512.
     for (std::int32_t n : {6, 1000, 1021, 4096, 3 * 5 * 7 * 1024, 1 << 17}) {
         const std::vector<double> x = RealPoints(n, 3u * n);
         std::vector<double> firstForward, firstInverse;
-        for (const Setting& s : settings) {
-            Use(s);
+        for (const TEngineSetting& s : settings) {
+            UseEngineSetting(s);
             TComplexArray y(static_cast<std::size_t>(n / 2 + 1));
             RealForwardFFT(x.data(), y.data(), n);
             std::vector<double> back(x.size());
@@ -193,16 +167,16 @@ TEST_F(RealTransformBits, AreTheSameOnEveryPathAndThreadCount)
                 firstInverse = back;
                 continue;
             }
-            EXPECT_TRUE(SameBits(AsDoubles(y), firstForward)) << "forward N = " << n << Describe(s);
-            EXPECT_TRUE(SameBits(back, firstInverse)) << "inverse N = " << n << Describe(s);
+            EXPECT_TRUE(SameBits(AsDoubles(y), firstForward)) << "forward N = " << n << DescribeEngineSetting(s);
+            EXPECT_TRUE(SameBits(back, firstInverse)) << "inverse N = " << n << DescribeEngineSetting(s);
         }
     }
     for (std::int32_t n : {7, 64, 100, 513, 768}) {
         const std::vector<double> x = RealMatrix(n, 11u * n);
         const TFFTPlan plan(n);
         std::vector<double> firstForward, firstInverse;
-        for (const Setting& s : settings) {
-            Use(s);
+        for (const TEngineSetting& s : settings) {
+            UseEngineSetting(s);
             TComplexArray y(static_cast<std::size_t>(n) * (n / 2 + 1));
             plan.RealForward2D(x.data(), y.data());
             std::vector<double> back(x.size());
@@ -212,8 +186,8 @@ TEST_F(RealTransformBits, AreTheSameOnEveryPathAndThreadCount)
                 firstInverse = back;
                 continue;
             }
-            EXPECT_TRUE(SameBits(AsDoubles(y), firstForward)) << "2-D forward n = " << n << Describe(s);
-            EXPECT_TRUE(SameBits(back, firstInverse)) << "2-D inverse n = " << n << Describe(s);
+            EXPECT_TRUE(SameBits(AsDoubles(y), firstForward)) << "2-D forward n = " << n << DescribeEngineSetting(s);
+            EXPECT_TRUE(SameBits(back, firstInverse)) << "2-D inverse n = " << n << DescribeEngineSetting(s);
         }
     }
 }
