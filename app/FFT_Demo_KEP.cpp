@@ -8,7 +8,7 @@
 
 #include "RenderCommand.h"
 #include "UnitMain_KEP.h"
-#include "core/ProcessSettings.h"
+#include "core/run/ProcessSettings.h"
 
 int main(int argc, char* argv[])
 {

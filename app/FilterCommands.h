@@ -5,7 +5,7 @@
 #include <QUndoCommand>
 #include <functional>
 
-#include "core/MaskTools.h"
+#include "core/filters/MaskTools.h"
 
 class TMaskEditCommand : public QUndoCommand {
 public:

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/FilterPresets.h"
+#include "core/filters/FilterPresets.h"
 
 class QWidget;
 

@@ -7,8 +7,8 @@
 
 #include "ImageView.h"
 #include "UnitMain_KEP.h"
-#include "core/AxesPainting.h"
-#include "core/ShownImage.h"
+#include "core/display/AxesPainting.h"
+#include "core/display/ShownImage.h"
 
 namespace {
 

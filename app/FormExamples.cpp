@@ -12,10 +12,10 @@
 #include <stdexcept>
 
 #include "UnitMain_KEP.h"
-#include "core/FilterMask.h"
-#include "core/PhaseSwap.h"
-#include "core/RunStages.h"
-#include "core/SignalGenerator.h"
+#include "core/filters/FilterMask.h"
+#include "core/signals/PhaseSwap.h"
+#include "core/run/RunStages.h"
+#include "core/signals/SignalGenerator.h"
 
 namespace {
 

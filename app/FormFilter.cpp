@@ -26,9 +26,9 @@
 #include "LiveFilter.h"
 #include "MaskTint.h"
 #include "UnitMain_KEP.h"
-#include "core/DemoErrors.h"
-#include "core/FilteredRun.h"
-#include "core/PictureFile.h"
+#include "core/run/DemoErrors.h"
+#include "core/filters/FilteredRun.h"
+#include "core/files/PictureFile.h"
 
 namespace {
 

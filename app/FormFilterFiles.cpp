@@ -5,9 +5,9 @@
 
 #include "LiveFilter.h"
 #include "UnitMain_KEP.h"
-#include "core/DemoErrors.h"
-#include "core/FilteredRun.h"
-#include "core/MaskPicture.h"
+#include "core/run/DemoErrors.h"
+#include "core/filters/FilteredRun.h"
+#include "core/filters/MaskPicture.h"
 
 void TForm1::LoadMaskClick(QObject*)
 {

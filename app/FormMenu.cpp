@@ -26,12 +26,12 @@
 #include "ImageView.h"
 #include "LiveFilter.h"
 #include "UnitMain_KEP.h"
-#include "core/DataExport.h"
-#include "core/FilterFiles.h"
-#include "core/DemoErrors.h"
-#include "core/PictureFile.h"
-#include "core/PictureSave.h"
-#include "core/ShownImage.h"
+#include "core/files/DataExport.h"
+#include "core/filters/FilterFiles.h"
+#include "core/run/DemoErrors.h"
+#include "core/files/PictureFile.h"
+#include "core/files/PictureSave.h"
+#include "core/display/ShownImage.h"
 
 namespace {
 

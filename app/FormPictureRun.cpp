@@ -9,10 +9,10 @@
 
 #include "ImageView.h"
 #include "UnitMain_KEP.h"
-#include "core/ErrorText.h"
-#include "core/Readout.h"
-#include "core/PictureRun.h"
-#include "core/ShownImage.h"
+#include "core/text/ErrorText.h"
+#include "core/display/Readout.h"
+#include "core/run/PictureRun.h"
+#include "core/display/ShownImage.h"
 
 // A finished picture run, or the message of its failure.
 struct TPictureOutcome {

@@ -12,7 +12,7 @@
 #include "ImageView.h"
 #include "ProfilePlot.h"
 #include "UnitMain_KEP.h"
-#include "core/NearestScale.h"
+#include "core/display/NearestScale.h"
 
 namespace {
 

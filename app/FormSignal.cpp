@@ -11,8 +11,8 @@
 #include "CheckedInputDialog.h"
 #include "SignalDialog.h"
 #include "UnitMain_KEP.h"
-#include "core/DemoErrors.h"
-#include "core/SignalRun.h"
+#include "core/run/DemoErrors.h"
+#include "core/run/SignalRun.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "ImageView.h"
 #include "UnitMain_KEP.h"
 #include "RenderCommand.h"
-#include "core/DisplayMapping.h"
+#include "core/display/DisplayMapping.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QMetaObject>
 #include <exception>
 
-#include "core/FilteredRun.h"
+#include "core/filters/FilteredRun.h"
 
 TLiveFilter::TLiveFilter(QObject* context, const TFilterMask* mask)
     : FContext(context), FMask(mask), FResult(std::make_shared<TFilterResult>())

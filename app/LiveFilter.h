@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/FilterMask.h"
+#include "core/filters/FilterMask.h"
 
 struct TFilterSource;
 struct TFilterResult;

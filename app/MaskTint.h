@@ -5,8 +5,8 @@
 #include <QColor>
 #include <QImage>
 
-#include "core/FilterMask.h"
-#include "core/MaskTools.h"
+#include "core/filters/FilterMask.h"
+#include "core/filters/MaskTools.h"
 
 inline const QColor cMaskTintColour(255, 48, 96);
 // How opaque the tint is over a removed bin (weight 0), out of 255.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/AxesPainting.h"
+#include "core/display/AxesPainting.h"
 
 namespace {
 

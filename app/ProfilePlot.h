@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "core/Profile.h"
+#include "core/display/Profile.h"
 
 class TProfilePlot : public QWidget {
 public:

@@ -9,16 +9,16 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/Annotated.h"
-#include "core/DataExport.h"
-#include "core/DemoErrors.h"
-#include "core/ErrorText.h"
-#include "core/FileNameArgument.h"
-#include "core/FilterFiles.h"
-#include "core/InputFile.h"
-#include "core/PictureFile.h"
-#include "core/PictureSave.h"
-#include "core/RenderFiles.h"
+#include "core/display/Annotated.h"
+#include "core/files/DataExport.h"
+#include "core/run/DemoErrors.h"
+#include "core/text/ErrorText.h"
+#include "core/files/FileNameArgument.h"
+#include "core/filters/FilterFiles.h"
+#include "core/files/InputFile.h"
+#include "core/files/PictureFile.h"
+#include "core/files/PictureSave.h"
+#include "core/files/RenderFiles.h"
 #include "RenderSignalOptions.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/DemoCore.h"
-#include "core/FilterFiles.h"
-#include "core/SavedFile.h"
+#include "core/run/DemoCore.h"
+#include "core/filters/FilterFiles.h"
+#include "core/files/SavedFile.h"
 #include "RenderSignalOptions.h"
 
 // What --annotate leaves to draw: the finished demo, its folder and the

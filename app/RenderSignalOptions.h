@@ -6,7 +6,7 @@
 #include <QCommandLineParser>
 #include <QList>
 
-#include "core/RunSettings.h"
+#include "core/run/RunSettings.h"
 
 struct TSignalOptions {
     TSignalOptions();

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "FieldProblem.h"
-#include "core/SignalRecipe.h"
+#include "core/signals/SignalRecipe.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Signal > Generate signal's dialog: a kind, its parameters and a size,
-// built from the generator's table of kinds (core/SignalRecipe.h), and the
+// built from the generator's table of kinds (core/signals/SignalRecipe.h), and the
 // signal's text, which may also be typed, for sums of terms.
 #pragma once
 

@@ -27,9 +27,9 @@
 #include "ImageView.h"
 #include "LiveFilter.h"
 #include "ProfilePlot.h"
-#include "core/DemoErrors.h"
-#include "core/ErrorText.h"
-#include "core/ShownImage.h"
+#include "core/run/DemoErrors.h"
+#include "core/text/ErrorText.h"
+#include "core/display/ShownImage.h"
 
 TForm1* Form1 = nullptr;
 

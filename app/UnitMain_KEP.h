@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "RunTickets.h"
-#include "core/DemoCore.h"
-#include "core/FilterMask.h"
-#include "core/FilterPresets.h"
-#include "core/MaskTools.h"
-#include "core/ShownImage.h"
+#include "core/run/DemoCore.h"
+#include "core/filters/FilterMask.h"
+#include "core/filters/FilterPresets.h"
+#include "core/filters/MaskTools.h"
+#include "core/display/ShownImage.h"
 
 class QAction;
 class QPainter;
@@ -215,7 +215,7 @@ public:
     TLeftView ShownLeftView() const;
     // The colour bar beside an image: its quantity, range and colours.
     TColourBar ColourBarOf(const TImageView* view) const;
-    // The mask, unshifted (core/FilterMask.h); empty outside a 2-D run.
+    // The mask, unshifted (core/filters/FilterMask.h); empty outside a 2-D run.
     const TFilterMask& FilterMask() const { return FMask; }
     QUndoStack* FilterUndo() const { return FFilterUndo; }
     // The newest filtered picture and difference shown, and whether a newer

@@ -43,8 +43,8 @@
 
 #include "ImageView.h"
 #include "UnitMain_KEP.h"
-#include "core/ProcessSettings.h"
-#include "core/EngineNames.h"
+#include "core/run/ProcessSettings.h"
+#include "core/run/EngineNames.h"
 
 namespace {
 

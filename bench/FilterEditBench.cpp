@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/FilteredRun.h"
-#include "core/MaskTools.h"
-#include "core/EngineNames.h"
+#include "core/filters/FilteredRun.h"
+#include "core/filters/MaskTools.h"
+#include "core/run/EngineNames.h"
 
 namespace {
 

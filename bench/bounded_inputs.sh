@@ -33,7 +33,7 @@ trap 'rm -rf "$work"' EXIT
 cp vobix.bmp "$work/"
 
 # The inputs: recipes of the most terms the generator takes, a mask and XBM pictures.
-max_terms=$(sed -n 's/^constexpr int cMaxSignalTerms = \([0-9]*\);/\1/p' app/core/SignalRecipe.h)
+max_terms=$(sed -n 's/^constexpr int cMaxSignalTerms = \([0-9]*\);/\1/p' app/core/signals/SignalRecipe.h)
 recipe() { python3 -c 'import sys; print("+".join(sys.argv[1] % i for i in range(int(sys.argv[2]))))' "$1" "$max_terms"; }
 python3 - "$work" <<'EOF'
 import struct, sys, zlib

@@ -15,13 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/DemoErrors.h"
-#include "core/GreyPalette.h"
-#include "core/MaskPicture.h"
-#include "core/PhotographFile.h"
-#include "core/PictureFile.h"
-#include "core/ProcessSettings.h"
-#include "core/SignalRecipe.h"
+#include "core/run/DemoErrors.h"
+#include "core/display/GreyPalette.h"
+#include "core/filters/MaskPicture.h"
+#include "core/files/PhotographFile.h"
+#include "core/files/PictureFile.h"
+#include "core/run/ProcessSettings.h"
+#include "core/signals/SignalRecipe.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 
 #include "BmpFiles.h"
 #include "DemoUnderTest.h"
-#include "core/Axes.h"
-#include "core/AxesPainting.h"
-#include "core/ColourMap.h"
-#include "core/Profile.h"
-#include "core/Readout.h"
-#include "core/ValueScale.h"
+#include "core/display/Axes.h"
+#include "core/display/AxesPainting.h"
+#include "core/display/ColourMap.h"
+#include "core/display/Profile.h"
+#include "core/display/Readout.h"
+#include "core/display/ValueScale.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 
 #include "BmpFiles.h"
 #include "PictureFiles.h"
-#include "core/DemoErrors.h"
-#include "core/FilterPresets.h"
-#include "core/InputFile.h"
-#include "core/MaskPicture.h"
-#include "core/PictureFile.h"
-#include "core/SignalGenerator.h"
-#include "core/SignalRecipe.h"
+#include "core/run/DemoErrors.h"
+#include "core/filters/FilterPresets.h"
+#include "core/files/InputFile.h"
+#include "core/filters/MaskPicture.h"
+#include "core/files/PictureFile.h"
+#include "core/signals/SignalGenerator.h"
+#include "core/signals/SignalRecipe.h"
 
 namespace {
 

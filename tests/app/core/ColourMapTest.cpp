@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/ColourMap.h"
+#include "core/display/ColourMap.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "DemoUnderTest.h"
-#include "core/DataExport.h"
-#include "core/DemoErrors.h"
-#include "core/NpyFile.h"
+#include "core/files/DataExport.h"
+#include "core/run/DemoErrors.h"
+#include "core/files/NpyFile.h"
 
 namespace {
 

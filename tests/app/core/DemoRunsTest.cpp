@@ -6,7 +6,7 @@
 
 #include "BmpFiles.h"
 #include "SurfaceProbe.h"
-#include "core/DemoErrors.h"
+#include "core/run/DemoErrors.h"
 #include "DemoUnderTest.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // window keeps its controls: a test changes a setting, then runs a demo.
 #pragma once
 
-#include "core/DemoCore.h"
+#include "core/run/DemoCore.h"
 
 struct TDemoUnderTest : TDemoCore {
     TRunSettings Options;

@@ -6,7 +6,7 @@
 
 #include "SurfaceProbe.h"
 #include "DemoUnderTest.h"
-#include "core/DisplayMapping.h"
+#include "core/display/DisplayMapping.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "core/FileNameArgument.h"
+#include "core/files/FileNameArgument.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <random>
 
-#include "core/FilterMask.h"
-#include "core/FilteredRun.h"
-#include "core/MaskTools.h"
+#include "core/filters/FilterMask.h"
+#include "core/filters/FilteredRun.h"
+#include "core/filters/MaskTools.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/FilterPresets.h"
+#include "core/filters/FilterPresets.h"
 
 namespace {
 

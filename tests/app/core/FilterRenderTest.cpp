@@ -9,12 +9,12 @@
 
 #include "DemoUnderTest.h"
 #include "PictureFiles.h"
-#include "core/FilterFiles.h"
-#include "core/FilterPresets.h"
-#include "core/FilteredRun.h"
+#include "core/filters/FilterFiles.h"
+#include "core/filters/FilterPresets.h"
+#include "core/filters/FilteredRun.h"
 #include "ProgramUnderTest.h"
-#include "core/MaskPicture.h"
-#include "core/MaskTools.h"
+#include "core/filters/MaskPicture.h"
+#include "core/filters/MaskTools.h"
 
 namespace {
 

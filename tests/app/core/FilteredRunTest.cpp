@@ -3,11 +3,11 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "core/FilterPresets.h"
-#include "core/FilteredRun.h"
-#include "core/GreyPalette.h"
-#include "core/MaskTools.h"
-#include "core/EngineNames.h"
+#include "core/filters/FilterPresets.h"
+#include "core/filters/FilteredRun.h"
+#include "core/display/GreyPalette.h"
+#include "core/filters/MaskTools.h"
+#include "core/run/EngineNames.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "SurfaceProbe.h"
-#include "core/DemoErrors.h"
-#include "core/GreySurface.h"
+#include "core/run/DemoErrors.h"
+#include "core/display/GreySurface.h"
 
 namespace {
 

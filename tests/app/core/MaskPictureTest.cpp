@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 
 #include "PictureFiles.h"
-#include "core/DemoErrors.h"
-#include "core/FilterPresets.h"
-#include "core/MaskPicture.h"
-#include "core/MaskTools.h"
+#include "core/run/DemoErrors.h"
+#include "core/filters/FilterPresets.h"
+#include "core/filters/MaskPicture.h"
+#include "core/filters/MaskTools.h"
 
 namespace {
 

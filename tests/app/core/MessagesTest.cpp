@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/DemoErrors.h"
-#include "core/ErrorText.h"
-#include "core/IntegerText.h"
+#include "core/run/DemoErrors.h"
+#include "core/text/ErrorText.h"
+#include "core/text/IntegerText.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // the padding's text.
 #include <gtest/gtest.h>
 
-#include "core/EngineLengths.h"
-#include "core/EngineNames.h"
-#include "core/Padding.h"
+#include "core/signals/EngineLengths.h"
+#include "core/run/EngineNames.h"
+#include "core/signals/Padding.h"
 
 namespace {
 

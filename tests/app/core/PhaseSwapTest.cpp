@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/PhaseSwap.h"
-#include "core/SignalGenerator.h"
-#include "core/EngineNames.h"
+#include "core/signals/PhaseSwap.h"
+#include "core/signals/SignalGenerator.h"
+#include "core/run/EngineNames.h"
 
 namespace {
 

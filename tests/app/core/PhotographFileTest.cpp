@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 #include "BmpFiles.h"
-#include "core/DemoErrors.h"
-#include "core/PhotographFile.h"
+#include "core/run/DemoErrors.h"
+#include "core/files/PhotographFile.h"
 
 namespace {
 

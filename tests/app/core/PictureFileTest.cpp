@@ -7,8 +7,8 @@
 
 #include "BmpFiles.h"
 #include "PictureFiles.h"
-#include "core/DemoErrors.h"
-#include "core/PictureFile.h"
+#include "core/run/DemoErrors.h"
+#include "core/files/PictureFile.h"
 
 namespace {
 

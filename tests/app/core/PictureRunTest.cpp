@@ -7,8 +7,8 @@
 #include "PictureFiles.h"
 #include "SurfaceProbe.h"
 #include "DemoUnderTest.h"
-#include "core/PictureRun.h"
-#include "core/DisplayMapping.h"
+#include "core/run/PictureRun.h"
+#include "core/display/DisplayMapping.h"
 
 namespace {
 

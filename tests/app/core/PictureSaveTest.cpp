@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 
 #include "SurfaceProbe.h"
-#include "core/DemoErrors.h"
+#include "core/run/DemoErrors.h"
 #include "DemoUnderTest.h"
-#include "core/PictureSave.h"
+#include "core/files/PictureSave.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include "DemoUnderTest.h"
 #include "PictureFiles.h"
-#include "core/DataExport.h"
-#include "core/DisplayMapping.h"
-#include "core/PictureFile.h"
-#include "core/Readout.h"
-#include "core/RunStages.h"
-#include "core/SignalGenerator.h"
-#include "core/SignalRun.h"
+#include "core/files/DataExport.h"
+#include "core/display/DisplayMapping.h"
+#include "core/files/PictureFile.h"
+#include "core/display/Readout.h"
+#include "core/run/RunStages.h"
+#include "core/signals/SignalGenerator.h"
+#include "core/run/SignalRun.h"
 
 namespace {
 

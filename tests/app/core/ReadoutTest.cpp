@@ -4,12 +4,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/Axes.h"
-#include "core/FilterMask.h"
-#include "core/GreySurface.h"
-#include "core/Profile.h"
-#include "core/Readout.h"
-#include "core/EngineNames.h"
+#include "core/display/Axes.h"
+#include "core/filters/FilterMask.h"
+#include "core/display/GreySurface.h"
+#include "core/display/Profile.h"
+#include "core/display/Readout.h"
+#include "core/run/EngineNames.h"
 
 namespace {
 

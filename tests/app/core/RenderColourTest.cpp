@@ -10,7 +10,7 @@
 #include "BmpFiles.h"
 #include "DemoUnderTest.h"
 #include "ProgramUnderTest.h"
-#include "core/ShownImage.h"
+#include "core/display/ShownImage.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "PictureFiles.h"
 #include "DemoUnderTest.h"
 #include "ProgramUnderTest.h"
-#include "core/RenderFiles.h"
-#include "core/DisplayMapping.h"
+#include "core/files/RenderFiles.h"
+#include "core/display/DisplayMapping.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "ProgramUnderTest.h"
-#include "core/PictureFile.h"
+#include "core/files/PictureFile.h"
 
 namespace {
 

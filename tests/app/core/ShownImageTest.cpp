@@ -6,10 +6,10 @@
 #include <numbers>
 
 #include "DemoUnderTest.h"
-#include "core/DisplayMapping.h"
-#include "core/Readout.h"
-#include "core/RunStages.h"
-#include "core/ShownImage.h"
+#include "core/display/DisplayMapping.h"
+#include "core/display/Readout.h"
+#include "core/run/RunStages.h"
+#include "core/display/ShownImage.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "DemoUnderTest.h"
-#include "core/SignalGenerator.h"
+#include "core/signals/SignalGenerator.h"
 
 namespace {
 

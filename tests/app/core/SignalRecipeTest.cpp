@@ -2,7 +2,7 @@
 // and which sizes a signal can be made at.
 #include <gtest/gtest.h>
 
-#include "core/SignalRecipe.h"
+#include "core/signals/SignalRecipe.h"
 
 namespace {
 

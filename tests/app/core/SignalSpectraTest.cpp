@@ -7,7 +7,7 @@
 #include <complex>
 #include <numbers>
 
-#include "core/SignalRun.h"
+#include "core/run/SignalRun.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/GreySurface.h"
+#include "core/display/GreySurface.h"
 
 inline std::uint8_t Pixel(const TGreySurface& surface, int x, int y)
 {

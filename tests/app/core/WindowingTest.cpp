@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/Windowing.h"
+#include "core/signals/Windowing.h"
 
 namespace {
 

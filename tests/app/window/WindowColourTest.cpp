@@ -15,8 +15,8 @@
 #include "FormControls.h"
 #include "ImageView.h"
 #include "UnitMain_KEP.h"
-#include "core/DisplayMapping.h"
-#include "core/ShownImage.h"
+#include "core/display/DisplayMapping.h"
+#include "core/display/ShownImage.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "FormControls.h"
 #include "ImageView.h"
 #include "UnitMain_KEP.h"
-#include "core/ColourMap.h"
-#include "core/ShownImage.h"
+#include "core/display/ColourMap.h"
+#include "core/display/ShownImage.h"
 
 namespace {
 

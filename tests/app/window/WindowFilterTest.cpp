@@ -16,8 +16,8 @@
 #include "FormControls.h"
 #include "MaskTint.h"
 #include "PictureFiles.h"
-#include "core/FilteredRun.h"
-#include "core/MaskPicture.h"
+#include "core/filters/FilteredRun.h"
+#include "core/filters/MaskPicture.h"
 
 namespace {
 

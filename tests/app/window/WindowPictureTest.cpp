@@ -27,7 +27,7 @@
 
 #include "BmpFiles.h"
 #include "FormControls.h"
-#include "core/PictureFile.h"
+#include "core/files/PictureFile.h"
 #include "ImageView.h"
 #include "PictureFiles.h"
 #include "RenderCommand.h"

@@ -10,7 +10,7 @@
 
 #include "FormControls.h"
 #include "ProfilePlot.h"
-#include "core/ValueScale.h"
+#include "core/display/ValueScale.h"
 
 namespace {
 

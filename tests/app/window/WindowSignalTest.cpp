@@ -18,9 +18,9 @@
 #include "PictureFiles.h"
 #include "SignalDialog.h"
 #include "UnitMain_KEP.h"
-#include "core/FilterMask.h"
-#include "core/SignalGenerator.h"
-#include "core/Windowing.h"
+#include "core/filters/FilterMask.h"
+#include "core/signals/SignalGenerator.h"
+#include "core/signals/Windowing.h"
 
 namespace {
 

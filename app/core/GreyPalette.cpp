@@ -1,7 +1,0 @@
-#include "core/GreyPalette.h"
-
-void FillGrayPalette(TColorTable& palette)
-{
-    palette.resize(cPaletteSize);
-    for (int i = 0; i < cPaletteSize; ++i) palette[i] = qRgb(i, i, i);
-}

@@ -1,0 +1,85 @@
+#include "core/display/Annotated.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "core/display/AxesPainting.h"
+#include "core/display/ShownImage.h"
+
+namespace {
+
+constexpr int cFontPixels = 11;
+constexpr int cPadding = 8;
+constexpr int cBarGap = 10;
+constexpr int cCaptionLines = 3;
+
+struct TPanel {
+    const char* heading;
+    const TGreySurface* surface;
+    bool output;
+    TColourMap map;
+};
+
+// One image with everything around it, its top-left corner at `origin`.
+void PaintPanel(QPainter& painter, QPoint origin, const TPanel& panel, const TRunRecord& record)
+{
+    const QFontMetrics metrics(painter.font());
+    const QMargins margins = AxesMargins(metrics);
+    const QSize side(panel.surface->Width(), panel.surface->Height());
+    const QRectF image(QPointF(origin.x() + margins.left(), origin.y() + metrics.height() + cPadding), side);
+    painter.drawText(QRectF(image.left(), origin.y(), image.width(), metrics.height()), Qt::AlignCenter,
+                     QString::fromLatin1(panel.heading));
+    painter.drawImage(image.topLeft(), panel.output ? ShownImage(*panel.surface, record, panel.map)
+                                                    : panel.surface->Picture());
+
+    const TColourBar colours = panel.output ? OutputColourBar(record, panel.map)
+                                            : TColourBar{InputScale(record), panel.surface->Palette()};
+    const TValueScale& scale = colours.scale;
+    const TBinAxis x = panel.output ? OutputAxisX(record) : InputAxisX(record);
+    if (record.dimensions == 1) {
+        PaintPlotAxes(painter, image, x, scale, 0, x.bins);
+    } else {
+        const TBinAxis y = panel.output ? OutputAxisY(record) : InputAxisY(record);
+        PaintImageAxes(painter, image, x, y, QRectF(0, 0, x.bins, y.bins));
+        // Complex colouring: the hue's key above a shorter bar of brightness.
+        const double keyRoom = colours.hueKey ? cHueKeySide + metrics.height() : 0;
+        if (colours.hueKey) PaintHueKey(painter, QPointF(image.right() + cBarGap, image.top()));
+        const QRectF bar(image.right() + cBarGap, image.top() + keyRoom, cColourBarThickness, image.height() - keyRoom);
+        PaintColourBar(painter, bar, scale, colours.colours);
+    }
+    const double below = image.bottom() + margins.bottom() + cPadding;
+    PaintScaleCaption(painter,
+                      QRectF(image.left(), below, image.width() + cBarGap + ColourBarWidth(metrics),
+                             cCaptionLines * metrics.height()),
+                      scale);
+}
+
+}  // namespace
+
+QImage AnnotatedPicture(const TDemoCore& demo, TColourMap map)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(cFontPixels);
+    const QFontMetrics metrics(font);
+    const QMargins margins = AxesMargins(metrics);
+    const int side = std::max(demo.Image1Bitmap.Height(), demo.Image2Bitmap.Height());
+    const int panelWidth = margins.left() + side + cBarGap + ColourBarWidth(metrics) + cPadding;
+    const int panelHeight =
+        metrics.height() + cPadding + side + margins.bottom() + cPadding + cCaptionLines * metrics.height();
+    const int top = cPadding + metrics.height() + cPadding;
+
+    QImage picture(cPadding + 2 * panelWidth + cPadding, top + panelHeight + cPadding, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    QFont bold = font;
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(QRect(0, cPadding, picture.width(), metrics.height()), Qt::AlignCenter, demo.Caption);
+    painter.setFont(font);
+    PaintPanel(painter, QPoint(cPadding, top), {"Input Signal", &demo.Image1Bitmap, false, TColourMap::Grey}, demo.LastRun);
+    PaintPanel(painter, QPoint(cPadding + panelWidth, top), {"Output Signal", &demo.Image2Bitmap, true, map},
+               demo.LastRun);
+    return picture;
+}

@@ -1,0 +1,140 @@
+#include "core/display/Readout.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/filters/FilterMask.h"
+#include "core/display/NearestScale.h"
+
+namespace {
+
+constexpr int cDigits = 5;
+// Values this far below the largest are what rounding leaves of a zero.
+constexpr double cNegligible = 1e-12;
+
+bool IsNegligible(double value, double largest)
+{
+    return value == 0 || std::abs(value) < cNegligible * largest;
+}
+
+QString Exact(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// Where pixel (x, y) lands in the record: row and column of its values.
+std::optional<QPoint> SourceOf(const TRunRecord& record, const QImage& shown, int x, int y)
+{
+    if (record.dimensions == 2) {
+        const int n = static_cast<int>(record.result.size());
+        return QPoint(NearestSource(x, shown.width(), n), NearestSource(y, shown.height(), n));
+    }
+    // A signal is plotted one sample per column.
+    if (record.dimensions == 1 && x < static_cast<int>(record.result[0].size())) return QPoint(x, 0);
+    return std::nullopt;
+}
+
+QString Place(const char* image, const TRunRecord& record, QPoint at)
+{
+    if (record.dimensions == 2) return QStringLiteral("%1 row %2, column %3").arg(image).arg(at.y()).arg(at.x());
+    // A signal's plot: the sample (or the spectrum's bin) under the mouse, whatever its height.
+    const bool bin = QLatin1String(image) == QLatin1String("Output") && !record.inverse;
+    return QStringLiteral("%1 %2 %3").arg(image, bin ? QStringLiteral("bin") : QStringLiteral("sample")).arg(at.x());
+}
+
+QString Shown(const char* image, const QImage& shown, int x, int y)
+{
+    return QStringLiteral("%1 row %2, column %3: %4").arg(image).arg(y).arg(x).arg(shown.constScanLine(y)[x]);
+}
+
+// Only 8-bit images have grey levels to read.
+bool Inside(const QImage& shown, int x, int y)
+{
+    return shown.depth() == 8 && x >= 0 && y >= 0 && x < shown.width() && y < shown.height();
+}
+
+}  // namespace
+
+QString ReadoutNumber(double value, double largest)
+{
+    if (IsNegligible(value, largest)) return QStringLiteral("0");
+    // Rounded to the digits first, so that 99999.7 counts as 1.0000e+05.
+    const QString scientific = QString::number(value, 'e', cDigits - 1);
+    const int exponent = scientific.section(QLatin1Char('e'), 1).toInt();
+    // Whole numbers of more digits than shown would end in zeros that look
+    // exact (1598100): those are scientific too.
+    if (exponent < -4 || exponent >= cDigits) return scientific;
+    return QString::number(value, 'f', cDigits - 1 - exponent);
+}
+
+int FrequencyAt(int index, int n, bool reordered)
+{
+    // Undo the exchange of the two halves (an odd last value stays).
+    const int half = n / 2;
+    int k = index;
+    if (reordered && index < half)
+        k = index + half;
+    else if (reordered && index < 2 * half)
+        k = index - half;
+    return k >= (n + 1) / 2 ? k - n : k;
+}
+
+QPoint FrequenciesAt(int row, int column, int n, bool reordered)
+{
+    if (!reordered) return {FrequencyAt(column, n, false), FrequencyAt(row, n, false)};
+    // CentredBin is its own inverse: the exchange of the quadrants, twice, is none.
+    const TBin bin = CentredBin({row, column}, n, n);
+    return {SignedFrequency(bin.column, n), SignedFrequency(bin.row, n)};
+}
+
+QString InputReadout(const TRunRecord& record, const QImage& shown, int x, int y)
+{
+    if (!Inside(shown, x, y)) return {};
+    const auto at = SourceOf(record, shown, x, y);
+    if (!at) return Shown("Input", shown, x, y);
+    return QStringLiteral("%1: %2").arg(Place("Input", record, *at)).arg(InputValue(record, at->y(), at->x()), 0, 'g', 5);
+}
+
+QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int y)
+{
+    if (!Inside(shown, x, y)) return {};
+    const auto at = SourceOf(record, shown, x, y);
+    if (!at) return Shown("Output", shown, x, y);
+    QString text = Place("Output", record, *at);
+    const int n = static_cast<int>(record.result[0].size());
+    if (!record.inverse) {
+        if (record.dimensions == 2) {
+            const QPoint k = FrequenciesAt(at->y(), at->x(), n, record.reordered);
+            text += QStringLiteral(", kx %1, ky %2").arg(k.x()).arg(k.y());
+        }
+        else
+            text += QStringLiteral(", k %1").arg(FrequencyAt(at->x(), n, record.reordered));
+    }
+    const TComplex z = record.result[at->y()][at->x()];
+    const double largest = record.largestModulus;
+    // The phase of the parts as shown: a negligible part is 0, so rounding
+    // noise neither flips a phase of pi to -pi nor gives a zero a phase.
+    // An angle is not measured against the largest modulus.
+    const double re = IsNegligible(z.Re, largest) ? 0.0 : z.Re;
+    const double im = IsNegligible(z.Im, largest) ? 0.0 : z.Im;
+    // A phase hidden as noise is not given as a number either.
+    const QString phase = PhaseHidden(record, z)
+                              ? QStringLiteral("phase hidden (modulus below %1 x largest)")
+                                    .arg(QString::number(record.hiddenPhaseThreshold, 'g', 6))
+                              : QStringLiteral("phase %1 rad").arg(ReadoutNumber(std::atan2(im, re), 0));
+    return text + QStringLiteral(": modulus %1, %2, real %3, imaginary %4")
+                      .arg(ReadoutNumber(std::hypot(z.Re, z.Im), largest), phase, ReadoutNumber(z.Re, largest),
+                           ReadoutNumber(z.Im, largest));
+}
+
+QString OutputExactValue(const TRunRecord& record, const QImage& shown, int x, int y)
+{
+    if (!Inside(shown, x, y)) return {};
+    const auto at = SourceOf(record, shown, x, y);
+    if (!at) return {};
+    const TComplex z = record.result[at->y()][at->x()];
+    return QStringLiteral("modulus %1, phase %2 rad, real %3, imaginary %4")
+        .arg(Exact(std::hypot(z.Re, z.Im)), Exact(std::atan2(z.Im, z.Re)), Exact(z.Re), Exact(z.Im));
+}

@@ -1,0 +1,74 @@
+#include "core/display/ValueScale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/display/Axes.h"
+#include "core/display/DisplayMapping.h"
+
+namespace {
+
+constexpr int cLabelDigits = 3;
+
+QString QuantityName(const TRunRecord& record)
+{
+    if (IsLogMapped(record.kind, record.mapping)) return QStringLiteral("log(1 + modulus)");
+    switch (record.kind) {
+    case okModule: return QStringLiteral("modulus");
+    case okPhase: return QStringLiteral("phase, rad");
+    case okReal: return QStringLiteral("real part");
+    default: return QStringLiteral("imaginary part");
+    }
+}
+
+}  // namespace
+
+QString TValueScale::Label(double value) const
+{
+    if (angle && std::abs(std::abs(value) - std::numbers::pi) < 1e-9)
+        return value < 0 ? QStringLiteral("-π") : QStringLiteral("π");
+    // What rounding leaves of a zero beside the range's ends is written 0,
+    // unless the whole range is such a remainder.
+    const double largest = std::max(std::abs(min), std::abs(max));
+    if (!roundingNoise && std::abs(value) < 1e-12 * largest) return QStringLiteral("0");
+    return AxisNumber(value, cLabelDigits);
+}
+
+QString TValueScale::Caption() const
+{
+    QString text = QStringLiteral("%1, %2 … %3").arg(quantity, Label(min), Label(max));
+    if (roundingNoise) text += QStringLiteral(" (rounding noise)");
+    return text;
+}
+
+TValueScale InputScale(const TRunRecord& record)
+{
+    return {record.dimensions == 1 ? QStringLiteral("sample value") : QStringLiteral("grey level"), 0, 255};
+}
+
+TValueScale DifferenceScale()
+{
+    return {QStringLiteral("removed (input - filtered), grey levels"), -256, 254};
+}
+
+TValueScale OutputScale(const TRunRecord& record)
+{
+    TValueScale scale{QuantityName(record), record.displayRange.min, record.displayRange.max};
+    scale.angle = record.kind == okPhase;
+    const double largestShown = std::max(std::abs(scale.min), std::abs(scale.max));
+    scale.roundingNoise = !scale.angle && record.forwardLargestModulus > 0 &&
+                          largestShown < cRoundingNoise * record.forwardLargestModulus;
+    return scale;
+}
+
+double ShownQuantity(const TRunRecord& record, const TComplex& z)
+{
+    if (IsLogMapped(record.kind, record.mapping)) return std::log1p(std::hypot(z.Re, z.Im));
+    switch (record.kind) {
+    case okModule: return std::hypot(z.Re, z.Im);
+    case okPhase: return std::atan2(z.Im, z.Re);
+    case okReal: return z.Re;
+    default: return z.Im;
+    }
+}

@@ -1,0 +1,65 @@
+#include "core/filters/FilterFiles.h"
+
+#include <vector>
+
+#include "core/filters/MaskPicture.h"
+#include "core/files/NpyFile.h"
+#include "core/files/RenderFiles.h"
+
+namespace {
+
+const QString cFilteredPgm = QStringLiteral("filtered.pgm");
+const QString cFilteredPng = QStringLiteral("filtered.png");
+const QString cDifferencePgm = QStringLiteral("difference.pgm");
+const QString cDifferencePng = QStringLiteral("difference.png");
+const QString cFilteredNpy = QStringLiteral("filtered.npy");
+const QString cMaskNpy = QStringLiteral("mask.npy");
+
+// A 1-D run's arrays are 1-D, as input.npy is.
+QByteArray Header(int width, int height)
+{
+    return height == 1 ? NpyHeader(TNpyType::Float64, {width}) : NpyHeader(TNpyType::Float64, {height, width});
+}
+
+}  // namespace
+
+void WriteFilterResults(const TDemoCore& demo, const TRenderFilter& filter, bool withData, TSavedFiles& files)
+{
+    const TFilterSource source = MakeFilterSource(demo.LastRun, demo.Image1Bitmap.Palette());
+    const TFilterMask mask = filter.preset ? PresetMask(*filter.preset, source.Width(), source.Height())
+                                           : LoadMaskPicture(filter.maskFile, source.Width(), source.Height());
+    TFilterResult result;
+    RunFilterStages(source, mask, result);
+    WriteFilteredPictures(result, files);
+    if (withData) WriteFilterData(result, mask, files);
+}
+
+void WriteFilteredPictures(const TFilterResult& result, TSavedFiles& files)
+{
+    WritePgmTo(files.Open(cFilteredPgm), result.filtered);
+    WritePngTo(files.Open(cFilteredPng), result.filtered);
+    WritePgmTo(files.Open(cDifferencePgm), result.difference);
+    WritePngTo(files.Open(cDifferencePng), result.difference);
+}
+
+void WriteFilterData(const TFilterResult& result, const TFilterMask& mask, TSavedFiles& files)
+{
+    QIODevice& filtered = files.Open(cFilteredNpy);
+    filtered.write(Header(mask.Width(), mask.Height()));
+    const std::size_t width = static_cast<std::size_t>(mask.Width());
+    for (int r = 0; r < mask.Height(); ++r)
+        WriteNpyRow(filtered, std::span<const double>(result.values.data() + r * width, width));
+    QIODevice& weights = files.Open(cMaskNpy);
+    weights.write(Header(mask.Width(), mask.Height()));
+    for (int r = 0; r < mask.Height(); ++r) WriteNpyRow(weights, mask.Row(r));
+}
+
+QStringList FilteredPictureNames()
+{
+    return {cFilteredPgm, cFilteredPng, cDifferencePgm, cDifferencePng};
+}
+
+QStringList FilterDataNames()
+{
+    return {cFilteredNpy, cMaskNpy};
+}

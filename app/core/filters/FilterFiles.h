@@ -1,0 +1,35 @@
+// The filtered picture of a --render run on disk: filtered.pgm/.png and
+// difference.pgm/.png (the bytes, and the pictures as the views show them),
+// and with the run's data filtered.npy (the real part before rounding,
+// float64) and mask.npy (the weights, float64, unshifted layout).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/run/DemoCore.h"
+#include "core/filters/FilterPresets.h"
+#include "core/filters/FilteredRun.h"
+#include "core/files/SavedFile.h"
+
+// A preset, or a mask picture's file (MaskPicture.h).
+struct TRenderFilter {
+    std::optional<TFilterPreset> preset;
+    QString maskFile;
+
+    bool IsSet() const { return preset.has_value() || !maskFile.isEmpty(); }
+};
+
+// The mask of the demo's finished run, its filtered result, and the files,
+// into the set uncommitted. Raises what LoadMaskPicture and the stages
+// raise, and EFileError when a file cannot be written.
+void WriteFilterResults(const TDemoCore& demo, const TRenderFilter& filter, bool withData, TSavedFiles& files);
+
+// The pictures and the data, into the set uncommitted.
+void WriteFilteredPictures(const TFilterResult& result, TSavedFiles& files);
+void WriteFilterData(const TFilterResult& result, const TFilterMask& mask, TSavedFiles& files);
+
+// The names written: the pictures, then the data.
+QStringList FilteredPictureNames();
+QStringList FilterDataNames();

@@ -1,0 +1,168 @@
+#include "core/filters/FilteredRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "core/run/DemoCore.h"
+#include "core/run/EngineNames.h"
+
+namespace {
+
+// The height of a 1-D plot: one row per grey level.
+constexpr int cPlotHeight = 256;
+
+// An image of the size and format, the result's own when it has them.
+void Prepare(QImage& image, int width, int height, const TColorTable& palette)
+{
+    if (image.width() != width || image.height() != height || image.format() != QImage::Format_Indexed8)
+        image = QImage(width, height, QImage::Format_Indexed8);
+    image.setColorTable(palette);
+}
+
+TColorTable GreyTable()
+{
+    TColorTable palette;
+    FillGrayPalette(palette);
+    return palette;
+}
+
+// A 1-D signal plotted as the input is: sample i at column i, row 255 - value.
+QImage Plot(const TByteDynArray& signal)
+{
+    TGreySurface plot(static_cast<int>(signal.size()), cPlotHeight, GreyTable());
+    plot.FillRect(QRect(0, 0, plot.Width(), plot.Height()));
+    TDemoCore::PlotSignal(plot, signal);
+    return plot.Picture();
+}
+
+// Runs rows(first, last) over blocks of the rows, one per thread the engine
+// may use, the caller taking the first. Small pictures stay on the caller:
+// a thread costs more than their rows.
+template <class Rows>
+void ForRowBlocks(std::size_t count, Rows rows)
+{
+    constexpr std::size_t cRowsWorthAThread = 256;
+    const auto threads = std::clamp<std::size_t>(count / cRowsWorthAThread, 1,
+                                                 static_cast<std::size_t>(std::max(FFTThreadCount(), 1)));
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back([&rows, count, threads, t] { rows(count * t / threads, count * (t + 1) / threads); });
+    rows(0, count / threads);
+}
+
+}  // namespace
+
+TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inputPalette)
+{
+    if (record.dimensions == 0 || record.input.empty()) throw std::logic_error("no finished run to filter");
+    TFilterSource source;
+    source.dimensions = record.dimensions;
+    source.input = record.input;
+    source.palette = inputPalette.size() == cPaletteSize ? inputPalette : GreyTable();
+    const std::size_t width = static_cast<std::size_t>(source.Width());
+    const std::size_t height = static_cast<std::size_t>(source.Height());
+    std::vector<double> samples;
+    samples.reserve(width * height);
+    for (const TByteDynArray& row : record.input) samples.insert(samples.end(), row.begin(), row.end());
+    source.spectrum.resize(height * static_cast<std::size_t>(source.HalfWidth()));
+    const auto plan = CachedFFTPlan(static_cast<std::int32_t>(width));
+    if (source.dimensions == 1)
+        plan->RealForward(samples.data(), source.spectrum.data());
+    else
+        plan->RealForward2D(samples.data(), source.spectrum.data());
+    return source;
+}
+
+void MultiplyByMask(TFilterData& data)
+{
+    const TFilterSource& source = data.source;
+    const std::size_t height = static_cast<std::size_t>(source.Height());
+    const std::size_t width = static_cast<std::size_t>(source.Width());
+    const std::size_t half = static_cast<std::size_t>(source.HalfWidth());
+    TComplexArray& product = data.result.product;
+    product.resize(source.spectrum.size());
+    ForRowBlocks(height, [&](std::size_t first, std::size_t last) {
+        for (std::size_t r = first; r < last; ++r) {
+            // Row -r holds the weights at -k; a weight and its mirror
+            // averaged, as the real part of the full product would have them.
+            const std::span<const double> weights = data.mask.Row(static_cast<int>(r));
+            const std::span<const double> mirror = data.mask.Row(static_cast<int>((height - r) % height));
+            const TComplex* from = source.spectrum.data() + r * half;
+            TComplex* to = product.data() + r * half;
+            const double w0 = (weights[0] + mirror[0]) * 0.5;
+            to[0] = {w0 * from[0].Re, w0 * from[0].Im};
+            for (std::size_t c = 1; c < half; ++c) {
+                const double w = (weights[c] + mirror[width - c]) * 0.5;
+                to[c] = {w * from[c].Re, w * from[c].Im};
+            }
+        }
+    });
+}
+
+void TransformBack(TFilterData& data)
+{
+    const TFilterSource& source = data.source;
+    std::vector<double>& values = data.result.values;
+    values.resize(static_cast<std::size_t>(source.Width()) * static_cast<std::size_t>(source.Height()));
+    const auto plan = CachedFFTPlan(static_cast<std::int32_t>(source.Width()));
+    if (source.dimensions == 1)
+        plan->RealInverse(data.result.product.data(), values.data());
+    else
+        plan->RealInverse2DOverwriting(data.result.product.data(), values.data());  // the product is ours
+}
+
+void ShowFiltered(TFilterData& data)
+{
+    const TFilterSource& source = data.source;
+    const std::vector<double>& values = data.result.values;
+    if (source.dimensions == 1) {
+        TByteDynArray filtered(values.size()), removed(values.size());
+        for (std::size_t i = 0; i < filtered.size(); ++i) {
+            filtered[i] = FilteredByte(values[i]);
+            removed[i] = DifferenceByte(source.input[0][i], values[i]);
+        }
+        data.result.filtered = Plot(filtered);
+        data.result.difference = Plot(removed);
+        return;
+    }
+    Prepare(data.result.filtered, source.Width(), source.Height(), source.palette);
+    Prepare(data.result.difference, source.Width(), source.Height(), GreyTable());
+    // One pass over the values, which are far larger than the bytes. The
+    // pictures' rows are taken here, on the calling thread: scanLine detaches
+    // a picture that is shared.
+    std::vector<std::uint8_t*> filteredRows, removedRows;
+    for (int r = 0; r < source.Height(); ++r) {
+        filteredRows.push_back(data.result.filtered.scanLine(r));
+        removedRows.push_back(data.result.difference.scanLine(r));
+    }
+    const std::size_t width = static_cast<std::size_t>(source.Width());
+    ForRowBlocks(source.input.size(), [&](std::size_t first, std::size_t last) {
+        for (std::size_t row = first; row < last; ++row) {
+            const double* value = values.data() + row * width;
+            const std::uint8_t* input = source.input[row].data();
+            std::uint8_t* filtered = filteredRows[row];
+            std::uint8_t* removed = removedRows[row];
+            for (std::size_t c = 0; c < width; ++c) {
+                filtered[c] = FilteredByte(value[c]);
+                removed[c] = DifferenceByte(input[c], value[c]);
+            }
+        }
+    });
+}
+
+bool RunFilterStages(const TFilterSource& source, const TFilterMask& mask, TFilterResult& result,
+                     const std::function<bool()>& current)
+{
+    if (mask.Width() != source.Width() || mask.Height() != source.Height())
+        throw std::invalid_argument("the mask is not the size of the spectrum");
+    TFilterData data{source, mask, result};
+    for (const TFilterStage& stage : cFilterStages) {
+        if (current && !current()) return false;
+        stage.run(data);
+    }
+    return true;
+}

@@ -1,0 +1,60 @@
+#include "core/signals/PhaseSwap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/run/EngineNames.h"
+
+namespace {
+
+bool IsSquare(const TSamples& samples)
+{
+    return !samples.empty() &&
+           std::all_of(samples.begin(), samples.end(), [&](const TSampleRow& row) { return row.size() == samples.size(); });
+}
+
+TComplex2DArray Spectrum(const TSamples& samples)
+{
+    TComplex2DArray values(samples.size(), TComplexArray(samples.size()));
+    for (std::size_t r = 0; r < samples.size(); ++r)
+        for (std::size_t c = 0; c < samples.size(); ++c) values[r][c] = {samples[r][c], 0};
+    FFT2D(cForward, static_cast<std::int32_t>(samples.size()), values);
+    return values;
+}
+
+}  // namespace
+
+TSamples PhaseSwapped(const TSamples& magnitudeOf, const TSamples& phaseOf)
+{
+    if (!IsSquare(magnitudeOf) || !IsSquare(phaseOf) || magnitudeOf.size() != phaseOf.size())
+        throw Exception("the phase swap takes two square pictures of one size");
+    const auto n = static_cast<std::int32_t>(magnitudeOf.size());
+    TComplex2DArray mixed = Spectrum(magnitudeOf);
+    const TComplex2DArray phases = Spectrum(phaseOf);
+    for (std::size_t r = 0; r < mixed.size(); ++r)
+        for (std::size_t c = 0; c < mixed.size(); ++c) {
+            const double magnitude = std::hypot(mixed[r][c].Re, mixed[r][c].Im);
+            const double phase = std::atan2(phases[r][c].Im, phases[r][c].Re);
+            mixed[r][c] = {magnitude * std::cos(phase), magnitude * std::sin(phase)};
+        }
+    FFT2D(cInverse, n, mixed);
+    // Stretched: the swapped magnitudes can put most of the picture outside
+    // 0..255, or (a flat spectrum) all of it within a grey level.
+    std::vector<double> values;
+    values.reserve(mixed.size() * mixed.size());
+    for (const TComplexArray& row : mixed)
+        for (const TComplex& z : row) values.push_back(z.Re);
+    const auto at = [&](double share) {
+        const auto k = static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1));
+        std::nth_element(values.begin(), values.begin() + k, values.end());
+        return values[static_cast<std::size_t>(k)];
+    };
+    const double low = at(cPhaseSwapTail), high = at(1 - cPhaseSwapTail);
+    TSamples grey(mixed.size(), TSampleRow(mixed.size()));
+    for (std::size_t r = 0; r < mixed.size(); ++r)
+        for (std::size_t c = 0; c < mixed.size(); ++c)
+            grey[r][c] = high > low ? std::clamp(std::round((mixed[r][c].Re - low) / (high - low) * 255), 0.0, 255.0) : 128.0;
+    return grey;
+}
