@@ -6,7 +6,7 @@
 #include <csignal>
 #include <memory>
 
-#include "RenderCommand.h"
+#include "cli/RenderCommand.h"
 #include "UnitMain_KEP.h"
 #include "core/run/ProcessSettings.h"
 

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "ImageView.h"
+#include "views/ImageView.h"
 #include "UnitMain_KEP.h"
 #include "core/display/AxesPainting.h"
 #include "core/display/ShownImage.h"
@@ -62,7 +62,7 @@ TColourBar TForm1::ColourBarOf(const TImageView* view) const
 {
     const TRunRecord& record = FCore.LastRun;
     if (view == Image2) return OutputColourBar(record, SelectedColourMap());
-    if (ShownLeftView() == TLeftView::Difference) return {DifferenceScale(), FCore.Image1Bitmap.Palette()};
+    if (FFilter->ShownLeftView() == TLeftView::Difference) return {DifferenceScale(), FCore.Image1Bitmap.Palette()};
     return {InputScale(record), FCore.Image1Bitmap.Palette()};
 }
 

@@ -240,7 +240,7 @@ void TForm1::CreateExamplesMenu(QMenu* help)
                       const QPointF dot = CentredPointOf(cStripeKx, cStripeKy, cNoiseSize);
                       // The stripes lie on one bin: a spot of one bin takes them and nothing else.
                       AddSpotPair(dot.x(), dot.y(), 0.5);
-                      ShowFilteredView(TLeftView::Filtered);
+                      FFilter->ShowFilteredView(TLeftView::Filtered);
                   });
     });
     // The photograph through a preset, the filtered picture on the left.
@@ -248,7 +248,7 @@ void TForm1::CreateExamplesMenu(QMenu* help)
         const QString preset = QString::fromLatin1(kind);
         runSignal("photo", cPictureSize, {}, true, text, [this, preset] {
             ApplyFilterPreset(preset, QStringLiteral("gauss"));
-            ShowFilteredView(TLeftView::Filtered);
+            FFilter->ShowFilteredView(TLeftView::Filtered);
         });
     };
     AddExample(QStringLiteral("&Blur with a low-pass"), QStringLiteral("ActExampleLowPass"), [runPreset] {

@@ -2,6 +2,8 @@
 // maps, zoom, profiles, about.
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -23,9 +25,10 @@
 #include <QStatusBar>
 #include <climits>
 
-#include "ImageView.h"
-#include "LiveFilter.h"
+#include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "prompts/Prompts.h"
+#include "prompts/SaveFileName.h"
 #include "core/files/DataExport.h"
 #include "core/filters/FilterFiles.h"
 #include "core/run/DemoErrors.h"
@@ -56,21 +59,6 @@ QString DraggedFile(const QMimeData* data)
     return data->urls().first().toLocalFile();
 }
 
-// "bmp" of "BMP (*.bmp)": the first suffix a dialog filter names, if any.
-QString FilterSuffix(const QString& filter)
-{
-    static const QRegularExpression pattern(QStringLiteral(R"(\*\.(\w+))"));
-    return pattern.match(filter).captured(1);
-}
-
-// The name as the user typed it, with the chosen filter's suffix when it has none.
-QString WithFilterSuffix(const QString& fileName, const QString& filter)
-{
-    const QString suffix = FilterSuffix(filter);
-    if (suffix.isEmpty() || !QFileInfo(fileName).suffix().isEmpty()) return fileName;
-    return fileName + (fileName.endsWith(QLatin1Char('.')) ? suffix : QLatin1Char('.') + suffix);
-}
-
 QString AboutText()
 {
     return QStringLiteral(
@@ -87,35 +75,42 @@ QString AboutText()
 void TForm1::CreateMenu()
 {
     MainMenu = new QMenuBar(this);
-    QMenu* file = MainMenu->addMenu(QStringLiteral("&File"));
-    ActOpenPicture = AddAction(file, QStringLiteral("&Open picture…"), QKeySequence::Open);
-    ActTestPhotograph = AddAction(file, QStringLiteral("&Test photograph (vobix.bmp)"));
-    ActSaveInput = AddAction(file, QStringLiteral("Save &input…"));
-    ActSaveOutput = AddAction(file, QStringLiteral("&Save output…"), QKeySequence::Save);
-    ActExportData = AddAction(file, QStringLiteral("&Export data…"));
+    QMenu* file = MainMenu->addMenu(tr("&File"));
+    ActOpenPicture = AddAction(file, tr("&Open picture…"), QKeySequence::Open);
+    ActTestPhotograph = AddAction(file, tr("&Test photograph (vobix.bmp)"));
+    ActSaveInput = AddAction(file, tr("Save &input…"));
+    ActSaveOutput = AddAction(file, tr("&Save output…"), QKeySequence::Save);
+    ActExportData = AddAction(file, tr("&Export data…"));
     file->addSeparator();
-    ActQuit = AddAction(file, QStringLiteral("&Quit"), QKeySequence::Quit);
-    QMenu* view = ViewMenu = MainMenu->addMenu(QStringLiteral("&View"));
-    ActLogScale = AddAction(view, QStringLiteral("&Log scale"), Qt::CTRL | Qt::Key_L);
+    file->addActions(FFilter->FileActions());
+    file->addSeparator();
+    ActQuit = AddAction(file, tr("&Quit"), QKeySequence::Quit);
+    // Edit: undo and redo of mask edits; the images as shown, for a report or a slide.
+    QMenu* edit = MainMenu->addMenu(tr("&Edit"));
+    edit->addActions(FFilter->EditActions());
+    edit->addSeparator();
+    ActCopyOutput = AddAction(edit, tr("&Copy output image"), QKeySequence::Copy);
+    ActCopyInput = AddAction(edit, tr("Copy &input image"));
+    QMenu* view = ViewMenu = MainMenu->addMenu(tr("&View"));
+    ActLogScale = AddAction(view, tr("&Log scale"), Qt::CTRL | Qt::Key_L);
     ActLogScale->setCheckable(true);
     CreateColourMenu(view);
     // Zoom, for both images at once.
     view->addSeparator();
-    ActZoomFit = AddAction(view, QStringLiteral("&Fit"), Qt::CTRL | Qt::Key_0);
-    ActZoom100 = AddAction(view, QStringLiteral("&1:1"), Qt::CTRL | Qt::Key_1);
+    ActZoomFit = AddAction(view, tr("&Fit"), Qt::CTRL | Qt::Key_0);
+    ActZoom100 = AddAction(view, tr("&1:1"), Qt::CTRL | Qt::Key_1);
     for (QAction* action : {ActZoomFit, ActZoom100}) action->setCheckable(true);
-    ActZoomIn = AddAction(view, QStringLiteral("Zoom &in"), Qt::CTRL | Qt::Key_Equal);
+    ActZoomIn = AddAction(view, tr("Zoom &in"), Qt::CTRL | Qt::Key_Equal);
     ActZoomIn->setShortcuts({Qt::CTRL | Qt::Key_Equal, QKeySequence::ZoomIn});
-    ActZoomOut = AddAction(view, QStringLiteral("Zoom &out"), QKeySequence::ZoomOut);
-    SetObjectNames({{ActZoomFit, "ActZoomFit"}, {ActZoom100, "ActZoom100"}, {ActZoomIn, "ActZoomIn"}, {ActZoomOut, "ActZoomOut"}});
-    ActLargerViews = AddAction(view, QStringLiteral("Larger &views (room for axes and colour bars)"));
-    ActLargerViews->setObjectName(QStringLiteral("ActLargerViews"));
+    ActZoomOut = AddAction(view, tr("Zoom &out"), QKeySequence::ZoomOut);
+    ActLargerViews = AddAction(view, tr("Larger &views (room for axes and colour bars)"));
     connect(ActLargerViews, &QAction::triggered, this, [this] { LargerViewsClick(ActLargerViews); });
     CreateProfileMenu(view);
     CreateSignalMenus();
-    QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
+    MainMenu->addMenu(FFilter->Menu());
+    QMenu* help = MainMenu->addMenu(tr("&Help"));
     CreateExamplesMenu(help);
-    ActAbout = AddAction(help, QStringLiteral("&About"));
+    ActAbout = AddAction(help, tr("&About"));
     SetObjectNames({{MainMenu, "MainMenu"},
                     {ActOpenPicture, "ActOpenPicture"},
                     {ActTestPhotograph, "ActTestPhotograph"},
@@ -123,28 +118,19 @@ void TForm1::CreateMenu()
                     {ActSaveOutput, "ActSaveOutput"},
                     {ActExportData, "ActExportData"},
                     {ActQuit, "ActQuit"},
+                    {ActCopyOutput, "ActCopyOutput"},
+                    {ActCopyInput, "ActCopyInput"},
                     {ActLogScale, "ActLogScale"},
+                    {ActZoomFit, "ActZoomFit"},
+                    {ActZoom100, "ActZoom100"},
+                    {ActZoomIn, "ActZoomIn"},
+                    {ActZoomOut, "ActZoomOut"},
+                    {ActLargerViews, "ActLargerViews"},
                     {ActAbout, "ActAbout"}});
-
-    AskScaleDown = [this](const QString& question) {
-        return QMessageBox::question(this, QStringLiteral("Open picture"), question) == QMessageBox::Yes;
-    };
-    AskPictureToOpen = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Open picture"), QString(), PictureFileFilter());
-    };
-    AskFileToSave = [this](const QString& title, const QString& suggested) -> TSaveChoice {
-        QFileDialog dialog(this, title, suggested, SavedPictureFilter());
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        // The dialog adds the chosen format's suffix itself, so that it asks
-        // before replacing a file of the name that is written.
-        dialog.setDefaultSuffix(FilterSuffix(dialog.selectedNameFilter()));
-        connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterSuffix(filter)); });
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-        return {dialog.selectedFiles().first(), dialog.selectedNameFilter()};
-    };
-    AskFolderToSave = [this](const QString& title) { return QFileDialog::getExistingDirectory(this, title); };
-    CreateFilterMenu(file);
+    connect(ActCopyOutput, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setImage(ShownImage(FCore.OutputImage(), FCore.LastRun, SelectedColourMap()));
+    });
+    connect(ActCopyInput, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setImage(Image1->Image()); });
 }
 
 void TForm1::CreateStatusLine()
@@ -175,7 +161,7 @@ void TForm1::OpenPicture(const QString& fileName)
 
 void TForm1::OpenPictureClick(QObject*)
 {
-    const QString fileName = AskPictureToOpen();
+    const QString fileName = FPrompts->AskPictureToOpen();
     if (fileName.isEmpty()) return;
     ChooseScaleFor(fileName);
     OpenedPicture = QFileInfo(fileName).absoluteFilePath();
@@ -197,7 +183,7 @@ void TForm1::ChooseScaleFor(const QString& fileName)
             .arg(size.width())
             .arg(size.height())
             .arg(cMaxPictureSide);
-    if (AskScaleDown(question)) FScaleTo = cMaxPictureSide;
+    if (FPrompts->AskScaleDown(question)) FScaleTo = cMaxPictureSide;
 }
 
 void TForm1::TestPhotographClick(QObject*)
@@ -239,7 +225,7 @@ QString TForm1::SuggestedFileName(const QString& what) const
 
 void TForm1::SaveImage(const QImage& picture, const QString& title, const QString& what, const QString& suggestedPart)
 {
-    const TSaveChoice choice = AskFileToSave(title, SuggestedFileName(suggestedPart));
+    const TSaveChoice choice = FPrompts->AskFileToSave(title, SuggestedFileName(suggestedPart));
     if (choice.fileName.isEmpty()) return;
     const QString fileName = WithFilterSuffix(choice.fileName, choice.filter);
     SavePictureFile(picture, fileName);
@@ -251,18 +237,13 @@ void TForm1::SaveImage(const QImage& picture, const QString& title, const QStrin
 
 void TForm1::ExportDataClick(QObject*)
 {
-    const QString folder = AskFolderToSave(QStringLiteral("Export data into folder"));
+    const QString folder = FPrompts->AskFolderToSave(QStringLiteral("Export data into folder"));
     if (folder.isEmpty()) return;
     TSavedFiles files(folder);
     WriteRunData(FCore.LastRun, files);
     QStringList names{QStringLiteral("input.npy"), QStringLiteral("spectrum.npy")};
     // In filter mode also what the filter made and its weights, as --save-data writes them.
-    if (InFilterMode() && !FMask.IsEmpty() && FLive->Source()) {
-        TFilterResult result;
-        RunFilterStages(*FLive->Source(), FMask, result);
-        WriteFilterData(result, FMask, files);
-        names << FilterDataNames();
-    }
+    names << FFilter->WriteData(files);
     files.CommitAll();
     const QString where = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
     FStatusText = QStringLiteral("Data saved to %1 (%2)").arg(where, names.join(QStringLiteral(", ")));
@@ -319,15 +300,6 @@ void TForm1::CreateColourMenu(QMenu* view)
     connect(ActPhaseThreshold, &QAction::triggered, this,
             [this] { Dispatch(&TForm1::PhaseThresholdClick, ActPhaseThreshold); });
 
-    AskPhaseThreshold = [this](const QString& current) -> std::optional<QString> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(
-            this, QStringLiteral("Phase threshold"),
-            QStringLiteral("Hide the phase where the modulus is below this fraction of the largest (0 to 1):"),
-            QLineEdit::Normal, current, &ok);
-        if (!ok) return std::nullopt;
-        return text;
-    };
 }
 
 void TForm1::ShowPhaseThreshold()
@@ -373,7 +345,7 @@ void TForm1::HidePhaseClick(QObject* Sender)
 
 void TForm1::PhaseThresholdClick(QObject* Sender)
 {
-    const std::optional<QString> text = AskPhaseThreshold(QString::number(FPhaseThreshold, 'g', 6));
+    const std::optional<QString> text = FPrompts->AskPhaseThreshold(QString::number(FPhaseThreshold, 'g', 6));
     if (!text) return;
     bool isNumber = false;
     const double threshold = text->trimmed().toDouble(&isNumber);

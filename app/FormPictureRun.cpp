@@ -7,8 +7,9 @@
 #include <QtConcurrent>
 #include <exception>
 
-#include "ImageView.h"
+#include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "prompts/Prompts.h"
 #include "core/text/ErrorText.h"
 #include "core/display/Readout.h"
 #include "core/run/PictureRun.h"
@@ -92,7 +93,7 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
         RestoreState(FShown);
         UpdateActions();
         ShowStatus();
-        ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(outcome->error));
+        FPrompts->ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(outcome->error));
         return;
     }
     state.statusText = FStatusText = made.summary(state.settings, *outcome->run);
@@ -130,12 +131,7 @@ void TForm1::ConnectReadout(TImageView* image)
         FHoverPoint = at;
         ShowStatus();
     };
-    image->OnLeave = [this, image] {
-        // The brush's or spot's outline goes with the mouse.
-        if (image == Image2 && FFilterHover) {
-            FFilterHover.reset();
-            Image2->update();
-        }
+    image->OnLeave = [this] {
         FHoverImage = nullptr;
         ShowStatus();
     };
@@ -146,8 +142,8 @@ void TForm1::ShowStatus()
     // Blank images have nothing to read out.
     QString text;
     const auto data = FHoverImage ? FHoverImage->DataPoint(FHoverPoint) : std::nullopt;
-    if (data && FHoverImage == Image1 && !FilteredReadout(*data).isEmpty())
-        text = FilteredReadout(*data);
+    if (data && FHoverImage == Image1 && !FFilter->Readout(*data).isEmpty())
+        text = FFilter->Readout(*data);
     else if (data && FHoverImage == Image1 && FCore.Image1Drawn)
         // An input a failed run drew is read as the grey levels it shows.
         text = InputReadout(FCore.InputShowsLastRun ? FCore.LastRun : TRunRecord{}, FCore.InputImage(), data->x(),

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ImageView.h"
-#include "ProfilePlot.h"
+#include "views/ImageView.h"
+#include "views/ProfilePlot.h"
 #include "UnitMain_KEP.h"
 #include "core/display/NearestScale.h"
 

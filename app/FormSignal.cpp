@@ -8,9 +8,10 @@
 #include <QMenuBar>
 #include <QSignalBlocker>
 
-#include "CheckedInputDialog.h"
-#include "SignalDialog.h"
+#include "dialogs/CheckedInputDialog.h"
+#include "dialogs/SignalDialog.h"
 #include "UnitMain_KEP.h"
+#include "prompts/Prompts.h"
 #include "core/run/DemoErrors.h"
 #include "core/run/SignalRun.h"
 
@@ -105,21 +106,12 @@ void TForm1::CreateSignalMenus()
     // Until a signal is chosen: one whose spectrum is two dots.
     FSignal = *ParseSignalRecipe(QStringLiteral("grating:kx=8,ky=4")).value;
 
-    AskSignal = [this](const TSignalChoice& current) -> std::optional<TSignalChoice> {
-        TSignalDialog dialog(current, this);
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return dialog.Choice();
-    };
-    AskTransformParameter = [this](const QString& title, const QString& label, const QString& current,
-                                   const std::function<QString(const QString&)>& check) {
-        return TCheckedInputDialog::Ask(this, title, label, current, check);
-    };
 }
 
 void TForm1::SignalClick(QObject*)
 {
     PutBackUserSettings();  // the user's own signal, not an example's
-    const std::optional<TSignalChoice> choice = AskSignal({SignalRecipeText(FSignal), QString::number(FSignalSize)});
+    const std::optional<TSignalChoice> choice = FPrompts->AskSignal({SignalRecipeText(FSignal), QString::number(FSignalSize)});
     if (!choice) return;
     // Everything is checked before anything changes: a refused signal leaves the window as it was.
     const TParsed<TSignalRecipe> recipe = ParseSignalRecipe(choice->recipe);
@@ -160,7 +152,7 @@ void TForm1::WindowClick(QObject* Sender)
             return tukey ? QStringLiteral("Alpha must be a number from 0 to 1, not \"%1\".").arg(typed)
                          : QStringLiteral("Sigma must be a number above 0, not \"%1\".").arg(typed);
         };
-        const std::optional<QString> text = AskTransformParameter(
+        const std::optional<QString> text = FPrompts->AskTransformParameter(
             tukey ? QStringLiteral("Tukey window") : QStringLiteral("Gaussian window"),
             tukey ? QStringLiteral("The tapered part at both ends together, alpha (0: no window, 1: Hann):")
                   : QStringLiteral("The width, sigma, in halves of the length (0.5 leaves 0.14 at the edge):"),

@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ImageView.h"
+#include "views/ImageView.h"
 #include "UnitMain_KEP.h"
-#include "RenderCommand.h"
+#include "cli/RenderCommand.h"
 #include "core/display/DisplayMapping.h"
 
 namespace {

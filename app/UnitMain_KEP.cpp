@@ -24,9 +24,9 @@
 #include <iterator>
 #include <vector>
 
-#include "ImageView.h"
-#include "LiveFilter.h"
-#include "ProfilePlot.h"
+#include "prompts/Prompts.h"
+#include "views/ImageView.h"
+#include "views/ProfilePlot.h"
 #include "core/run/DemoErrors.h"
 #include "core/text/ErrorText.h"
 #include "core/display/ShownImage.h"
@@ -103,7 +103,7 @@ void SetObjectNames(std::initializer_list<std::pair<QObject*, const char*>> obje
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+TForm1::TForm1(QWidget* parent) : QWidget(parent), FPrompts(new TPrompts(this))
 {
     setWindowTitle(QStringLiteral("FFT Demo KEP"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/fft_demo_kep.svg")));
@@ -129,9 +129,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     FDesignedPlaces.push_back({Label2, Label2->pos(), 3});
     clientArea->OnResize = [this](QSize size) { PlaceForSize(size); };
     SetToolTips();
+    CreateProfilePanel();
+    // After the profile's mouse filter: filter mode sees the spectrum's mouse first.
+    FFilter = new TFilterMode(this, Image2, FCore, FTickets, FPrompts);
     CreateMenu();
     CreateStatusLine();
-    CreateProfilePanel();
     CreateExplanationPanel();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -145,6 +147,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setGeometry(QRect(cWindowGeometry.topLeft(), minimumSizeHint()));
 
     ConnectHandlers();
+    ConnectFilterMode();
     RestoreRememberedSettings();
     FOneToOne = ActZoom100->isChecked();
     FormCreate(this);
@@ -153,10 +156,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     UpdateActions();
     // Until the first action: what to do.
     StatusLine->showMessage(StartMessage());
-
-    ShowErrorBox = [this](const QString& title, const QString& text) {
-        QMessageBox::critical(this, title, text);
-    };
 }
 
 TForm1::~TForm1()
@@ -164,8 +163,8 @@ TForm1::~TForm1()
     // Picture runs use nothing of the window; wait for them before it goes.
     PictureThreads.waitForDone();
     // The spectrum view outlives this part of the window: its events must no
-    // longer reach filter mode once the window is no TForm1.
-    RemoveFilterMouse();
+    // longer reach filter mode, which works for the window.
+    delete FFilter;
 }
 
 void TForm1::CreateControls()
@@ -295,7 +294,7 @@ void TForm1::Dispatch(const std::function<void()>& handler)
     UpdateProfile();
     ShowStatus();
     if (!detail.isEmpty()) StatusLine->showMessage(detail);
-    if (failed) ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
+    if (failed) FPrompts->ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
 }
 
 QString TForm1::MissingPhotographHint() const
@@ -317,7 +316,7 @@ void TForm1::UpdateActions()
     ShowColourMapChecks();
     // The data of the last finished run, while both images show it.
     ActExportData->setEnabled(FCore.LastRun.dimensions != 0 && FCore.InputShowsLastRun);
-    UpdateFilterActions();
+    FFilter->UpdateActions();
 }
 
 TForm1::TShownState TForm1::CurrentState() const
@@ -450,7 +449,7 @@ void TForm1::ShowImages()
     const QSize before = Image1->Image().size();
     Image1->SetImage(FCore.InputImage());
     ShowOutputImage();
-    UpdateFilter();
+    FFilter->RunShown();
     ShowLeftView();
     // A picture of another size starts at fit, or at 1:1 when that was chosen last.
     if (FOneToOne && Image1->Image().size() != before) Image1->ZoomActual();
@@ -530,4 +529,114 @@ void TForm1::PlaceForSize(QSize size)
 QRect TForm1::DemoModeGeometry() const
 {
     return cDemoModeGeometry.translated(FAreaGrowth, 0);
+}
+
+void TForm1::ConnectFilterMode()
+{
+    connect(FFilter, &TFilterMode::toolRequested, this,
+            [this](TFilterTool tool) { Dispatch([this, tool] { SelectFilterTool(tool); }); });
+    connect(FFilter, &TFilterMode::presetRequested, this,
+            [this](TFilterKind kind) { Dispatch([this, kind] { PresetClick(kind); }); });
+    connect(FFilter, &TFilterMode::modeChanged, this, &TForm1::ShowFilterBar);
+    // The left view's picture, caption, colour bar and readout change together.
+    connect(FFilter, &TFilterMode::leftViewChanged, this, [this] {
+        ShowLeftView();
+        ShowAxes();
+        ShowStatus();
+    });
+    connect(FFilter, &TFilterMode::statusMessage, this, [this](const QString& text) {
+        FStatusText = FShown.statusText = text;
+        ShowStatus();
+    });
+    connect(FFilter, &TFilterMode::saveRequested, this,
+            [this](const QImage& picture, const QString& title, const QString& what, const QString& namePart) {
+                Dispatch([&] { SaveImage(picture, title, what, namePart); });
+            });
+    connect(FFilter, &TFilterMode::maskSaveRequested, this, [this] { Dispatch(&TForm1::SaveMaskClick, FFilter); });
+    RememberValue(
+        QStringLiteral("BrushSize"), [this] { return QVariant(FFilter->BrushSize()); },
+        [this](const QVariant& value) { FFilter->SetBrushSize(value.toDouble()); });
+    RememberValue(
+        QStringLiteral("BrushSoftness"), [this] { return QVariant(FFilter->BrushSoftness()); },
+        [this](const QVariant& value) { FFilter->SetBrushSoftness(value.toDouble()); });
+}
+
+void TForm1::SelectFilterTool(TFilterTool tool)
+{
+    if (tool != TFilterTool::None) ShowCentredSpectrum();
+    FFilter->SelectTool(tool);
+}
+
+void TForm1::ShowCentredSpectrum()
+{
+    // The tools work on the centred forward spectrum.
+    bool rerun = false;
+    for (const auto& [box, wanted] : {std::pair{CBReorder, true}, std::pair{CBInvFFT, false}}) {
+        if (box->isChecked() == wanted) continue;
+        const QSignalBlocker blocker(box);
+        box->setChecked(wanted);
+        rerun = true;
+    }
+    // A linear modulus shows little but the centre's one bright bin: the
+    // peaks to paint on show on a log scale.
+    if (!FFilter->InFilterMode() && RBModule->isChecked() && !ActLogScale->isChecked()) {
+        const QSignalBlocker blocker(ActLogScale);
+        ActLogScale->setChecked(true);
+        rerun = true;
+    }
+    if (FCore.LastRun.dimensions != 2 && !PictureRunPending())
+        But2DFFTClick(BVobix);
+    else if (rerun)
+        ExecDemo(BVobix);
+}
+
+void TForm1::EnterFilterMode()
+{
+    if (!FFilter->InFilterMode()) SelectFilterTool(TFilterTool::BrushRemove);
+}
+
+void TForm1::ShowFilterBar(bool filtering)
+{
+    QWidget* bar = FFilter->Bar();
+    if (layout()->indexOf(bar) < 0) static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+    ShowPanel(bar, filtering ? bar->sizeHint().height() : 0);
+}
+
+void TForm1::ApplyFilterPreset(const QString& kind, const QString& edge)
+{
+    ParseFilterPreset(kind, edge);  // a wrong text changes nothing
+    EnterFilterMode();
+    FFilter->ApplyPreset(kind, edge);
+}
+
+void TForm1::AddSpotPair(double x, double y, double radius)
+{
+    EnterFilterMode();
+    FFilter->AddSpotPair(x, y, radius);
+}
+
+void TForm1::PresetClick(TFilterKind kind)
+{
+    EnterFilterMode();
+    FFilter->AskPreset(kind);
+}
+
+void TForm1::SaveMaskClick(QObject*)
+{
+    const TSaveChoice choice = FPrompts->AskFileToSave(tr("Save mask"), SuggestedFileName(QStringLiteral("mask")));
+    if (!choice.fileName.isEmpty()) FFilter->SaveMask(choice.fileName);
+}
+
+void TForm1::ShowLeftView()
+{
+    const QImage* picture = FFilter->LeftPicture();
+    const QImage& shown = picture ? *picture : FCore.InputImage();
+    if (Image1->Image().cacheKey() != shown.cacheKey()) Image1->SetImage(shown);
+    for (const auto& [label, caption] : {std::pair{Label1, FFilter->LeftCaption()}, {Label2, FFilter->SpectrumCaption()}}) {
+        if (label->text() == caption) continue;
+        const int centre = label->geometry().center().x();
+        label->setText(caption);
+        label->adjustSize();
+        label->move(centre - label->width() / 2, label->y());
+    }
 }

@@ -22,9 +22,7 @@
 
 #include "RunTickets.h"
 #include "core/run/DemoCore.h"
-#include "core/filters/FilterMask.h"
-#include "core/filters/FilterPresets.h"
-#include "core/filters/MaskTools.h"
+#include "filter/FilterMode.h"
 #include "core/display/ShownImage.h"
 
 class QAction;
@@ -48,17 +46,10 @@ class QToolButton;
 class QDoubleSpinBox;
 class QToolBar;
 class QUndoStack;
-class TLiveFilter;
-class TFilterMouse;
 
 
-// What Signal > Generate signal's dialog returns: the recipe and the size as typed.
 struct TWindowStart;
-
-struct TSignalChoice {
-    QString recipe;
-    QString size;
-};
+class TPrompts;
 
 // A run on the picture thread that makes its own picture: a generated
 // signal, or an example's (FormExamples.cpp). `summary` is the status line
@@ -71,13 +62,6 @@ struct TMadeRun {
     // Runs after the run is shown, as a handler (errors to the message box):
     // an example's next step, such as painting on the new spectrum.
     std::function<void()> then;
-};
-
-// What a save dialog returned: the file and the filter chosen, or an empty
-// file name when cancelled.
-struct TSaveChoice {
-    QString fileName;
-    QString filter;
 };
 
 class TForm1 : public QWidget {
@@ -126,40 +110,19 @@ public:
     // the current folder; tests point it elsewhere.
     QString PhotographFile = cTestPhotographFile;
 
-    // Shows an error's message; a modal message box unless a test replaces it.
-    std::function<void(const QString& title, const QString& text)> ShowErrorBox;
-    // The file dialogs; an empty name when cancelled. Tests replace them.
-    std::function<QString()> AskPictureToOpen;
-    // A picture over the shorter side the window transforms: whether to
-    // scale it down to that side; false keeps it as it is (and refused).
-    std::function<bool(const QString& question)> AskScaleDown;
-    // `suggested`: a full file name to offer (beside the picture, or in the
-    // working folder, as NAME-output.png).
-    std::function<TSaveChoice(const QString& title, const QString& suggested)> AskFileToSave;
-    std::function<QString(const QString& title)> AskFolderToSave;
 
     // A value remembered from one start of the program to the next, besides
     // the View menu's checkable actions (remembered by object name): `get`
     // reads it when the window closes, `set` puts it back, once the window's
     // controls exist, before any demo has run. One line per value.
     void RememberValue(const QString& key, std::function<QVariant()> get, std::function<void(const QVariant&)> set);
-    // View > Phase threshold's dialog, given the current value as text;
-    // nothing when cancelled. Tests replace it.
-    std::function<std::optional<QString>(const QString& current)> AskPhaseThreshold;
+
+    // The questions the window asks and its error boxes; tests replace them.
+    TPrompts* Prompts() const { return FPrompts; }
 
     // Picture runs work here, one at a time.
     QThreadPool PictureThreads;
 
-    // Signal > Generate signal (FormSignal.cpp): the dialog, given the last
-    // recipe and size; nothing when cancelled. Tests replace it.
-    std::function<std::optional<TSignalChoice>(const TSignalChoice& current)> AskSignal;
-    // Transform > Window's Tukey and Gaussian parameter, given the current
-    // value as text and what is wrong with a text (empty: nothing); nothing
-    // when cancelled. The dialog stays open until the text is right. Tests
-    // replace it.
-    std::function<std::optional<QString>(const QString& title, const QString& label, const QString& current,
-                                         const std::function<QString(const QString&)>& check)>
-        AskTransformParameter;
     void SignalClick(QObject* Sender);
     void WindowClick(QObject* Sender);
     void PaddingClick(QObject* Sender);
@@ -176,64 +139,18 @@ public:
     void ShowExplanation(const QString& text);
     void HideExplanation();
 
-    // Filter mode (FormFilter.cpp): the mask painted on the centred spectrum
-    // and the filtered picture beside it. For examples and tests to drive.
-    enum class TFilterTool : std::uint8_t {
-        None,  // the normal demo
-        BrushRemove,
-        BrushRestore,
-        SpotPair,
-        LowPass,   // drag the radius that is kept
-        HighPass,  // drag the radius that is removed
-        Band,      // drag from the inner to the outer radius removed
-        Wedge,     // a line through the origin, from the radius pressed on out
-        Rectangle
-    };
-    enum class TLeftView : std::uint8_t { Input, Filtered, Difference };
-    // Chooses a tool (None leaves filter mode). Entering shows the centred
-    // forward spectrum (Reorder on, InvFFT off), running the photograph
-    // demo first when no 2-D run is shown; the left view shows the filtered
-    // picture.
+    // Filter mode (filter/FilterMode.h). Choosing a tool shows the centred
+    // forward spectrum first (Reorder on, InvFFT off), running the
+    // photograph demo when no 2-D run is shown; None leaves filter mode.
+    TFilterMode* Filter() const { return FFilter; }
     void SelectFilterTool(TFilterTool tool);
     // The brush remove tool unless a tool is chosen already.
     void EnterFilterMode();
-    void LeaveFilterMode() { SelectFilterTool(TFilterTool::None); }
-    bool InFilterMode() const { return FFilterTool != TFilterTool::None; }
-    TFilterTool FilterTool() const { return FFilterTool; }
-    // A preset replacing the mask, one undo step: kind and edge as --filter
-    // and --edge take them ("lowpass:20", "butterworth:4"). Raises
-    // EFilterTextError for a wrong text. Enters filter mode first.
+    // A preset or a spot pair, in filter mode (TFilterMode::ApplyPreset, AddSpotPair).
     void ApplyFilterPreset(const QString& kind, const QString& edge = QStringLiteral("hard"));
-    // A spot pair removed at a point of the centred spectrum image (pixel
-    // coordinates, as the view shows it), with its radius in bins; one undo step.
     void AddSpotPair(double x, double y, double radius);
-    // What the left view shows in filter mode.
-    void ShowFilteredView(TLeftView which);
-    TLeftView LeftView() const { return FLeftView; }
-    // What the left view shows now: the input outside filter mode or before
-    // a filtered picture is ready.
-    TLeftView ShownLeftView() const;
     // The colour bar beside an image: its quantity, range and colours.
     TColourBar ColourBarOf(const TImageView* view) const;
-    // The mask, unshifted (core/filters/FilterMask.h); empty outside a 2-D run.
-    const TFilterMask& FilterMask() const { return FMask; }
-    QUndoStack* FilterUndo() const { return FFilterUndo; }
-    // The newest filtered picture and difference shown, and whether a newer
-    // one is being computed; how many computations started for this run.
-    const QImage& FilteredPicture() const { return FFiltered; }
-    const QImage& DifferencePicture() const { return FDifference; }
-    // The tint drawn over the spectrum (MaskTint.h), in its centred layout.
-    const QImage& MaskTintPicture() const { return FTint; }
-    bool FilterPending() const;
-    int FilterComputations() const;
-    // Brush size (radius in bins) and softness (0..1), remembered.
-    double BrushSize() const;
-    double BrushSoftness() const;
-    // Filter > Low-pass… and the others: the preset's numbers, starting from
-    // the suggested ones; nothing when cancelled. Tests replace it.
-    std::function<std::optional<TFilterPreset>(const TFilterPreset& suggested)> AskFilterPreset;
-    // File > Load mask…'s dialog; an empty name when cancelled. Tests replace it.
-    std::function<QString()> AskMaskToOpen;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -242,6 +159,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TPrompts* FPrompts;
+
     // The controls. Each has its field name as object name, by which tests
     // and accessibility tools find it.
     QPushButton* But1DFFT;
@@ -349,7 +268,6 @@ private:
     QString SuggestedFileName(const QString& what) const;
     // Where the test photograph is looked for, after it was not found.
     QString MissingPhotographHint() const;
-    void UpdateFilterActions();
     TShownState CurrentState() const;
     // Puts controls, caption and status back with their signals blocked,
     // so that nothing runs.
@@ -482,57 +400,15 @@ private:
     // A click picks the row or column, a right-drag draws the line.
     void ProfileMouse(TImageView* image, const QMouseEvent& event);
 
-    // Filter mode (FormFilter.cpp).
-    void CreateFilterMenu(QMenu* file);
-    void CreateFilterToolBar();
-    // After the images change: a new run gets a new mask (the same input
-    // keeps its mask and history), and the views show filter mode's pictures.
-    void UpdateFilter();
-    // The mask changed: tint and filtered picture follow.
-    void MaskChanged();
-    void PushMaskEdit(const QString& text, TMaskChange&& change);
-    void FilterMouse(const QMouseEvent& event);
-    void InstallFilterMouse();
-    // Stops the spectrum view's mouse reaching filter mode (the window is going).
-    void RemoveFilterMouse();
-    void PaintMaskTint(QPainter& painter);
+    // Filter mode, and what the window does for it: the centred spectrum
+    // its tools need, its bar, its left view, saving its mask.
+    TFilterMode* FFilter = nullptr;
+    void ConnectFilterMode();
+    void ShowCentredSpectrum();
+    void ShowFilterBar(bool filtering);
     void ShowLeftView();
     void SaveMaskClick(QObject* Sender);
-    void LoadMaskClick(QObject* Sender);
-    void SaveFilteredClick(QObject* Sender);
     void PresetClick(TFilterKind kind);
-    // The readout over the filtered picture or the difference; empty over the input.
-    QString FilteredReadout(QPoint pixel) const;
-    static void SetObjectNamesOf(std::initializer_list<std::pair<QObject*, const char*>> objects);
-    QString FilterHint() const;
-    TFilterTool FFilterTool = TFilterTool::None;
-    TLeftView FLeftView = TLeftView::Filtered;
-    TFilterMask FMask;
-    QImage FTint;
-    QImage FFiltered;
-    QImage FDifference;
-    QUndoStack* FFilterUndo = nullptr;
-    std::unique_ptr<TLiveFilter> FLive;
-    TFilterMouse* FFilterMouse = nullptr;
-    QWidget* FilterBar = nullptr;  // the tools, their settings and a hint, in filter mode
-    QMenu* FilterMenu = nullptr;
-    QActionGroup* FilterToolActions = nullptr;
-    QActionGroup* LeftViewActions = nullptr;
-    QAction* ActShowMask = nullptr;
-    QAction* ActInvertMask = nullptr;
-    QAction* ActClearMask = nullptr;
-    QAction* ActLoadMask = nullptr;
-    QAction* ActSaveMask = nullptr;
-    QAction* ActSaveFiltered = nullptr;
-    QAction* ActUndo = nullptr;
-    QAction* ActRedo = nullptr;
-    std::vector<QAction*> FPresetActions;
-    QDoubleSpinBox* EBrushSize = nullptr;
-    QDoubleSpinBox* EBrushSoftness = nullptr;
-    std::optional<TMaskChange> FDragChange;  // the drag's change so far, while dragging
-    TFrequency FDragStart, FDragLast;
-    bool FDragRestore = false;  // Shift: the opposite of the tool's paint
-    std::optional<QPoint> FFilterHover;  // where the mouse is over the spectrum, for the brush's outline
 };
 
 // The window, created by the program module.

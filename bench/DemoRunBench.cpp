@@ -41,8 +41,9 @@
 #include <string>
 #include <string_view>
 
-#include "ImageView.h"
+#include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "prompts/Prompts.h"
 #include "core/run/ProcessSettings.h"
 #include "core/run/EngineNames.h"
 
@@ -226,7 +227,7 @@ int main(int argc, char** argv)
     const auto window = std::make_unique<TForm1>();
     Form1 = window.get();
     // An error box is modal and would wait for a click; runs are timed up to the error.
-    Form1->ShowErrorBox = [](const QString& title, const QString& text) {
+    Form1->Prompts()->ShowErrorBox = [](const QString& title, const QString& text) {
         std::fprintf(stderr, "demo_run_bench: error box %s: %s\n", qPrintable(title), qPrintable(text));
     };
     PaintCounter counter;

@@ -17,8 +17,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "ImageView.h"
+#include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "prompts/Prompts.h"
 
 namespace FormControls {
 

@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "FormControls.h"
-#include "ImageView.h"
+#include "views/ImageView.h"
 #include "UnitMain_KEP.h"
 #include "core/display/DisplayMapping.h"
 #include "core/display/ShownImage.h"
@@ -31,9 +31,9 @@ protected:
 
     void SetUp() override
     {
-        form.ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
-        form.AskFileToSave = [this](const QString&, const QString&) { return TSaveChoice{toSave, QStringLiteral("PNG (*.png)")}; };
-        form.AskPhaseThreshold = [this](const QString&) { return threshold; };
+        form.Prompts()->ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
+        form.Prompts()->AskFileToSave = [this](const QString&, const QString&) { return TSaveChoice{toSave, QStringLiteral("PNG (*.png)")}; };
+        form.Prompts()->AskPhaseThreshold = [this](const QString&) { return threshold; };
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         ASSERT_TRUE(QDir::setCurrent(dir.path()));

@@ -25,8 +25,8 @@ protected:
 
     void SetUp() override
     {
-        form.ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
-        form.AskFolderToSave = [this](const QString&) {
+        form.Prompts()->ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
+        form.Prompts()->AskFolderToSave = [this](const QString&) {
             ++asked;
             return folder;
         };
@@ -117,20 +117,20 @@ TEST_F(WindowExport, InFilterModeTheFilteredPictureAndTheMaskAreExportedToo)
 {
     Click(But2DFFT(form));
     form.ApplyFilterPreset(QStringLiteral("lowpass:20"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !form.FilterPending() && !form.FilteredPicture().isNull(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form.Filter()->FilterPending() && !form.Filter()->FilteredPicture().isNull(); }, 60000));
     folder = dir.filePath("filtered");
     FormControls::Find<QAction>(form, "ActExportData")->trigger();
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(LStatus(form)->text(), "Data saved to " + QDir::toNativeSeparators(folder) +
                                          " (input.npy, spectrum.npy, filtered.npy, mask.npy)");
-    const TFilterMask& mask = form.FilterMask();
+    const TFilterMask& mask = form.Filter()->FilterMask();
     const std::vector<double> weights = Doubles(Read("mask.npy"));
     ASSERT_EQ(weights.size(), static_cast<std::size_t>(mask.Width() * mask.Height()));
     for (int r = 0; r < mask.Height(); ++r)
         for (int c = 0; c < mask.Width(); ++c) ASSERT_EQ(weights[static_cast<std::size_t>(r * mask.Width() + c)], mask.At(r, c));
     const std::vector<double> filtered = Doubles(Read("filtered.npy"));
     ASSERT_EQ(filtered.size(), weights.size());
-    const QImage& shown = form.FilteredPicture();
+    const QImage& shown = form.Filter()->FilteredPicture();
     for (const QPoint p : {QPoint(0, 0), QPoint(128, 128), QPoint(100, 140)})
         EXPECT_NEAR(std::clamp(filtered[static_cast<std::size_t>(p.y() * shown.width() + p.x())], 0.0, 255.0),
                     qGray(shown.pixel(p)), 0.5 + 1e-9)

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "FormControls.h"
-#include "ImageView.h"
+#include "views/ImageView.h"
 #include "UnitMain_KEP.h"
 #include "core/display/ColourMap.h"
 #include "core/display/ShownImage.h"
@@ -24,7 +24,7 @@ public:  // the cases reach the window through the fixture
 
     void SetUp() override
     {
-        form.ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
+        form.Prompts()->ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         // Large enough for axes and colour bars beside both images.

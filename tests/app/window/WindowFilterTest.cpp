@@ -14,7 +14,7 @@
 
 #include "BmpFiles.h"
 #include "FormControls.h"
-#include "MaskTint.h"
+#include "filter/MaskTint.h"
 #include "PictureFiles.h"
 #include "core/filters/FilteredRun.h"
 #include "core/filters/MaskPicture.h"
@@ -48,7 +48,7 @@ protected:
 
     void SetUp() override
     {
-        form.ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
+        form.Prompts()->ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
@@ -69,7 +69,7 @@ protected:
 
     void Settle()
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending() && !form.FilterPending(); }, 120000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending() && !form.Filter()->FilterPending(); }, 120000));
     }
 
     // The striped picture in filter mode with the given tool.
@@ -79,9 +79,9 @@ protected:
         Settle();
         Action(form, tool)->trigger();
         Settle();
-        ASSERT_TRUE(form.InFilterMode());
-        ASSERT_EQ(form.FilterMask().Width(), cSide);
-        ASSERT_FALSE(form.FilteredPicture().isNull());
+        ASSERT_TRUE(form.Filter()->InFilterMode());
+        ASSERT_EQ(form.Filter()->FilterMask().Width(), cSide);
+        ASSERT_FALSE(form.Filter()->FilteredPicture().isNull());
     }
 
     // The control point over the centre of the spectrum view's pixel (column, row).
@@ -115,25 +115,25 @@ TEST_F(WindowFilter, ASpotPairClickedOnTheStripesPeakRemovesTheStripesFromTheFil
     StartFiltering();
     EXPECT_TRUE(CBReorder(form)->isChecked());
     EXPECT_FALSE(CBInvFFT(form)->isChecked());
-    const double before = StripeAmplitude(form.FilteredPicture());
+    const double before = StripeAmplitude(form.Filter()->FilteredPicture());
     EXPECT_NEAR(before, 60, 3) << "an all-pass mask gives the stripes back";
-    EXPECT_EQ(Image1(form)->Image().cacheKey(), form.FilteredPicture().cacheKey()) << "the left view shows it";
+    EXPECT_EQ(Image1(form)->Image().cacheKey(), form.Filter()->FilteredPicture().cacheKey()) << "the left view shows it";
 
     // The peak at kx = 8, ky = 0 lies right of the centre (64, 64) of the centred view.
     QTest::mouseClick(Image2(form), Qt::LeftButton, {}, OverPixel(cSide / 2 + cStripes, cSide / 2));
     Settle();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-    EXPECT_TRUE(form.FilterMask().IsConjugateSymmetric());
-    EXPECT_EQ(form.FilterMask().At(0, cStripes), 0.0);
-    EXPECT_EQ(form.FilterMask().At(0, cSide - cStripes), 0.0) << "and its mirror image";
-    EXPECT_EQ(form.FilterMask().At(0, 0), 1.0) << "the mean is kept";
-    const double after = StripeAmplitude(form.FilteredPicture());
+    EXPECT_TRUE(form.Filter()->FilterMask().IsConjugateSymmetric());
+    EXPECT_EQ(form.Filter()->FilterMask().At(0, cStripes), 0.0);
+    EXPECT_EQ(form.Filter()->FilterMask().At(0, cSide - cStripes), 0.0) << "and its mirror image";
+    EXPECT_EQ(form.Filter()->FilterMask().At(0, 0), 1.0) << "the mean is kept";
+    const double after = StripeAmplitude(form.Filter()->FilteredPicture());
     EXPECT_LT(after, before * 0.02);
-    EXPECT_EQ(Image1(form)->Image().cacheKey(), form.FilteredPicture().cacheKey());
+    EXPECT_EQ(Image1(form)->Image().cacheKey(), form.Filter()->FilteredPicture().cacheKey());
     // What was removed is the stripes: the difference view has them.
     Action(form, "ActShowDifference")->trigger();
-    EXPECT_EQ(Image1(form)->Image().cacheKey(), form.DifferencePicture().cacheKey());
-    EXPECT_NEAR(StripeAmplitude(form.DifferencePicture()), before / 2, 3);
+    EXPECT_EQ(Image1(form)->Image().cacheKey(), form.Filter()->DifferencePicture().cacheKey());
+    EXPECT_NEAR(StripeAmplitude(form.Filter()->DifferencePicture()), before / 2, 3);
     Action(form, "ActShowInput")->trigger();
     EXPECT_EQ(Image1(form)->Image().cacheKey(), form.Core().InputImage().cacheKey());
 }
@@ -147,7 +147,7 @@ TEST_F(WindowFilter, TheFilteredAndDifferenceViewsAreReadAsTheyAreShown)
     Settle();
     const QPoint pixel(20, 30);
     const int input = form.Core().LastRun.input[pixel.y()][pixel.x()];
-    const int filtered = form.FilteredPicture().pixelIndex(pixel);
+    const int filtered = form.Filter()->FilteredPicture().pixelIndex(pixel);
     const auto readoutAt = [&] {
         TImageView* view = Image1(form);
         QTest::mouseMove(view, (view->ImageRect().topLeft() + QPointF(pixel.x() + 0.5, pixel.y() + 0.5) * view->Scale()).toPoint());
@@ -201,61 +201,61 @@ TEST_F(WindowFilter, TheBrushOutlineAndTheToolTipGoWhenTheMouseLeaves)
 TEST_F(WindowFilter, ADragIsOneUndoStepAndUndoRedoRestoreTheMaskExactly)
 {
     StartFiltering("ActToolBrushRemove");
-    QUndoStack* undo = form.FilterUndo();
+    QUndoStack* undo = form.Filter()->FilterUndo();
     ASSERT_EQ(undo->count(), 0);
     Drag({OverPixel(70, 40), OverPixel(75, 45), OverPixel(80, 50), OverPixel(90, 52)});
-    const TFilterMask painted = form.FilterMask();
+    const TFilterMask painted = form.Filter()->FilterMask();
     EXPECT_NE(painted, AllPass());
     EXPECT_TRUE(painted.IsConjugateSymmetric());
     EXPECT_EQ(undo->count(), 1) << "the whole drag";
-    EXPECT_EQ(form.MaskTintPicture(), MaskTint(painted)) << "the tint follows the stroke bin by bin";
-    EXPECT_GT(qAlpha(form.MaskTintPicture().pixel(75, 45)), 0) << "tinted where the stroke went";
-    EXPECT_EQ(qAlpha(form.MaskTintPicture().pixel(20, 100)), 0);
+    EXPECT_EQ(form.Filter()->MaskTintPicture(), MaskTint(painted)) << "the tint follows the stroke bin by bin";
+    EXPECT_GT(qAlpha(form.Filter()->MaskTintPicture().pixel(75, 45)), 0) << "tinted where the stroke went";
+    EXPECT_EQ(qAlpha(form.Filter()->MaskTintPicture().pixel(20, 100)), 0);
 
     // A second edit: a rectangle, restoring part of the stroke (Shift).
     Action(form, "ActToolRectangle")->trigger();
     Drag({OverPixel(68, 38), OverPixel(78, 48)}, Qt::ShiftModifier);
-    const TFilterMask both = form.FilterMask();
+    const TFilterMask both = form.Filter()->FilterMask();
     EXPECT_NE(both, painted);
     EXPECT_EQ(undo->count(), 2);
 
     Action(form, "ActUndo")->trigger();
-    EXPECT_EQ(form.FilterMask(), painted);
+    EXPECT_EQ(form.Filter()->FilterMask(), painted);
     Action(form, "ActUndo")->trigger();
-    EXPECT_EQ(form.FilterMask(), AllPass());
-    EXPECT_EQ(form.MaskTintPicture(), MaskTint(AllPass()));
+    EXPECT_EQ(form.Filter()->FilterMask(), AllPass());
+    EXPECT_EQ(form.Filter()->MaskTintPicture(), MaskTint(AllPass()));
     EXPECT_FALSE(Action(form, "ActUndo")->isEnabled());
     Action(form, "ActRedo")->trigger();
-    EXPECT_EQ(form.FilterMask(), painted);
+    EXPECT_EQ(form.Filter()->FilterMask(), painted);
     Action(form, "ActRedo")->trigger();
-    EXPECT_EQ(form.FilterMask(), both);
+    EXPECT_EQ(form.Filter()->FilterMask(), both);
     // The shown picture follows the mask undo leaves.
     Action(form, "ActUndo")->trigger();
     Action(form, "ActUndo")->trigger();
     Settle();
-    EXPECT_NEAR(StripeAmplitude(form.FilteredPicture()), StripeAmplitude(form.Core().InputImage()), 1e-9);
+    EXPECT_NEAR(StripeAmplitude(form.Filter()->FilteredPicture()), StripeAmplitude(form.Core().InputImage()), 1e-9);
     EXPECT_EQ(Action(form, "ActUndo")->shortcut(), QKeySequence(QKeySequence::Undo));
 }
 
 TEST_F(WindowFilter, EditsFasterThanTheComputationAreDroppedAndOnlyTheNewestIsShown)
 {
     StartFiltering();
-    const int before = form.FilterComputations();
+    const int before = form.Filter()->FilterComputations();
     // Forty edits before the window gets to any result.
     for (int i = 0; i < 40; ++i) form.AddSpotPair(cSide / 2 + 3 + i % 20, cSide / 2 + i / 20, 1);
-    EXPECT_LE(form.FilterComputations() - before, 1) << "one runs; the rest wait as one";
+    EXPECT_LE(form.Filter()->FilterComputations() - before, 1) << "one runs; the rest wait as one";
     Settle();
-    EXPECT_LE(form.FilterComputations() - before, 2);
-    EXPECT_EQ(form.FilterUndo()->count(), 40);
+    EXPECT_LE(form.Filter()->FilterComputations() - before, 2);
+    EXPECT_EQ(form.Filter()->FilterUndo()->count(), 40);
 
     // What is shown is the filtered picture of the last mask.
     const TFilterSource source = MakeFilterSource(form.Core().LastRun, form.Core().Image1Bitmap.Palette());
     TFilterResult expected;
-    ASSERT_TRUE(RunFilterStages(source, form.FilterMask(), expected));
-    ASSERT_EQ(form.FilteredPicture().size(), expected.filtered.size());
+    ASSERT_TRUE(RunFilterStages(source, form.Filter()->FilterMask(), expected));
+    ASSERT_EQ(form.Filter()->FilteredPicture().size(), expected.filtered.size());
     for (int y = 0; y < cSide; ++y)
         for (int x = 0; x < cSide; ++x)
-            ASSERT_EQ(form.FilteredPicture().pixelIndex(x, y), expected.filtered.pixelIndex(x, y)) << x << ", " << y;
+            ASSERT_EQ(form.Filter()->FilteredPicture().pixelIndex(x, y), expected.filtered.pixelIndex(x, y)) << x << ", " << y;
 }
 
 TEST_F(WindowFilter, AMaskSavedAndLoadedBackIsTheSameAndARefusedOneChangesNothing)
@@ -263,28 +263,28 @@ TEST_F(WindowFilter, AMaskSavedAndLoadedBackIsTheSameAndARefusedOneChangesNothin
     StartFiltering();
     form.AddSpotPair(cSide / 2 + cStripes, cSide / 2, 3);
     form.ApplyFilterPreset(QStringLiteral("lowpass:30"), QStringLiteral("gauss"));
-    const TFilterMask saved = form.FilterMask();
+    const TFilterMask saved = form.Filter()->FilterMask();
     const QString file = dir.filePath(QStringLiteral("mask"));
-    form.AskFileToSave = [&](const QString&, const QString&) { return TSaveChoice{file, QStringLiteral("PNG (*.png)")}; };
+    form.Prompts()->AskFileToSave = [&](const QString&, const QString&) { return TSaveChoice{file, QStringLiteral("PNG (*.png)")}; };
     Action(form, "ActSaveMask")->trigger();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     ASSERT_TRUE(QFile::exists(file + QStringLiteral(".png")));
 
     Action(form, "ActClearMask")->trigger();
-    EXPECT_EQ(form.FilterMask(), AllPass());
-    form.AskMaskToOpen = [&] { return file + QStringLiteral(".png"); };
+    EXPECT_EQ(form.Filter()->FilterMask(), AllPass());
+    form.Prompts()->AskMaskToOpen = [&] { return file + QStringLiteral(".png"); };
     Action(form, "ActLoadMask")->trigger();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     for (std::size_t i = 0; i < saved.Values().size(); ++i)
-        ASSERT_NEAR(form.FilterMask().Values()[i], saved.Values()[i], 1.0 / 65535) << i;
-    const int steps = form.FilterUndo()->count();
+        ASSERT_NEAR(form.Filter()->FilterMask().Values()[i], saved.Values()[i], 1.0 / 65535) << i;
+    const int steps = form.Filter()->FilterUndo()->count();
     Action(form, "ActUndo")->trigger();
-    EXPECT_EQ(form.FilterMask(), AllPass()) << "loading is one undo step";
+    EXPECT_EQ(form.Filter()->FilterMask(), AllPass()) << "loading is one undo step";
     Action(form, "ActRedo")->trigger();
     Settle();
 
     // Refusals: the mask, its history and the shown picture stay.
-    const TFilterMask kept = form.FilterMask();
+    const TFilterMask kept = form.Filter()->FilterMask();
     const qint64 shown = Image1(form)->Image().cacheKey();
     QFile text(dir.filePath(QStringLiteral("notes.png")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
@@ -305,19 +305,19 @@ TEST_F(WindowFilter, AMaskSavedAndLoadedBackIsTheSameAndARefusedOneChangesNothin
     };
     for (const auto& [what, refusedFile, says] : refused) {
         errors.clear();
-        form.AskMaskToOpen = [&] { return refusedFile; };
+        form.Prompts()->AskMaskToOpen = [&] { return refusedFile; };
         Action(form, "ActLoadMask")->trigger();
         ASSERT_EQ(errors.size(), 1) << what;
         EXPECT_TRUE(errors.front().contains(QString::fromLatin1(says))) << what << ": " << errors.front().toStdString();
-        EXPECT_EQ(form.FilterMask(), kept) << what;
-        EXPECT_EQ(form.FilterUndo()->count(), steps) << what;
+        EXPECT_EQ(form.Filter()->FilterMask(), kept) << what;
+        EXPECT_EQ(form.Filter()->FilterUndo()->count(), steps) << what;
         EXPECT_EQ(Image1(form)->Image().cacheKey(), shown) << what;
     }
 
     // A mask is a PNG: another suffix, or a folder that is not there, is refused and nothing written.
     for (const QString& name : {dir.filePath(QStringLiteral("mask.bmp")), dir.filePath(QStringLiteral("gone/mask.png"))}) {
         errors.clear();
-        form.AskFileToSave = [&](const QString&, const QString&) { return TSaveChoice{name, QStringLiteral("BMP (*.bmp)")}; };
+        form.Prompts()->AskFileToSave = [&](const QString&, const QString&) { return TSaveChoice{name, QStringLiteral("BMP (*.bmp)")}; };
         Action(form, "ActSaveMask")->trigger();
         EXPECT_EQ(errors.size(), 1) << name.toStdString();
         EXPECT_FALSE(QFile::exists(name)) << name.toStdString();
@@ -340,63 +340,63 @@ TEST_F(WindowFilter, PresetsComeThroughTheirDialogAsOneUndoStep)
     };
     for (const auto& [action, kind, chosen] : cases) {
         std::optional<TFilterPreset> suggested;
-        form.AskFilterPreset = [&](const TFilterPreset& offered) {
+        form.Prompts()->AskFilterPreset = [&](const TFilterPreset& offered) {
             suggested = offered;
             return std::optional<TFilterPreset>(chosen);
         };
-        const int steps = form.FilterUndo()->count();
-        const TFilterMask before = form.FilterMask();
+        const int steps = form.Filter()->FilterUndo()->count();
+        const TFilterMask before = form.Filter()->FilterMask();
         Action(form, action)->trigger();
         ASSERT_TRUE(suggested) << action;
         EXPECT_EQ(suggested->kind, kind) << action;
         EXPECT_GT(suggested->r1, 0) << action;
         EXPECT_LE(suggested->r1, cSide / 2) << action;
-        EXPECT_EQ(form.FilterMask(), PresetMask(chosen, cSide, cSide)) << action;
-        EXPECT_EQ(form.FilterUndo()->count(), steps + 1) << action;
+        EXPECT_EQ(form.Filter()->FilterMask(), PresetMask(chosen, cSide, cSide)) << action;
+        EXPECT_EQ(form.Filter()->FilterUndo()->count(), steps + 1) << action;
         Action(form, "ActUndo")->trigger();
-        EXPECT_EQ(form.FilterMask(), before) << action;
+        EXPECT_EQ(form.Filter()->FilterMask(), before) << action;
         Action(form, "ActRedo")->trigger();
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 
     // Cancelled: nothing; numbers the preset refuses: its message, and nothing.
-    const TFilterMask kept = form.FilterMask();
-    form.AskFilterPreset = [](const TFilterPreset&) { return std::optional<TFilterPreset>(); };
+    const TFilterMask kept = form.Filter()->FilterMask();
+    form.Prompts()->AskFilterPreset = [](const TFilterPreset&) { return std::optional<TFilterPreset>(); };
     Action(form, "ActPresetLowpass")->trigger();
-    EXPECT_EQ(form.FilterMask(), kept);
-    form.AskFilterPreset = [](const TFilterPreset&) {
+    EXPECT_EQ(form.Filter()->FilterMask(), kept);
+    form.Prompts()->AskFilterPreset = [](const TFilterPreset&) {
         return std::optional<TFilterPreset>({TFilterKind::Bandpass, 9, 3, 0, 0, TFilterEdge::Hard, 0});
     };
     Action(form, "ActPresetBandpass")->trigger();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.front().contains(QStringLiteral("R1 must be smaller than R2"))) << errors.front().toStdString();
-    EXPECT_EQ(form.FilterMask(), kept);
+    EXPECT_EQ(form.Filter()->FilterMask(), kept);
 }
 
 TEST_F(WindowFilter, TheSamePictureKeepsItsMaskAnotherOneStartsAllPassAndTheDemoViewsEndFilterMode)
 {
     StartFiltering();
     form.AddSpotPair(cSide / 2 + cStripes, cSide / 2, 2);
-    const TFilterMask painted = form.FilterMask();
+    const TFilterMask painted = form.Filter()->FilterMask();
     // Another display of the same spectrum: the run is repeated, the mask stays.
     ActLogScale(form)->trigger();
     Settle();
-    EXPECT_TRUE(form.InFilterMode());
-    EXPECT_EQ(form.FilterMask(), painted);
-    EXPECT_EQ(form.FilterUndo()->count(), 1);
+    EXPECT_TRUE(form.Filter()->InFilterMode());
+    EXPECT_EQ(form.Filter()->FilterMask(), painted);
+    EXPECT_EQ(form.Filter()->FilterUndo()->count(), 1);
 
     // Another picture: all-pass, no history.
     form.OpenPicture(StripedPicture(64));
     Settle();
-    EXPECT_TRUE(form.InFilterMode());
-    EXPECT_EQ(form.FilterMask(), TFilterMask(64, 64));
-    EXPECT_EQ(form.FilterUndo()->count(), 0);
+    EXPECT_TRUE(form.Filter()->InFilterMode());
+    EXPECT_EQ(form.Filter()->FilterMask(), TFilterMask(64, 64));
+    EXPECT_EQ(form.Filter()->FilterUndo()->count(), 0);
     EXPECT_FALSE(Action(form, "ActUndo")->isEnabled());
 
     // The spectrum in quadrants as computed is no place for the tools.
     CBReorder(form)->setChecked(false);
     Settle();
-    EXPECT_FALSE(form.InFilterMode());
+    EXPECT_FALSE(form.Filter()->InFilterMode());
     EXPECT_EQ(Image1(form)->Image().cacheKey(), form.Core().InputImage().cacheKey());
     EXPECT_FALSE(Action(form, "ActInvertMask")->isEnabled());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
@@ -415,7 +415,7 @@ TEST_F(WindowFilter, OneToolIsCheckedAfterLeavingOrChangingTools)
     EXPECT_EQ(checked(), QStringList{"ActToolWedge"});
     CBReorder(form)->setChecked(false);  // leaves filter mode
     Settle();
-    ASSERT_FALSE(form.InFilterMode());
+    ASSERT_FALSE(form.Filter()->InFilterMode());
     EXPECT_EQ(checked(), QStringList{"ActToolNone"});
     StartFiltering("ActToolSpotPair");
     Action(form, "ActToolLowPass")->trigger();
@@ -436,18 +436,18 @@ TEST_F(WindowFilter, AToolChosenAfterThePulseRunsThePhotographAndTheRingFollowsT
 
     Action(form, "ActToolLowPass")->trigger();
     Settle();
-    ASSERT_TRUE(form.InFilterMode());
+    ASSERT_TRUE(form.Filter()->InFilterMode());
     ASSERT_EQ(form.Core().LastRun.dimensions, 2);
     EXPECT_TRUE(form.Core().LastRun.reordered);
     EXPECT_TRUE(ActLogScale(form)->isChecked()) << "the peaks show on a log scale";
     EXPECT_EQ(Label1(form)->text(), "Filtered picture");
-    const int n = form.FilterMask().Width();
+    const int n = form.Filter()->FilterMask().Width();
     ASSERT_GT(n, 16);
 
     // Dragged out from the centre to 5 bins right of it: that radius is kept, beyond goes.
     const QPoint centre = OverPixel(n / 2, n / 2);
     Drag({centre, OverPixel(n / 2 + 3, n / 2), OverPixel(n / 2 + 5, n / 2)});
-    EXPECT_EQ(form.FilterUndo()->count(), 1);
+    EXPECT_EQ(form.Filter()->FilterUndo()->count(), 1);
     // The radius where the mouse was released, as the view maps it.
     TImageView* view = Image2(form);
     const QPointF released = (QPointF(OverPixel(n / 2 + 5, n / 2)) - view->ImageRect().topLeft()) / view->Scale();
@@ -455,11 +455,11 @@ TEST_F(WindowFilter, AToolChosenAfterThePulseRunsThePhotographAndTheRingFollowsT
     ASSERT_NEAR(std::hypot(at.kx, at.ky), 5, 1.5);  // widget pixels are whole, image pixels may be smaller
     TFilterPreset lowpass;
     lowpass.r1 = std::hypot(at.kx, at.ky);
-    EXPECT_EQ(form.FilterMask(), PresetMask(lowpass, n, n)) << "the ring at the mouse's radius, not the ones it passed";
+    EXPECT_EQ(form.Filter()->FilterMask(), PresetMask(lowpass, n, n)) << "the ring at the mouse's radius, not the ones it passed";
 
     // No tool: the demo as it was, the input on the left.
     Action(form, "ActToolNone")->trigger();
-    EXPECT_FALSE(form.InFilterMode());
+    EXPECT_FALSE(form.Filter()->InFilterMode());
     EXPECT_EQ(Image1(form)->Image().cacheKey(), form.Core().InputImage().cacheKey());
     EXPECT_EQ(Label1(form)->text(), "Input Signal");
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();

@@ -28,9 +28,9 @@
 #include "BmpFiles.h"
 #include "FormControls.h"
 #include "core/files/PictureFile.h"
-#include "ImageView.h"
+#include "views/ImageView.h"
 #include "PictureFiles.h"
-#include "RenderCommand.h"
+#include "cli/RenderCommand.h"
 #include "SurfaceProbe.h"
 #include "UnitMain_KEP.h"
 
@@ -60,9 +60,9 @@ protected:
 
     void SetUp() override
     {
-        form.ShowErrorBox = [this](const QString& title, const QString& text) { errors.push_back({title, text}); };
-        form.AskPictureToOpen = [this] { return toOpen; };
-        form.AskFileToSave = [this](const QString&, const QString& offered) {
+        form.Prompts()->ShowErrorBox = [this](const QString& title, const QString& text) { errors.push_back({title, text}); };
+        form.Prompts()->AskPictureToOpen = [this] { return toOpen; };
+        form.Prompts()->AskFileToSave = [this](const QString&, const QString& offered) {
             suggested = offered;
             return TSaveChoice{toSave, saveFilter};
         };
@@ -684,7 +684,7 @@ TEST_F(WindowPicture, NothingToReadOutOrSaveBeforeADemoHasDrawn)
     for (const Case& c : cases) {
         TForm1 fresh;
         int failures = 0;
-        fresh.ShowErrorBox = [&failures](const QString&, const QString&) { ++failures; };
+        fresh.Prompts()->ShowErrorBox = [&failures](const QString&, const QString&) { ++failures; };
         fresh.PhotographFile = dir.filePath("none.bmp");
         fresh.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
@@ -857,7 +857,7 @@ TEST_F(WindowPicture, APictureTooLargeIsOfferedScaledDown)
     ASSERT_TRUE(large.save(file, "PNG"));
     QStringList asked;
     bool scale = false;
-    form.AskScaleDown = [&](const QString& question) {
+    form.Prompts()->AskScaleDown = [&](const QString& question) {
         asked << question;
         return scale;
     };

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "FormControls.h"
-#include "ProfilePlot.h"
+#include "views/ProfilePlot.h"
 #include "core/display/ValueScale.h"
 
 namespace {
@@ -24,7 +24,7 @@ protected:
 
     void SetUp() override
     {
-        form.ShowErrorBox = [](const QString& title, const QString& text) {
+        form.Prompts()->ShowErrorBox = [](const QString& title, const QString& text) {
             ADD_FAILURE() << title.toStdString() << ": " << text.toStdString();
         };
         form.show();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FormControls.h"
-#include "ImageView.h"
+#include "views/ImageView.h"
 #include "UnitMain_KEP.h"
 
 namespace {
@@ -23,7 +23,7 @@ protected:
 
     void SetUp() override
     {
-        form.ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
+        form.Prompts()->ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
         form.PhotographFile = QStringLiteral(FFT_TEST_PHOTOGRAPH);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -31,7 +31,7 @@ protected:
     int FreeHeight() const { return form.screen()->availableGeometry().height(); }
     void Settle()
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending() && !form.FilterPending(); }, 120000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending() && !form.Filter()->FilterPending(); }, 120000));
     }
     void ShowPanels(const std::vector<const char*>& actions)
     {

@@ -12,11 +12,11 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "CheckedInputDialog.h"
+#include "dialogs/CheckedInputDialog.h"
 #include "FormControls.h"
-#include "SignalDialog.h"
+#include "dialogs/SignalDialog.h"
 #include "PictureFiles.h"
-#include "SignalDialog.h"
+#include "dialogs/SignalDialog.h"
 #include "UnitMain_KEP.h"
 #include "core/filters/FilterMask.h"
 #include "core/signals/SignalGenerator.h"
@@ -40,12 +40,12 @@ protected:
 
     void SetUp() override
     {
-        form.ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
-        form.AskSignal = [this](const TSignalChoice& current) -> std::optional<TSignalChoice> {
+        form.Prompts()->ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
+        form.Prompts()->AskSignal = [this](const TSignalChoice& current) -> std::optional<TSignalChoice> {
             offered = current;
             return choice;
         };
-        form.AskTransformParameter = [this](const QString&, const QString&, const QString&,
+        form.Prompts()->AskTransformParameter = [this](const QString&, const QString&, const QString&,
                                             const std::function<QString(const QString&)>& check) -> std::optional<QString> {
             checked = check(parameter);
             return parameter;
@@ -282,8 +282,8 @@ TEST(WindowSignalRemembered, TheLastSignalWindowAndPaddingAreOfferedAfterARestar
 {
     std::optional<TSignalChoice> offered;
     const auto hook = [&offered](TForm1& form, TSignalChoice choice) {
-        form.ShowErrorBox = [](const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); };
-        form.AskSignal = [&offered, choice](const TSignalChoice& current) -> std::optional<TSignalChoice> {
+        form.Prompts()->ShowErrorBox = [](const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); };
+        form.Prompts()->AskSignal = [&offered, choice](const TSignalChoice& current) -> std::optional<TSignalChoice> {
             offered = current;
             return choice.recipe.isEmpty() ? std::nullopt : std::optional(choice);
         };
@@ -416,21 +416,21 @@ TEST_F(WindowSignal, TheFilterExamplesRemoveTheStripesAndBlurThePhotograph)
 {
     const auto settle = [this] {
         Finish();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.FilterPending() && !form.FilteredPicture().isNull(); }, 120000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.Filter()->FilterPending() && !form.Filter()->FilteredPicture().isNull(); }, 120000));
     };
     Trigger("ActExampleRemoveStripes");
     settle();
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    EXPECT_TRUE(form.InFilterMode());
-    const TFilterMask& mask = form.FilterMask();
+    EXPECT_TRUE(form.Filter()->InFilterMode());
+    const TFilterMask& mask = form.Filter()->FilterMask();
     const int n = mask.Width();
     EXPECT_EQ(mask.At(10, 16), 0.0) << "the stripes' frequency";
     EXPECT_EQ(mask.At(n - 10, n - 16), 0.0) << "and its mirror";
     EXPECT_EQ(mask.At(0, 0), 1.0) << "the mean is kept";
-    EXPECT_EQ(Image1(form)->Image().cacheKey(), form.FilteredPicture().cacheKey()) << "the left view shows the result";
+    EXPECT_EQ(Image1(form)->Image().cacheKey(), form.Filter()->FilteredPicture().cacheKey()) << "the left view shows the result";
     const double striped = Amplitude(form.Core().InputImage(), 16, 10);
     EXPECT_GT(striped, 20);
-    EXPECT_LT(Amplitude(form.FilteredPicture(), 16, 10), 0.05 * striped);
+    EXPECT_LT(Amplitude(form.Filter()->FilteredPicture(), 16, 10), 0.05 * striped);
     // As the text says: the photograph as it was, to within a grey level.
     // The sum is the average of its terms: the photograph's half and the
     // stripes' mean, 127.5, halved.
@@ -438,13 +438,13 @@ TEST_F(WindowSignal, TheFilterExamplesRemoveTheStripesAndBlurThePhotograph)
     double farthest = 0;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            farthest = std::max(farthest, std::abs(qGray(form.FilteredPicture().pixel(x, y)) - (clean[y][x] + 127.5) / 2));
+            farthest = std::max(farthest, std::abs(qGray(form.Filter()->FilteredPicture().pixel(x, y)) - (clean[y][x] + 127.5) / 2));
     EXPECT_LE(farthest, 1.0) << "grey levels from the clean photograph";
 
     Trigger("ActExampleLowPass");
     settle();
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    const TFilterMask& low = form.FilterMask();
+    const TFilterMask& low = form.Filter()->FilterMask();
     EXPECT_EQ(low.At(0, 0), 1.0);
     EXPECT_LT(low.At(0, low.Width() / 2), 1e-6) << "the highest frequency is gone";
     // Blurred: neighbouring pixels differ much less than in the photograph.
@@ -454,7 +454,7 @@ TEST_F(WindowSignal, TheFilterExamplesRemoveTheStripesAndBlurThePhotograph)
             for (int x = 1; x < picture.width(); ++x) sum += std::abs(qGray(picture.pixel(x, y)) - qGray(picture.pixel(x - 1, y)));
         return sum;
     };
-    EXPECT_LT(roughness(form.FilteredPicture()), 0.5 * roughness(form.Core().InputImage()));
+    EXPECT_LT(roughness(form.Filter()->FilteredPicture()), 0.5 * roughness(form.Core().InputImage()));
 }
 
 }  // namespace

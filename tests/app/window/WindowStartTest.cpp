@@ -31,7 +31,7 @@ protected:
     std::unique_ptr<TForm1> NewForm()
     {
         auto window = std::make_unique<TForm1>();
-        window->ShowErrorBox = [this](const QString&, const QString&) { ++errorCount; };
+        window->Prompts()->ShowErrorBox = [this](const QString&, const QString&) { ++errorCount; };
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return window;
@@ -234,7 +234,7 @@ TEST_F(WindowStart, TheOtherViewSettingsAreRememberedToo)
 {
     auto action = [&](const char* name) { return form->findChild<QAction*>(QString::fromLatin1(name)); };
     ASSERT_TRUE(action("ActColourGrey")->isChecked());
-    form->AskPhaseThreshold = [](const QString&) { return std::optional<QString>(QStringLiteral("0.001")); };
+    form->Prompts()->AskPhaseThreshold = [](const QString&) { return std::optional<QString>(QStringLiteral("0.001")); };
     action("ActColourMagma")->trigger();
     action("ActHidePhase")->trigger();
     action("ActPhaseThreshold")->trigger();
@@ -266,7 +266,7 @@ TEST_F(WindowStart, ExamplesLeaveTheUsersOwnSettingsAsTheyWere)
         offered = current.recipe;
         return std::optional<TSignalChoice>();
     };
-    form->AskSignal = askedSignal;
+    form->Prompts()->AskSignal = askedSignal;
     action("ActSignal")->trigger();
     const QString usersSignal = offered;
     action("ActLogScale")->trigger();
@@ -292,7 +292,7 @@ TEST_F(WindowStart, ExamplesLeaveTheUsersOwnSettingsAsTheyWere)
     // Closed while an example is shown: the user's settings are remembered.
     form->close();
     form = NewForm();
-    form->AskSignal = askedSignal;
+    form->Prompts()->AskSignal = askedSignal;
     EXPECT_TRUE(action("ActLogScale")->isChecked());
     EXPECT_TRUE(action("ActColourMagma")->isChecked());
     action("ActSignal")->trigger();

@@ -16,7 +16,7 @@
 
 #include "BmpFiles.h"
 #include "FormControls.h"
-#include "ImageView.h"
+#include "views/ImageView.h"
 #include "SurfaceProbe.h"
 #include "UnitMain_KEP.h"
 
@@ -41,7 +41,7 @@ protected:
 
     void SetUp() override
     {
-        form.ShowErrorBox = [this](const QString& title, const QString& text) { errors.push_back({title, text}); };
+        form.Prompts()->ShowErrorBox = [this](const QString& title, const QString& text) { errors.push_back({title, text}); };
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         ASSERT_TRUE(QDir::setCurrent(dir.path()));

@@ -17,7 +17,7 @@
 #include <numbers>
 
 #include "FormControls.h"
-#include "ImageView.h"
+#include "views/ImageView.h"
 #include "PictureFiles.h"
 #include "UnitMain_KEP.h"
 
@@ -32,8 +32,8 @@ protected:
 
     void SetUp() override
     {
-        form.ShowErrorBox = [this](const QString&, const QString&) { ++errors; };
-        form.AskPictureToOpen = [this] { return toOpen; };
+        form.Prompts()->ShowErrorBox = [this](const QString&, const QString&) { ++errors; };
+        form.Prompts()->AskPictureToOpen = [this] { return toOpen; };
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }

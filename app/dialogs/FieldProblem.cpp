@@ -1,4 +1,4 @@
-#include "FieldProblem.h"
+#include "dialogs/FieldProblem.h"
 
 #include <QLabel>
 #include <QLineEdit>

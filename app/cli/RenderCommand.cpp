@@ -1,4 +1,4 @@
-#include "RenderCommand.h"
+#include "cli/RenderCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,7 +19,7 @@
 #include "core/files/PictureFile.h"
 #include "core/files/PictureSave.h"
 #include "core/files/RenderFiles.h"
-#include "RenderSignalOptions.h"
+#include "cli/RenderSignalOptions.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RenderSignalOptions.h"
+#include "cli/RenderSignalOptions.h"
 
 TSignalOptions::TSignalOptions()
     : signal(QStringLiteral("signal"),

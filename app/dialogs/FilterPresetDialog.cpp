@@ -1,4 +1,4 @@
-#include "FilterPresetDialog.h"
+#include "dialogs/FilterPresetDialog.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "LiveFilter.h"
+#include "filter/LiveFilter.h"
 
 #include <QMetaObject>
 #include <exception>

@@ -6,7 +6,8 @@
 #include <QDialog>
 #include <vector>
 
-#include "UnitMain_KEP.h"
+#include "core/signals/SignalRecipe.h"
+#include "prompts/Prompts.h"
 
 class QComboBox;
 class QFormLayout;

@@ -10,7 +10,7 @@
 #include "core/run/DemoCore.h"
 #include "core/filters/FilterFiles.h"
 #include "core/files/SavedFile.h"
-#include "RenderSignalOptions.h"
+#include "cli/RenderSignalOptions.h"
 
 // What --annotate leaves to draw: the finished demo, its folder and the
 // other results, written but not yet committed: annotated.png joins them,

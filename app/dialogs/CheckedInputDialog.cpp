@@ -1,10 +1,10 @@
-#include "CheckedInputDialog.h"
+#include "dialogs/CheckedInputDialog.h"
 
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 
-#include "FieldProblem.h"
+#include "dialogs/FieldProblem.h"
 
 TCheckedInputDialog::TCheckedInputDialog(QWidget* parent, const QString& title, const QString& label,
                                          const QString& text, std::function<QString(const QString&)> check)

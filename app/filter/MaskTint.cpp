@@ -1,4 +1,4 @@
-#include "MaskTint.h"
+#include "filter/MaskTint.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ProfilePlot.h"
+#include "views/ProfilePlot.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "FilterCommands.h"
+#include "filter/FilterCommands.h"
 
 TMaskEditCommand::TMaskEditCommand(const QString& text, TFilterMask* mask, TMaskChange change,
                                    std::function<void()> changed)

@@ -1,4 +1,4 @@
-#include "ImageView.h"
+#include "views/ImageView.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "SignalDialog.h"
+#include "dialogs/SignalDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "FieldProblem.h"
+#include "dialogs/FieldProblem.h"
 #include "core/signals/SignalRecipe.h"
 
 namespace {

@@ -1,0 +1,440 @@
+#include "filter/FilterMode.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/run/DemoCore.h"
+#include "core/run/DemoErrors.h"
+#include "core/filters/FilteredRun.h"
+#include "core/text/ErrorText.h"
+#include "dialogs/FilterPresetDialog.h"
+#include "filter/FilterCommands.h"
+#include "filter/FilterTools.h"
+#include "filter/LiveFilter.h"
+#include "filter/MaskTint.h"
+#include "prompts/Prompts.h"
+#include "RunTickets.h"
+#include "views/ImageView.h"
+
+namespace {
+
+constexpr TFilterKind cPresetKinds[] = {TFilterKind::Lowpass, TFilterKind::Highpass, TFilterKind::Bandpass,
+                                        TFilterKind::Bandstop, TFilterKind::Notch};
+
+struct TLeftViewEntry {
+    TLeftView view;
+    const char* text;       // in the menu
+    const char* shortText;  // on the bar
+    const char* objectName;
+};
+
+const TLeftViewEntry cLeftViews[] = {
+    {TLeftView::Input, "Left view: &input", "Input", "ActShowInput"},
+    {TLeftView::Filtered, "Left view: &filtered picture", "Filtered", "ActShowFiltered"},
+    {TLeftView::Difference, "Left view: &difference (what was removed)", "Difference", "ActShowDifference"},
+};
+
+QString PresetText(const TFilterPreset& preset)
+{
+    const auto n = [](double v) { return QString::number(v, 'g', 6); };
+    switch (preset.kind) {
+    case TFilterKind::Lowpass:
+    case TFilterKind::Highpass: return PresetKeyword(preset.kind) + QLatin1Char(':') + n(preset.r1);
+    case TFilterKind::Bandpass:
+    case TFilterKind::Bandstop:
+        return PresetKeyword(preset.kind) + QLatin1Char(':') + n(preset.r1) + QLatin1Char(':') + n(preset.r2);
+    case TFilterKind::Notch:
+        return PresetKeyword(preset.kind) + QStringLiteral(":%1:%2:%3").arg(n(preset.kx), n(preset.ky), n(preset.r1));
+    }
+    return {};
+}
+
+QString EdgeText(const TFilterPreset& preset)
+{
+    switch (preset.edge) {
+    case TFilterEdge::Hard: return QStringLiteral("hard");
+    case TFilterEdge::Gauss: return QStringLiteral("gauss");
+    case TFilterEdge::Butterworth: return QStringLiteral("butterworth:%1").arg(preset.order);
+    }
+    return {};
+}
+
+QDoubleSpinBox* SpinBox(QWidget* parent, double low, double high, double step, double value, const QString& tip)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setRange(low, high);
+    box->setSingleStep(step);
+    box->setDecimals(step < 1 ? 2 : 1);
+    box->setValue(value);
+    box->setToolTip(tip);
+    box->setFocusPolicy(Qt::ClickFocus);
+    return box;
+}
+
+}  // namespace
+
+TFilterMode::TFilterMode(QWidget* window, TImageView* spectrum, const TDemoCore& core, const TRunTickets& tickets,
+                         TPrompts* prompts)
+    : QObject(window), FSpectrum(spectrum), FCore(core), FTickets(tickets), FPrompts(prompts),
+      FUndo(new QUndoStack(this)), FLive(std::make_unique<TLiveFilter>(this, &FMask))
+{
+    FLive->OnResult = [this](const QImage& filtered, const QImage& difference) {
+        FFiltered = filtered;
+        FDifference = difference;
+        emit leftViewChanged();
+        ShowHint();
+        UpdateActions();
+    };
+    FLive->OnError = [this](const QString& message) {
+        FPrompts->ShowErrorBox(QCoreApplication::applicationName(), message);
+    };
+    FSpectrum->PaintOverImage = [this](QPainter& painter) { PaintTint(painter); };
+    // Installed after the other parts' filters, so that it sees the mouse first.
+    FSpectrum->installEventFilter(this);
+    CreateActions(window);
+    CreateMenu(window);
+    CreateBar(window);
+}
+
+TFilterMode::~TFilterMode()
+{
+    FSpectrum->removeEventFilter(this);
+    FSpectrum->PaintOverImage = nullptr;
+}
+
+void TFilterMode::Guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& error) {
+        FPrompts->ShowErrorBox(QCoreApplication::applicationName(),
+                               MessageForErrorBox(QString::fromStdString(error.what())));
+    }
+}
+
+void TFilterMode::CreateActions(QWidget* window)
+{
+    ActLoadMask = new QAction(tr("&Load mask…"), window);
+    ActSaveMask = new QAction(tr("Save &mask…"), window);
+    ActSaveFiltered = new QAction(tr("Save &filtered picture…"), window);
+    ActUndo = FUndo->createUndoAction(window, tr("&Undo"));
+    ActRedo = FUndo->createRedoAction(window, tr("&Redo"));
+    ActUndo->setShortcuts(QKeySequence::Undo);
+    ActRedo->setShortcuts(QKeySequence::Redo);
+    ActInvertMask = new QAction(tr("In&vert mask"), window);
+    ActClearMask = new QAction(tr("&Clear mask (keep everything)"), window);
+    ActShowMask = new QAction(tr("Show &mask"), window);
+    ActShowMask->setCheckable(true);
+    ActShowMask->setChecked(true);
+    ActShowMask->setToolTip(tr("Tint what the mask removes on the spectrum"));
+    for (const auto& [object, name] : {std::pair<QObject*, const char*>{ActLoadMask, "ActLoadMask"},
+                                       {ActSaveMask, "ActSaveMask"}, {ActSaveFiltered, "ActSaveFiltered"},
+                                       {ActUndo, "ActUndo"}, {ActRedo, "ActRedo"}, {ActInvertMask, "ActInvertMask"},
+                                       {ActClearMask, "ActClearMask"}, {ActShowMask, "ActShowMask"}})
+        object->setObjectName(QString::fromLatin1(name));
+
+    connect(ActInvertMask, &QAction::triggered, this,
+            [this] { Guarded([this] { PushMaskEdit(tr("Invert mask"), InvertMask(FMask)); MaskChanged(); }); });
+    connect(ActClearMask, &QAction::triggered, this,
+            [this] { Guarded([this] { PushMaskEdit(tr("Clear mask"), ClearMask(FMask)); MaskChanged(); }); });
+    connect(ActShowMask, &QAction::toggled, FSpectrum, [this] { FSpectrum->update(); });
+    connect(ActLoadMask, &QAction::triggered, this, [this] { Guarded([this] { LoadMaskClick(); }); });
+    connect(ActSaveMask, &QAction::triggered, this, &TFilterMode::maskSaveRequested);
+    connect(ActSaveFiltered, &QAction::triggered, this, [this] {
+        emit saveRequested(FFiltered, tr("Save filtered picture"), tr("Filtered picture"), QStringLiteral("filtered"));
+    });
+}
+
+QList<QAction*> TFilterMode::FileActions() const
+{
+    return {ActSaveFiltered, ActLoadMask, ActSaveMask};
+}
+
+QList<QAction*> TFilterMode::EditActions() const
+{
+    return {ActUndo, ActRedo};
+}
+
+void TFilterMode::CreateMenu(QWidget* window)
+{
+    FMenu = new QMenu(tr("F&ilter"), window);
+    FMenu->setObjectName(QStringLiteral("FilterMenu"));
+    FToolActions = new QActionGroup(this);
+    FToolActions->setExclusive(true);
+    for (const TFilterToolEntry& entry : FilterTools()) {
+        QAction* action = FMenu->addAction(tr(entry.text));
+        action->setCheckable(true);
+        action->setChecked(entry.tool == TFilterTool::None);
+        action->setObjectName(QString::fromLatin1(entry.objectName));
+        action->setIconText(tr(entry.buttonText));
+        action->setStatusTip(tr(entry.hint));
+        action->setToolTip(tr(entry.hint));
+        FToolActions->addAction(action);
+        connect(action, &QAction::triggered, this, [this, tool = entry.tool] { emit toolRequested(tool); });
+    }
+    FMenu->addSeparator();
+    for (const TFilterKind kind : cPresetKinds) {
+        QAction* action = FMenu->addAction(PresetTitle(kind) + QStringLiteral("…"));
+        action->setObjectName(QStringLiteral("ActPreset") + PresetTitle(kind).remove(QLatin1Char('-')));
+        connect(action, &QAction::triggered, this, [this, kind] { emit presetRequested(kind); });
+        FPresetActions.push_back(action);
+    }
+    FMenu->addSeparator();
+    FMenu->addActions({ActInvertMask, ActClearMask, ActShowMask});
+    FMenu->addSeparator();
+    FLeftViewActions = new QActionGroup(this);
+    for (const TLeftViewEntry& entry : cLeftViews) {
+        QAction* action = FMenu->addAction(tr(entry.text));
+        action->setCheckable(true);
+        action->setChecked(entry.view == FLeftView);
+        action->setObjectName(QString::fromLatin1(entry.objectName));
+        action->setData(static_cast<int>(entry.view));
+        FLeftViewActions->addAction(action);
+        connect(action, &QAction::triggered, this, [this, which = entry.view] { ShowFilteredView(which); });
+    }
+}
+
+void TFilterMode::CreateBar(QWidget* window)
+{
+    // Shown in filter mode only, above the designed controls: the tools,
+    // their size, the left view and a sentence on what the tool does.
+    FBar = new QWidget(window);
+    FBar->setObjectName(QStringLiteral("FilterBar"));
+    FBar->hide();
+    auto* rows = new QVBoxLayout(FBar);
+    rows->setContentsMargins(4, 2, 4, 2);
+    rows->setSpacing(0);
+    auto* tools = new QToolBar(FBar);
+    for (QAction* action : FToolActions->actions()) tools->addAction(action);
+    rows->addWidget(tools);
+    auto* settings = new QToolBar(FBar);
+    settings->addWidget(new QLabel(tr(" Size "), settings));
+    EBrushSize = SpinBox(settings, 0, 512, 1, 4, tr("Radius of the brush and the spot, in frequency bins"));
+    EBrushSize->setObjectName(QStringLiteral("EBrushSize"));
+    settings->addWidget(EBrushSize);
+    settings->addWidget(new QLabel(tr(" Softness "), settings));
+    EBrushSoftness = SpinBox(settings, 0, 1, 0.1, 0, tr("0: a hard edge; 1: the brush fades from its centre"));
+    EBrushSoftness->setObjectName(QStringLiteral("EBrushSoftness"));
+    settings->addWidget(EBrushSoftness);
+    settings->addSeparator();
+    settings->addWidget(new QLabel(tr(" Left view: "), settings));
+    auto* copies = new QActionGroup(settings);
+    for (QAction* action : FLeftViewActions->actions()) {
+        QAction* shown = settings->addAction(tr(cLeftViews[action->data().toInt()].shortText));
+        shown->setCheckable(true);
+        copies->addAction(shown);
+        shown->setToolTip(action->text().remove(QLatin1Char('&')));
+        // The menu's action is the one that counts; this one mirrors it.
+        connect(shown, &QAction::triggered, action, &QAction::trigger);
+        connect(action, &QAction::toggled, shown, &QAction::setChecked);
+        shown->setChecked(action->isChecked());
+    }
+    settings->addSeparator();
+    settings->addActions({ActShowMask, ActUndo, ActRedo});
+    rows->addWidget(settings);
+    FHint = new QLabel(FBar);
+    FHint->setObjectName(QStringLiteral("LFilterHint"));
+    FHint->setWordWrap(true);
+    rows->addWidget(FHint);
+}
+
+void TFilterMode::SelectTool(TFilterTool tool)
+{
+    const bool wasFiltering = InFilterMode();
+    FTool = tool;
+    FDragChange.reset();
+    // Not behind a signal blocker: the group unchecks the tool checked before
+    // from the action's own signal. Nothing here listens to toggled.
+    for (QAction* action : FToolActions->actions())
+        if (action->objectName() == QString::fromLatin1(FilterToolEntry(tool).objectName)) action->setChecked(true);
+    if (InFilterMode() != wasFiltering) emit modeChanged(InFilterMode());
+    FSpectrum->setCursor(InFilterMode() ? Qt::CrossCursor : Qt::ArrowCursor);
+    RunShown();
+    emit leftViewChanged();
+    ShowHint();
+    UpdateActions();
+    FSpectrum->update();
+}
+
+QString TFilterMode::Hint() const
+{
+    const QString hint = tr(FilterToolEntry(FTool).hint);
+    switch (FMask.IsEmpty() ? TLeftView::Input : FLeftView) {
+    case TLeftView::Filtered: return hint + tr(" Left: the picture made from the spectrum that remains.");
+    case TLeftView::Difference:
+        return hint + tr(" Left: what was removed, mid-grey where nothing was, light where brightness "
+                         "was taken away, dark where it was added.");
+    case TLeftView::Input: break;
+    }
+    return hint;
+}
+
+void TFilterMode::ShowHint()
+{
+    FHint->setText(Hint());
+}
+
+void TFilterMode::RunShown()
+{
+    // A run in progress keeps the mask until it shows, so that a rerun of
+    // the same input (another display setting) keeps it.
+    if (FTickets.Pending() != 0) return;
+    const TRunRecord& run = FCore.LastRun;
+    const bool drop = run.dimensions == 1 || (run.dimensions == 2 && InFilterMode() && (!run.reordered || run.inverse));
+    if (drop && InFilterMode()) {
+        // The tools work on the centred forward spectrum only.
+        SelectTool(TFilterTool::None);
+        emit statusMessage(tr("Filter mode ended: its tools work on the centred spectrum of a picture "
+                              "(Reorder on, InvFFT off)"));
+        return;
+    }
+    if (!InFilterMode() || run.dimensions != 2 || run.input.empty()) return;
+    const std::shared_ptr<const TFilterSource>& source = FLive->Source();
+    if (source && source->input == run.input) return;  // the same picture: mask and history stay
+    // Another picture: its spectrum's peaks are elsewhere, so a mask painted
+    // for the last one means nothing here.
+    auto fresh = std::make_shared<TFilterSource>(MakeFilterSource(run, FCore.Image1Bitmap.Palette()));
+    FUndo->clear();
+    FDragChange.reset();
+    FMask = TFilterMask(fresh->Width(), fresh->Height());
+    FFiltered = FDifference = QImage();
+    FLive->SetSource(std::move(fresh));
+    MaskChanged();
+    emit leftViewChanged();
+    ShowHint();
+}
+
+void TFilterMode::MaskChanged()
+{
+    FTint = MaskTint(FMask);
+    FSpectrum->update();
+    FLive->Compute();
+}
+
+void TFilterMode::PushMaskEdit(const QString& text, TMaskChange&& change)
+{
+    if (change.IsEmpty()) return;  // nothing to undo
+    FUndo->push(new TMaskEditCommand(text, &FMask, std::move(change), [this] { MaskChanged(); }));
+}
+
+void TFilterMode::RequireMask() const
+{
+    if (FMask.IsEmpty())
+        throw EInvalidGraphicOperation(tr("There is no spectrum to filter yet: wait for the picture's run to finish."));
+}
+
+bool TFilterMode::FilterPending() const
+{
+    return FLive->Busy();
+}
+
+int TFilterMode::FilterComputations() const
+{
+    return FLive->Started();
+}
+
+double TFilterMode::BrushSize() const
+{
+    return EBrushSize->value();
+}
+
+double TFilterMode::BrushSoftness() const
+{
+    return EBrushSoftness->value();
+}
+
+void TFilterMode::SetBrushSize(double size)
+{
+    EBrushSize->setValue(size);
+}
+
+void TFilterMode::SetBrushSoftness(double softness)
+{
+    EBrushSoftness->setValue(softness);
+}
+
+void TFilterMode::ShowFilteredView(TLeftView which)
+{
+    FLeftView = which;
+    for (QAction* action : FLeftViewActions->actions())
+        if (action->data().toInt() == static_cast<int>(which)) action->setChecked(true);
+    emit leftViewChanged();
+    ShowHint();
+}
+
+TLeftView TFilterMode::ShownLeftView() const
+{
+    if (!InFilterMode() || FMask.IsEmpty()) return TLeftView::Input;
+    if (FLeftView == TLeftView::Filtered && !FFiltered.isNull()) return TLeftView::Filtered;
+    if (FLeftView == TLeftView::Difference && !FDifference.isNull()) return TLeftView::Difference;
+    return TLeftView::Input;
+}
+
+const QImage* TFilterMode::LeftPicture() const
+{
+    switch (ShownLeftView()) {
+    case TLeftView::Filtered: return &FFiltered;
+    case TLeftView::Difference: return &FDifference;
+    case TLeftView::Input: break;
+    }
+    return nullptr;
+}
+
+QString TFilterMode::LeftCaption() const
+{
+    switch (ShownLeftView()) {
+    case TLeftView::Filtered: return tr("Filtered picture");
+    case TLeftView::Difference: return tr("Difference: what the filter removed (grey = nothing)");
+    case TLeftView::Input: break;
+    }
+    return tr("Input Signal");
+}
+
+QString TFilterMode::SpectrumCaption() const
+{
+    return InFilterMode() && !FMask.IsEmpty() ? tr("Spectrum (red: removed)") : tr("Output Signal");
+}
+
+void TFilterMode::UpdateActions()
+{
+    const bool editing = InFilterMode() && !FMask.IsEmpty();
+    for (QAction* action : {ActInvertMask, ActClearMask, ActLoadMask, ActSaveMask}) action->setEnabled(editing);
+    ActSaveFiltered->setEnabled(editing && !FFiltered.isNull());
+    for (QAction* action : FLeftViewActions->actions()) action->setEnabled(editing);
+    for (QAction* action : FPresetActions) action->setEnabled(FTickets.Pending() == 0);
+}
+
+void TFilterMode::AskPreset(TFilterKind kind)
+{
+    RequireMask();
+    const std::optional<TFilterPreset> preset =
+        FPrompts->AskFilterPreset(SuggestedPreset(kind, FMask.Width(), FMask.Height()));
+    if (!preset) return;
+    ApplyPreset(PresetText(*preset), EdgeText(*preset));
+}
+
+void TFilterMode::ApplyPreset(const QString& kind, const QString& edge)
+{
+    const TFilterPreset preset = ParseFilterPreset(kind, edge);
+    RequireMask();
+    const TFilterMask mask = PresetMask(preset, FMask.Width(), FMask.Height());
+    PushMaskEdit(tr("%1 (%2, %3 edge)").arg(PresetTitle(preset.kind), kind, edge), ReplaceMask(FMask, mask));
+    MaskChanged();
+}
+
+void TFilterMode::AddSpotPair(double x, double y, double radius)
+{
+    RequireMask();
+    // The pixel's centre is its bin's frequency.
+    const TFrequency at = FrequencyAtCentredPoint(QPointF(x + 0.5, y + 0.5), FMask.Width(), FMask.Height());
+    PushMaskEdit(tr("Spot pair"), PaintSpotPair(FMask, at, radius));
+    MaskChanged();
+}

@@ -1,0 +1,64 @@
+// Filter mode on disk: masks loaded and saved, the filter's data exported;
+// and the readout over the filtered views.
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/filters/FilterFiles.h"
+#include "core/filters/FilteredRun.h"
+#include "core/filters/MaskPicture.h"
+#include "core/run/DemoErrors.h"
+#include "filter/FilterMode.h"
+#include "filter/LiveFilter.h"
+#include "prompts/Prompts.h"
+
+void TFilterMode::LoadMaskClick()
+{
+    const QString fileName = FPrompts->AskMaskToOpen();
+    if (fileName.isEmpty()) return;
+    // Read in full before anything changes: a refused picture leaves the mask as it was.
+    const TFilterMask loaded = LoadMaskPicture(fileName, FMask.Width(), FMask.Height());
+    PushMaskEdit(tr("Load mask"), ReplaceMask(FMask, loaded));
+    MaskChanged();
+    emit statusMessage(tr("Mask loaded from %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));
+}
+
+void TFilterMode::SaveMask(const QString& chosen)
+{
+    // A mask is a 16-bit grey PNG, whatever filter the dialog offered.
+    QString fileName = chosen;
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (suffix.isEmpty())
+        fileName += fileName.endsWith(QLatin1Char('.')) ? QStringLiteral("png") : QStringLiteral(".png");
+    else if (suffix.compare(QStringLiteral("png"), Qt::CaseInsensitive) != 0)
+        throw EFileError(tr("A mask is saved as a 16-bit grey PNG: give \"%1\" the suffix .png")
+                             .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));
+    SaveMaskPicture(FMask, fileName);
+    emit statusMessage(tr("Mask saved to %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));
+}
+
+QStringList TFilterMode::WriteData(TSavedFiles& files) const
+{
+    if (!InFilterMode() || FMask.IsEmpty() || !FLive->Source()) return {};
+    TFilterResult result;
+    RunFilterStages(*FLive->Source(), FMask, result);
+    WriteFilterData(result, FMask, files);
+    return FilterDataNames();
+}
+
+QString TFilterMode::Readout(QPoint pixel) const
+{
+    const TLeftView view = ShownLeftView();
+    const QImage& shown = view == TLeftView::Filtered ? FFiltered : FDifference;
+    if (view == TLeftView::Input || !shown.valid(pixel) || !FLive->Source()) return {};
+    const int input = FLive->Source()->input[pixel.y()][pixel.x()];
+    const int value = shown.pixelIndex(pixel);
+    if (view == TLeftView::Filtered)
+        return tr("Filtered row %1, column %2: %3 (input %4)").arg(pixel.y()).arg(pixel.x()).arg(value).arg(input);
+    const int kept = FFiltered.valid(pixel) ? FFiltered.pixelIndex(pixel) : input;
+    return tr("Difference row %1, column %2: removed %3 (input %4, filtered %5; shown as 128 + removed / 2)")
+        .arg(pixel.y())
+        .arg(pixel.x())
+        .arg(input - kept)
+        .arg(input)
+        .arg(kept);
+}

@@ -1,0 +1,89 @@
+// Filter mode under the mouse: the tools painting on the spectrum view, and
+// the tint and the brush's outline drawn over it.
+#include <QAction>
+#include <QActionGroup>
+#include <QDoubleSpinBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <utility>
+
+#include "core/run/DemoCore.h"
+#include "filter/FilterMode.h"
+#include "filter/FilterTools.h"
+#include "filter/LiveFilter.h"
+#include "filter/MaskTint.h"
+#include "views/ImageView.h"
+
+bool TFilterMode::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != FSpectrum) return false;
+    if (type == QEvent::Leave && FHover) {
+        // The brush's or spot's outline goes with the mouse.
+        FHover.reset();
+        FSpectrum->update();
+    }
+    if (!InFilterMode() || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+                            type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick))
+        return false;
+    const auto& mouse = *static_cast<QMouseEvent*>(event);
+    Guarded([&] { Mouse(mouse); });
+    // A plain move goes on to the readout; the left button is the tool's,
+    // so a drag paints instead of panning the view.
+    return mouse.button() == Qt::LeftButton || (mouse.buttons() & Qt::LeftButton);
+}
+
+void TFilterMode::Mouse(const QMouseEvent& event)
+{
+    FHover = event.position().toPoint();
+    FSpectrum->update();  // the brush's outline follows
+    if (FMask.IsEmpty() || FCore.LastRun.dimensions != 2) return;
+    if (event.type() == QEvent::MouseMove && FSpectrum->OnHover) FSpectrum->OnHover(event.position().toPoint());
+    const QPointF pixel = (event.position() - FSpectrum->ImageRect().topLeft()) / FSpectrum->Scale();
+    const TFrequency at = FrequencyAtCentredPoint(pixel, FMask.Width(), FMask.Height());
+    const TFilterToolEntry& tool = FilterToolEntry(FTool);
+    const auto paint = [this](bool restoring) { return restoring != FDragRestore ? TPaint::Restore : TPaint::Remove; };
+    const auto shape = [&] { return tool.shape(FMask, {FDragStart, at, EBrushSize->value()}, paint(false)); };
+    const bool pressed = event.type() == QEvent::MouseButtonPress && event.button() == Qt::LeftButton;
+    if (pressed) FDragRestore = event.modifiers() & Qt::ShiftModifier;
+    const TBrush brush{EBrushSize->value(), EBrushSoftness->value(), paint(FTool == TFilterTool::BrushRestore)};
+    if (pressed) {
+        FDragStart = FDragLast = at;
+        FDragChange = tool.brush ? PaintDab(FMask, at, brush) : shape();
+        MaskChanged();
+    } else if (event.type() == QEvent::MouseMove && FDragChange && (event.buttons() & Qt::LeftButton)) {
+        const TFrequency from = std::exchange(FDragLast, at);
+        if (tool.brush) {
+            const TMaskChange stroke = PaintStroke(FMask, from, at, brush);
+            FDragChange = MergedChanges(*FDragChange, stroke);
+            // Only the stroke's bins are tinted anew: a drag stays smooth on large spectra.
+            UpdateMaskTint(FTint, FMask, stroke);
+            FSpectrum->update();
+            FLive->Compute();
+            return;
+        }
+        // The shape follows the mouse: the last one is taken back first.
+        UndoChange(FMask, *FDragChange);
+        FDragChange = shape();
+        MaskChanged();
+    } else if (event.type() == QEvent::MouseButtonRelease && event.button() == Qt::LeftButton && FDragChange) {
+        TMaskChange change = std::move(*FDragChange);
+        FDragChange.reset();
+        const QAction* checked = FToolActions->checkedAction();
+        PushMaskEdit(checked ? checked->text().remove(QLatin1Char('&')) : QString(), std::move(change));
+    }
+}
+
+void TFilterMode::PaintTint(QPainter& painter)
+{
+    if (!InFilterMode() || FTint.isNull() || FTint.size() != FSpectrum->Image().size()) return;
+    if (ActShowMask->isChecked()) painter.drawImage(FSpectrum->ImageRect(), FTint);
+    // The brush's or spot's size where the mouse is.
+    if (FilterToolEntry(FTool).sized && FHover && FSpectrum->underMouse()) {
+        const double radius = std::max(0.5, EBrushSize->value()) * FSpectrum->Scale();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(*FHover), radius, radius);
+    }
+}
