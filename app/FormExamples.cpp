@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "UnitMain_KEP.h"
+#include "panels/WindowPanels.h"
 #include "core/filters/FilterMask.h"
 #include "core/signals/PhaseSwap.h"
 #include "core/run/RunStages.h"
@@ -109,12 +110,12 @@ void TForm1::ShowExplanation(const QString& text)
     LExplanation->setText(text);
     const int wanted = ExplanationPanel->hasHeightForWidth() ? ExplanationPanel->heightForWidth(width())
                                                              : ExplanationPanel->sizeHint().height();
-    ShowPanel(ExplanationPanel, std::max(wanted, ExplanationPanel->minimumSizeHint().height()));
+    FPanels->Show(ExplanationPanel, std::max(wanted, ExplanationPanel->minimumSizeHint().height()));
 }
 
 void TForm1::HideExplanation()
 {
-    if (ExplanationPanel->isVisible()) ShowPanel(ExplanationPanel, 0);
+    if (ExplanationPanel->isVisible()) FPanels->Show(ExplanationPanel, 0);
 }
 
 QAction* TForm1::AddExample(const QString& text, const QString& objectName, std::function<void()> run)

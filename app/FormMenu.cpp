@@ -27,6 +27,7 @@
 
 #include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "profile/LineProfile.h"
 #include "prompts/Prompts.h"
 #include "prompts/SaveFileName.h"
 #include "core/files/DataExport.h"
@@ -105,7 +106,7 @@ void TForm1::CreateMenu()
     ActZoomOut = AddAction(view, tr("Zoom &out"), QKeySequence::ZoomOut);
     ActLargerViews = AddAction(view, tr("Larger &views (room for axes and colour bars)"));
     connect(ActLargerViews, &QAction::triggered, this, [this] { LargerViewsClick(ActLargerViews); });
-    CreateProfileMenu(view);
+    view->addMenu(FProfile->Menu());
     CreateSignalMenus();
     MainMenu->addMenu(FFilter->Menu());
     QMenu* help = MainMenu->addMenu(tr("&Help"));

@@ -9,6 +9,7 @@
 
 #include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "profile/LineProfile.h"
 #include "prompts/Prompts.h"
 #include "core/text/ErrorText.h"
 #include "core/display/Readout.h"
@@ -101,7 +102,7 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
     FCore.ShowPictureRun(std::move(*outcome->run));
     ShowImages();
     UpdateActions();
-    UpdateProfile();
+    FProfile->Update();
     ShowStatus();
     SuggestLogScale();
     if (!made.explanation.isEmpty()) ShowExplanation(made.explanation);

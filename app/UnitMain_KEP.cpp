@@ -26,7 +26,9 @@
 
 #include "prompts/Prompts.h"
 #include "views/ImageView.h"
-#include "views/ProfilePlot.h"
+#include "panels/WindowPanels.h"
+#include "profile/LineProfile.h"
+#include "profile/ProfilePlot.h"
 #include "core/run/DemoErrors.h"
 #include "core/text/ErrorText.h"
 #include "core/display/ShownImage.h"
@@ -129,7 +131,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FPrompts(new TPrompts(this))
     FDesignedPlaces.push_back({Label2, Label2->pos(), 3});
     clientArea->OnResize = [this](QSize size) { PlaceForSize(size); };
     SetToolTips();
-    CreateProfilePanel();
+    FPanels = new TWindowPanels(this);
+    FProfile = new TLineProfile(this, Image1, Image2, FCore, FPanels);
     // After the profile's mouse filter: filter mode sees the spectrum's mouse first.
     FFilter = new TFilterMode(this, Image2, FCore, FTickets, FPrompts);
     CreateMenu();
@@ -141,7 +144,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FPrompts(new TPrompts(this))
     layout->setMenuBar(MainMenu);
     layout->addWidget(ClientArea);
     layout->addWidget(ExplanationPanel);
-    layout->addWidget(ProfilePanel);
+    layout->addWidget(FProfile->Panel());
     layout->addWidget(StatusLine);
     layout->activate();
     setGeometry(QRect(cWindowGeometry.topLeft(), minimumSizeHint()));
@@ -291,7 +294,7 @@ void TForm1::Dispatch(const std::function<void()>& handler)
     // The surfaces may have changed, also in a run that failed half-way.
     ShowImages();
     UpdateActions();
-    UpdateProfile();
+    FProfile->Update();
     ShowStatus();
     if (!detail.isEmpty()) StatusLine->showMessage(detail);
     if (failed) FPrompts->ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
@@ -475,7 +478,7 @@ void TForm1::LinkZoom(TImageView* from)
 {
     (from == Image1 ? Image2 : Image1)->SetZoom(from->Zoom());
     UpdateZoomActions();
-    UpdateProfile();  // its line moves with the image
+    FProfile->Update();  // its line moves with the image
     ShowStatus();  // another pixel may lie under the mouse now
 }
 
@@ -492,23 +495,6 @@ void TForm1::UpdateZoomActions()
     const TViewZoom zoom = Image1->Zoom();
     ActZoomFit->setChecked(zoom.fit);
     ActZoom100->setChecked(!zoom.fit && Image1->Scale() == 1);
-}
-
-void TForm1::ShowPanel(QWidget* panel, int panelHeight)
-{
-    // What the window grew for this panel before comes back first.
-    const int without = height() - FPanelGrowth.value(panel, 0);
-    panel->setVisible(panelHeight > 0);
-    layout()->activate();
-    int wanted = without + panelHeight;
-    // Never past the screen: the images give up the room instead.
-    if (const QScreen* shownOn = screen()) {
-        const int frame = std::max(0, frameGeometry().height() - height());
-        wanted = std::min(wanted, shownOn->availableGeometry().height() - frame);
-    }
-    const int target = std::max(minimumSizeHint().height(), wanted);
-    resize(width(), target);
-    FPanelGrowth[panel] = panelHeight > 0 ? target - without : 0;
 }
 
 void TForm1::PlaceForSize(QSize size)
@@ -599,7 +585,7 @@ void TForm1::ShowFilterBar(bool filtering)
 {
     QWidget* bar = FFilter->Bar();
     if (layout()->indexOf(bar) < 0) static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
-    ShowPanel(bar, filtering ? bar->sizeHint().height() : 0);
+    FPanels->Show(bar, filtering ? bar->sizeHint().height() : 0);
 }
 
 void TForm1::ApplyFilterPreset(const QString& kind, const QString& edge)

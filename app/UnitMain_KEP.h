@@ -33,7 +33,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMouseEvent;
-class TProfilePlot;
+class TLineProfile;
+class TWindowPanels;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
@@ -284,14 +285,6 @@ private:
     // Axes and colour bars around the images when the window gives them room.
     void ShowAxes();
     void PaintAxes(TImageView* view, QPainter& painter);
-    // Shows or hides the profile's plot under the controls; the window grows
-    // or shrinks by its height.
-    void ShowProfilePanel(bool visible);
-    // Shows `panel` at `panelHeight` (hides it at 0) in the window's column:
-    // the window grows by it, as far as the screen's free height allows (the
-    // images give up the rest), and gives back what it grew once it hides.
-    void ShowPanel(QWidget* panel, int panelHeight);
-    QHash<QWidget*, int> FPanelGrowth;
     // Places the controls for a client area of `size`: as designed at the
     // designed size; in a larger one the images take the room and the
     // column of controls keeps its layout at the right.
@@ -379,26 +372,9 @@ private:
     TImageView* FHoverImage = nullptr;
     QPoint FHoverPoint;
 
-    // The line profile (FormProfile.cpp): View > Profile, the panel under
-    // the designed controls, shown only while a profile is chosen, and the
-    // line it follows, marked on its image.
-    TProfilePlot* ProfilePanel = nullptr;
-    QAction* ActProfileNone = nullptr;
-    QAction* ActProfileRow = nullptr;
-    QAction* ActProfileColumn = nullptr;
-    QAction* ActProfileLine = nullptr;
-    struct TProfileLine {
-        TImageView* image = nullptr;  // none yet: the output's middle row or column
-        QPoint from, to;              // bins; a row or column goes through `to`
-        bool dragging = false;
-    } FProfileLine;
-    QWidget* FProfileMarks[2] = {};
-    void CreateProfileMenu(QMenu* view);
-    void CreateProfilePanel();
-    // The panel and the marks for the shown run and the chosen profile.
-    void UpdateProfile();
-    // A click picks the row or column, a right-drag draws the line.
-    void ProfileMouse(TImageView* image, const QMouseEvent& event);
+    // The parts beside the designed controls.
+    TWindowPanels* FPanels = nullptr;
+    TLineProfile* FProfile = nullptr;
 
     // Filter mode, and what the window does for it: the centred spectrum
     // its tools need, its bar, its left view, saving its mask.

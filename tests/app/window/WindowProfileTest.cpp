@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "FormControls.h"
-#include "views/ProfilePlot.h"
+#include "profile/ProfilePlot.h"
 #include "core/display/ValueScale.h"
 
 namespace {

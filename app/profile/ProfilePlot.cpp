@@ -1,4 +1,4 @@
-#include "views/ProfilePlot.h"
+#include "profile/ProfilePlot.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,5 +1,3 @@
-// TForm1's line profile: View > Profile, the plot under the designed
-// controls and the line it follows, marked on its image.
 #include <QAction>
 #include <QActionGroup>
 #include <QLayout>
@@ -9,37 +7,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "views/ImageView.h"
-#include "views/ProfilePlot.h"
-#include "UnitMain_KEP.h"
 #include "core/display/NearestScale.h"
+#include "core/display/Profile.h"
+#include "core/run/DemoCore.h"
+#include "panels/WindowPanels.h"
+#include "profile/LineProfile.h"
+#include "profile/ProfilePlot.h"
+#include "views/ImageView.h"
 
 namespace {
-
-// Hands an image's mouse presses, moves and releases to the window, and
-// lets them go on to the image.
-class TProfileMouseFilter : public QObject {
-public:
-    TProfileMouseFilter(TImageView* image, std::function<void(TImageView*, const QMouseEvent&)> onMouse)
-        : QObject(image), FImage(image), FOnMouse(std::move(onMouse))
-    {
-        image->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (watched == FImage &&
-            (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease))
-            FOnMouse(FImage, *static_cast<QMouseEvent*>(event));
-        return false;
-    }
-
-private:
-    TImageView* FImage;
-    std::function<void(TImageView*, const QMouseEvent&)> FOnMouse;
-};
 
 // The profile's line over its image; it lets the mouse through. The line is
 // placed when painted, so that it follows the image through a zoom, a pan
@@ -113,10 +89,24 @@ QPointF ViewPoint(const TRunRecord& record, const TImageView& view, QPointF bin)
 
 }  // namespace
 
-void TForm1::CreateProfileMenu(QMenu* view)
+TLineProfile::TLineProfile(QWidget* window, TImageView* input, TImageView* output, const TDemoCore& core,
+                           TWindowPanels* panels)
+    : QObject(window), FInput(input), FOutput(output), FCore(core), FPanels(panels)
 {
-    QMenu* profile = view->addMenu(QStringLiteral("&Profile"));
-    auto* group = new QActionGroup(profile);
+    CreateMenu(window);
+    FPanel = new TProfilePlot(window);
+    FPanel->setObjectName(QStringLiteral("ProfilePanel"));
+    FPanel->hide();
+    FMarks[0] = new TProfileMark(FInput);
+    FMarks[1] = new TProfileMark(FOutput);
+    for (QWidget* mark : FMarks) mark->hide();
+    for (TImageView* image : {FInput, FOutput}) image->installEventFilter(this);
+}
+
+void TLineProfile::CreateMenu(QWidget* window)
+{
+    FMenu = new QMenu(tr("&Profile"), window);
+    auto* group = new QActionGroup(FMenu);
     const std::pair<QAction**, const char*> choices[] = {
         {&ActProfileNone, "&None"},
         {&ActProfileRow, "&Row (the row clicked)"},
@@ -124,10 +114,10 @@ void TForm1::CreateProfileMenu(QMenu* view)
         {&ActProfileLine, "&Line (drag with the right button)"},
     };
     for (const auto& [action, text] : choices) {
-        *action = group->addAction(QString::fromUtf8(text));
+        *action = group->addAction(tr(text));
         (*action)->setCheckable(true);
-        profile->addAction(*action);
-        connect(*action, &QAction::triggered, this, [this] { UpdateProfile(); });
+        FMenu->addAction(*action);
+        connect(*action, &QAction::triggered, this, &TLineProfile::Update);
     }
     ActProfileNone->setChecked(true);
     ActProfileNone->setObjectName(QStringLiteral("ActProfileNone"));
@@ -136,72 +126,70 @@ void TForm1::CreateProfileMenu(QMenu* view)
     ActProfileLine->setObjectName(QStringLiteral("ActProfileLine"));
 }
 
-void TForm1::CreateProfilePanel()
+bool TLineProfile::eventFilter(QObject* watched, QEvent* event)
 {
-    ProfilePanel = new TProfilePlot(this);
-    ProfilePanel->setObjectName(QStringLiteral("ProfilePanel"));
-    ProfilePanel->hide();
-    FProfileMarks[0] = new TProfileMark(Image1);
-    FProfileMarks[1] = new TProfileMark(Image2);
-    for (QWidget* mark : FProfileMarks) mark->hide();
-    for (TImageView* image : {Image1, Image2})
-        new TProfileMouseFilter(image, [this](TImageView* at, const QMouseEvent& event) { ProfileMouse(at, event); });
+    // The mouse goes on to the image: a click also pans, a move also reads out.
+    const QEvent::Type type = event->type();
+    if ((watched == FInput || watched == FOutput) &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease))
+        Mouse(static_cast<TImageView*>(watched), *static_cast<QMouseEvent*>(event));
+    return false;
 }
 
-void TForm1::ProfileMouse(TImageView* image, const QMouseEvent& event)
+void TLineProfile::Mouse(TImageView* image, const QMouseEvent& event)
 {
     const QPoint bin = BinAt(FCore.LastRun, *image, event.position().toPoint());
     if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::LeftButton) {
-        FProfileLine = {image, bin, bin, false};
+        FLine = {image, bin, bin, false};
     } else if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::RightButton) {
-        FProfileLine = {image, bin, bin, true};
+        FLine = {image, bin, bin, true};
         ActProfileLine->setChecked(true);
-    } else if (event.type() == QEvent::MouseMove && FProfileLine.dragging && FProfileLine.image == image) {
-        FProfileLine.to = bin;
+    } else if (event.type() == QEvent::MouseMove && FLine.dragging && FLine.image == image) {
+        FLine.to = bin;
     } else if (event.type() == QEvent::MouseButtonRelease && event.button() == Qt::RightButton) {
-        FProfileLine.dragging = false;
+        FLine.dragging = false;
     } else {
         return;
     }
-    UpdateProfile();
+    Update();
 }
 
-void TForm1::UpdateProfile()
+void TLineProfile::Update()
 {
     const TRunRecord& record = FCore.LastRun;
     const bool shown = !ActProfileNone->isChecked() && record.dimensions != 0 && !record.result.empty();
-    for (QWidget* mark : FProfileMarks) mark->hide();
+    for (QWidget* mark : FMarks) mark->hide();
     if (!shown) {
-        ShowProfilePanel(false);
+        ShowPanel(false);
         return;
     }
-    TImageView* const image = FProfileLine.image ? FProfileLine.image : Image2;
-    if (image == Image1 && !FCore.InputShowsLastRun) {
-        ShowProfilePanel(false);
+    TImageView* const image = FLine.image ? FLine.image : FOutput;
+    if (image == FInput && !FCore.InputShowsLastRun) {
+        ShowPanel(false);
         return;
     }
-    const TProfileImage which = image == Image1 ? TProfileImage::Input : TProfileImage::Output;
+    const TProfileImage which = image == FInput ? TProfileImage::Input : TProfileImage::Output;
     // Before any click: the middle row or column, the origin's when re-centred.
     const int middle = static_cast<int>(record.result.size()) / 2;
-    const QPoint through = FProfileLine.image ? FProfileLine.to : QPoint(middle, middle);
+    const QPoint through = FLine.image ? FLine.to : QPoint(middle, middle);
     const int columns = static_cast<int>(record.result[0].size());
     const int rows = static_cast<int>(record.result.size());
     const QPoint at(std::min(through.x(), columns - 1), std::min(through.y(), rows - 1));
 
     // Where the line lies in the view, asked again whenever it is painted.
     enum class TLineKind { Row, Column, Segment } kind = TLineKind::Segment;
-    const QPoint from = FProfileLine.image ? FProfileLine.from : at;
+    const QPoint from = FLine.image ? FLine.from : at;
     if (ActProfileRow->isChecked() || record.dimensions == 1) {
-        ProfilePanel->SetProfile(RowProfile(record, which, at.y()));
+        FPanel->SetProfile(RowProfile(record, which, at.y()));
         kind = TLineKind::Row;
     } else if (ActProfileColumn->isChecked()) {
-        ProfilePanel->SetProfile(ColumnProfile(record, which, at.x()));
+        FPanel->SetProfile(ColumnProfile(record, which, at.x()));
         kind = TLineKind::Column;
     } else {
-        ProfilePanel->SetProfile(SegmentProfile(record, which, from, at));
+        FPanel->SetProfile(SegmentProfile(record, which, from, at));
     }
     if (record.dimensions == 2) {
-        static_cast<TProfileMark*>(FProfileMarks[image == Image1 ? 0 : 1])->Show([this, image, kind, from, at] {
+        static_cast<TProfileMark*>(FMarks[image == FInput ? 0 : 1])->Show([this, image, kind, from, at] {
             const TRunRecord& shown = FCore.LastRun;
             if (shown.dimensions != 2 || shown.result.empty()) return QLineF();
             const QRectF area = image->ImageRect();
@@ -214,11 +202,11 @@ void TForm1::UpdateProfile()
             return QLineF(ViewPoint(shown, *image, from), centre);
         });
     }
-    ShowProfilePanel(true);
+    ShowPanel(true);
 }
 
-void TForm1::ShowProfilePanel(bool visible)
+void TLineProfile::ShowPanel(bool visible)
 {
-    if (ProfilePanel->isVisible() == visible) return;
-    ShowPanel(ProfilePanel, visible ? ProfilePanel->height() : 0);
+    if (FPanel->isVisible() == visible) return;
+    FPanels->Show(FPanel, visible ? FPanel->height() : 0);
 }

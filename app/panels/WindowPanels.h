@@ -1,0 +1,24 @@
+// The panels of the window's column (the filter bar, an example's
+// explanation, the profile): the window grows by a panel's height as far as
+// the screen's free height allows (the images give up the rest), and gives
+// back exactly what it grew once the panel hides.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+
+class QWidget;
+
+class TWindowPanels : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TWindowPanels(QWidget* window);
+
+    // Shows `panel` at `height`; 0 hides it.
+    void Show(QWidget* panel, int height);
+
+private:
+    QWidget* FWindow;
+    QHash<QWidget*, int> FGrowth;
+};
