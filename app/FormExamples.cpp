@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "UnitMain_KEP.h"
+#include "settings/RememberedSettings.h"
 #include "panels/WindowPanels.h"
 #include "core/filters/FilterMask.h"
 #include "core/signals/PhaseSwap.h"
@@ -123,13 +124,7 @@ QAction* TForm1::AddExample(const QString& text, const QString& objectName, std:
     QAction* action = ExamplesMenu->addAction(text);
     action->setObjectName(objectName);
     connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
-        // The user's settings: from before the first of a row of examples,
-        // with what the user changed while one was shown.
-        if (!FUserSettings)
-            FUserSettings = RememberedNow();
-        else if (FExampleSettings)
-            FUserSettings = UsersOwn(RememberedNow());
-        FExampleSettings.reset();  // this example's, once it is shown
+        FRemembered->ExampleStarting();
         Dispatch(run);
     });
     return action;

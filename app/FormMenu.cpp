@@ -27,6 +27,7 @@
 
 #include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "settings/RememberedSettings.h"
 #include "profile/LineProfile.h"
 #include "prompts/Prompts.h"
 #include "prompts/SaveFileName.h"
@@ -271,13 +272,13 @@ void TForm1::CreateColourMenu(QMenu* view)
         connect(action, &QAction::triggered, this, [this, action] { Dispatch(&TForm1::ColourMapClick, action); });
     }
     // The menu's ticks show the map of the quantity shown; both maps are kept.
-    RememberValue(
+    FRemembered->Remember(
         QStringLiteral("ColourMap"), [this] { return QVariant(ColourMapName(FColourMap)); },
         [this](const QVariant& value) {
             FColourMap = ColourMapNamed(value.toString()).value_or(FColourMap);
             ShowColourMapChecks();
         });
-    RememberValue(
+    FRemembered->Remember(
         QStringLiteral("PhaseColourMap"),
         [this] { return QVariant(FPhaseColourMap ? ColourMapName(*FPhaseColourMap) : QString()); },
         [this](const QVariant& value) {
@@ -289,7 +290,7 @@ void TForm1::CreateColourMenu(QMenu* view)
     ActPhaseThreshold = AddAction(view, {});
     ShowPhaseThreshold();
     SetObjectNames({{ActHidePhase, "ActHidePhase"}, {ActPhaseThreshold, "ActPhaseThreshold"}});
-    RememberValue(
+    FRemembered->Remember(
         QStringLiteral("PhaseThreshold"), [this] { return QVariant(FPhaseThreshold); },
         [this](const QVariant& value) {
             const double threshold = value.toDouble();

@@ -9,6 +9,7 @@
 
 #include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "settings/RememberedSettings.h"
 #include "profile/LineProfile.h"
 #include "prompts/Prompts.h"
 #include "core/text/ErrorText.h"
@@ -108,7 +109,7 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
     if (!made.explanation.isEmpty()) ShowExplanation(made.explanation);
     if (made.then) Dispatch(made.then);
     // The example's settings as it first showed (a run again keeps them).
-    if (!made.explanation.isEmpty() && FUserSettings && !FExampleSettings) FExampleSettings = RememberedNow();
+    if (!made.explanation.isEmpty()) FRemembered->ExampleShown();
 }
 
 void TForm1::ShowBusy(bool busy)

@@ -11,6 +11,7 @@
 #include "dialogs/CheckedInputDialog.h"
 #include "dialogs/SignalDialog.h"
 #include "UnitMain_KEP.h"
+#include "settings/RememberedSettings.h"
 #include "prompts/Prompts.h"
 #include "core/run/DemoErrors.h"
 #include "core/run/SignalRun.h"
@@ -81,23 +82,23 @@ void TForm1::CreateSignalMenus()
     connect(ActPadPow2, &QAction::triggered, this, [this] { Dispatch(&TForm1::PaddingClick, ActPadPow2); });
     ShowTransformChecks();
 
-    RememberValue(
+    FRemembered->Remember(
         QStringLiteral("Signal"), [this] { return QVariant(SignalRecipeText(FSignal)); },
         [this](const QVariant& value) {
             if (const TParsed<TSignalRecipe> recipe = ParseSignalRecipe(value.toString()); recipe.value) FSignal = *recipe.value;
         });
-    RememberValue(
+    FRemembered->Remember(
         QStringLiteral("SignalSize"), [this] { return QVariant(FSignalSize); },
         [this](const QVariant& value) {
             if (const TParsed<int> size = ParseSignalSize(value.toString()); size.value) FSignalSize = *size.value;
         });
-    RememberValue(
+    FRemembered->Remember(
         QStringLiteral("Window"), [this] { return QVariant(WindowChoiceText(FWindow)); },
         [this](const QVariant& value) {
             if (const TParsed<TWindowChoice> window = ParseWindowChoice(value.toString()); window.value) FWindow = *window.value;
             ShowTransformChecks();
         });
-    RememberValue(
+    FRemembered->Remember(
         QStringLiteral("Padding"), [this] { return QVariant(PadChoiceText(FPadding)); },
         [this](const QVariant& value) {
             if (const TParsed<TPadChoice> padding = ParsePadChoice(value.toString()); padding.value) FPadding = *padding.value;
@@ -110,7 +111,7 @@ void TForm1::CreateSignalMenus()
 
 void TForm1::SignalClick(QObject*)
 {
-    PutBackUserSettings();  // the user's own signal, not an example's
+    FRemembered->PutBackUsersOwn();  // the user's own signal, not an example's
     const std::optional<TSignalChoice> choice = FPrompts->AskSignal({SignalRecipeText(FSignal), QString::number(FSignalSize)});
     if (!choice) return;
     // Everything is checked before anything changes: a refused signal leaves the window as it was.

@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "settings/RememberedSettings.h"
 #include "cli/RenderCommand.h"
 #include "core/display/DisplayMapping.h"
 
@@ -24,22 +24,6 @@ namespace {
 // Beyond this span of the modulus, a linear grey scale shows little but the
 // largest values.
 constexpr double cLogScaleHintRange = 1e4;
-
-// The user's settings file (on Linux ~/.config/FFT Demo KEP/FFT_Demo_KEP.conf).
-// Fixed names, not the application's, which main() does not set.
-const QString cSettingsOrganisation = QStringLiteral("FFT Demo KEP");
-const QString cSettingsApplication = QStringLiteral("FFT_Demo_KEP");
-const QString cGeometryKey = QStringLiteral("window/geometry");
-const QString cViewGroup = QStringLiteral("view");
-
-// Every checkable action of the menu and its submenus that has a name.
-void ForEachRememberedAction(const QMenu* menu, const std::function<void(QAction*)>& visit)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->menu()) ForEachRememberedAction(action->menu(), visit);
-        if (action->isCheckable() && !action->objectName().isEmpty()) visit(action);
-    }
-}
 
 }  // namespace
 
@@ -108,98 +92,8 @@ void TForm1::StartWith(const TWindowStart& start)
     OpenPicture(start.picture);
 }
 
-void TForm1::RememberValue(const QString& key, std::function<QVariant()> get,
-                           std::function<void(const QVariant&)> set)
-{
-    FRemembered.push_back({key, std::move(get), std::move(set)});
-    if (!FSettingsRestored) return;  // RestoreRememberedSettings puts it back
-    const QSettings settings(cSettingsOrganisation, cSettingsApplication);
-    const QString name = cViewGroup + QLatin1Char('/') + key;
-    if (settings.contains(name)) FRemembered.back().set(settings.value(name));
-}
-
-void TForm1::RestoreRememberedSettings()
-{
-    FSettingsRestored = true;
-    // A first start finds nothing and keeps the defaults.
-    const QSettings settings(cSettingsOrganisation, cSettingsApplication);
-    if (settings.contains(cGeometryKey)) restoreGeometry(settings.value(cGeometryKey).toByteArray());
-    // Unticked first, then ticked: in a group of exclusive actions the one
-    // ticked last is the one that stays.
-    for (const bool checked : {false, true})
-        ForEachRememberedAction(ViewMenu, [&](QAction* action) {
-            const QString name = cViewGroup + QLatin1Char('/') + action->objectName();
-            if (!settings.contains(name) || settings.value(name).toBool() != checked) return;
-            const QSignalBlocker blocker(action);  // putting it back runs nothing
-            action->setChecked(checked);
-        });
-    for (const TRememberedValue& value : FRemembered) {
-        const QString name = cViewGroup + QLatin1Char('/') + value.key;
-        if (settings.contains(name)) value.set(settings.value(name));
-    }
-}
-
-void TForm1::SaveRememberedSettings() const
-{
-    QSettings settings(cSettingsOrganisation, cSettingsApplication);
-    settings.setValue(cGeometryKey, saveGeometry());
-    const TRememberedSettings own = UsersOwn(RememberedNow());
-    ForEachRememberedAction(ViewMenu, [&](QAction* action) {
-        settings.setValue(cViewGroup + QLatin1Char('/') + action->objectName(),
-                          own.value(QStringLiteral("action/") + action->objectName()));
-    });
-    for (const TRememberedValue& value : FRemembered)
-        settings.setValue(cViewGroup + QLatin1Char('/') + value.key, own.value(QStringLiteral("value/") + value.key));
-}
-
-TForm1::TRememberedSettings TForm1::RememberedNow() const
-{
-    TRememberedSettings now;
-    ForEachRememberedAction(ViewMenu, [&](QAction* action) {
-        now.insert(QStringLiteral("action/") + action->objectName(), action->isChecked());
-    });
-    for (const TRememberedValue& value : FRemembered) now.insert(QStringLiteral("value/") + value.key, value.get());
-    return now;
-}
-
-void TForm1::PutRemembered(const TRememberedSettings& settings)
-{
-    const TRememberedSettings now = RememberedNow();
-    // Unticked first, then ticked: in a group of exclusive actions the one
-    // ticked last is the one that stays.
-    for (const bool checked : {false, true})
-        ForEachRememberedAction(ViewMenu, [&](QAction* action) {
-            const QString key = QStringLiteral("action/") + action->objectName();
-            if (!settings.contains(key) || settings[key].toBool() != checked || now.value(key) == settings[key]) return;
-            const QSignalBlocker blocker(action);  // putting it back runs nothing
-            action->setChecked(checked);
-        });
-    for (const TRememberedValue& value : FRemembered) {
-        const QString key = QStringLiteral("value/") + value.key;
-        if (settings.contains(key) && now.value(key) != settings[key]) value.set(settings[key]);
-    }
-}
-
-TForm1::TRememberedSettings TForm1::UsersOwn(const TRememberedSettings& now) const
-{
-    if (!FUserSettings || !FExampleSettings) return now;
-    TRememberedSettings own = now;
-    for (auto it = own.begin(); it != own.end(); ++it)
-        if (FExampleSettings->value(it.key()) == it.value() && FUserSettings->contains(it.key()))
-            it.value() = FUserSettings->value(it.key());
-    return own;
-}
-
-void TForm1::PutBackUserSettings()
-{
-    if (!FExampleSettings) return;  // no example shown, or its own run still under way
-    PutRemembered(UsersOwn(RememberedNow()));
-    FUserSettings.reset();
-    FExampleSettings.reset();
-}
-
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    SaveRememberedSettings();
+    FRemembered->Save();
     QWidget::closeEvent(event);
 }

@@ -1,4 +1,5 @@
 #include "UnitMain_KEP.h"
+#include "settings/RememberedSettings.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -105,7 +106,8 @@ void SetObjectNames(std::initializer_list<std::pair<QObject*, const char*>> obje
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), FPrompts(new TPrompts(this))
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), FPrompts(new TPrompts(this)), FRemembered(new TRememberedSettings(this))
 {
     setWindowTitle(QStringLiteral("FFT Demo KEP"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/fft_demo_kep.svg")));
@@ -136,6 +138,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FPrompts(new TPrompts(this))
     // After the profile's mouse filter: filter mode sees the spectrum's mouse first.
     FFilter = new TFilterMode(this, Image2, FCore, FTickets, FPrompts);
     CreateMenu();
+    FRemembered->RememberActionsOf(ViewMenu);
     CreateStatusLine();
     CreateExplanationPanel();
     auto* layout = new QVBoxLayout(this);
@@ -151,7 +154,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FPrompts(new TPrompts(this))
 
     ConnectHandlers();
     ConnectFilterMode();
-    RestoreRememberedSettings();
+    FRemembered->Restore();
     FOneToOne = ActZoom100->isChecked();
     FormCreate(this);
     PictureThreads.setMaxThreadCount(1);
@@ -357,7 +360,7 @@ void TForm1::But2DFFTClick(QObject* Sender)
 void TForm1::StartRun(TSignalSource source)
 {
     HideExplanation();  // it belongs to the example shown so far
-    PutBackUserSettings();  // and so do the settings it left
+    FRemembered->PutBackUsersOwn();  // and so do the settings it left
     const TRunSettings settings = SettingsFromControls(source);
     const std::uint64_t run = FTickets.Start();
     if (source == TSignalSource::Picture)
@@ -539,10 +542,10 @@ void TForm1::ConnectFilterMode()
                 Dispatch([&] { SaveImage(picture, title, what, namePart); });
             });
     connect(FFilter, &TFilterMode::maskSaveRequested, this, [this] { Dispatch(&TForm1::SaveMaskClick, FFilter); });
-    RememberValue(
+    FRemembered->Remember(
         QStringLiteral("BrushSize"), [this] { return QVariant(FFilter->BrushSize()); },
         [this](const QVariant& value) { FFilter->SetBrushSize(value.toDouble()); });
-    RememberValue(
+    FRemembered->Remember(
         QStringLiteral("BrushSoftness"), [this] { return QVariant(FFilter->BrushSoftness()); },
         [this](const QVariant& value) { FFilter->SetBrushSoftness(value.toDouble()); });
 }

@@ -34,6 +34,7 @@ class QLineEdit;
 class QMenu;
 class QMouseEvent;
 class TLineProfile;
+class TRememberedSettings;
 class TWindowPanels;
 class QMenuBar;
 class QProgressBar;
@@ -112,11 +113,8 @@ public:
     QString PhotographFile = cTestPhotographFile;
 
 
-    // A value remembered from one start of the program to the next, besides
-    // the View menu's checkable actions (remembered by object name): `get`
-    // reads it when the window closes, `set` puts it back, once the window's
-    // controls exist, before any demo has run. One line per value.
-    void RememberValue(const QString& key, std::function<QVariant()> get, std::function<void(const QVariant&)> set);
+    // What is remembered from one start of the program to the next.
+    TRememberedSettings* Remembered() const { return FRemembered; }
 
     // The questions the window asks and its error boxes; tests replace them.
     TPrompts* Prompts() const { return FPrompts; }
@@ -161,6 +159,7 @@ protected:
 
 private:
     TPrompts* FPrompts;
+    TRememberedSettings* FRemembered;
 
     // The controls. Each has its field name as object name, by which tests
     // and accessibility tools find it.
@@ -304,35 +303,11 @@ private:
     // After a linear-modulus run whose values span more than 1e4, the status
     // line suggests View > Log scale until the next action or the readout.
     void SuggestLogScale();
-    // View settings and geometry from one start to the next.
-    void RestoreRememberedSettings();
-    void SaveRememberedSettings() const;
-    struct TRememberedValue {
-        QString key;
-        std::function<QVariant()> get;
-        std::function<void(const QVariant&)> set;
-    };
-    std::vector<TRememberedValue> FRemembered;
-    bool FSettingsRestored = false;
     // The picture being opened: scaled down to this side first (0: as it is).
     int FScaleTo = 0;
     // Chooses FScaleTo for a picture about to be opened: asks when its
     // header announces a shorter side over cMaxPictureSide.
     void ChooseScaleFor(const QString& fileName);
-    // Every remembered setting as it is now: "action/NAME" (ticked or not)
-    // and "value/KEY".
-    using TRememberedSettings = QMap<QString, QVariant>;
-    TRememberedSettings RememberedNow() const;
-    void PutRemembered(const TRememberedSettings& settings);
-    // An example sets what it shows (Log scale, the signal, a window) but
-    // takes nothing from the user: the user's settings from before the
-    // first example, and the example's once it is shown. What still has
-    // the example's value goes back to the user's at the next run of the
-    // user's own and is what is remembered at the end.
-    std::optional<TRememberedSettings> FUserSettings;
-    std::optional<TRememberedSettings> FExampleSettings;
-    TRememberedSettings UsersOwn(const TRememberedSettings& now) const;
-    void PutBackUserSettings();
 
     // Signal and Transform menus (FormSignal.cpp): the signal chosen last,
     // the window and the padding, which the controls' settings carry.

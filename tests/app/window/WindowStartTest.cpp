@@ -14,6 +14,7 @@
 
 #include "BmpFiles.h"
 #include "FormControls.h"
+#include "settings/RememberedSettings.h"
 #include "PictureFiles.h"
 #include "UnitMain_KEP.h"
 #include "WindowSettings.h"
@@ -195,7 +196,7 @@ TEST_F(WindowStart, ViewSettingsAndGeometryAreRememberedFromOneStartToTheNext)
     EXPECT_FALSE(ActLogScale(*form)->isChecked());
     EXPECT_EQ(form->geometry().topLeft(), QPoint(290, 245));
     int restored = -1;
-    form->RememberValue(QStringLiteral("test/number"), [] { return 7; }, [&](const QVariant& v) { restored = v.toInt(); });
+    form->Remembered()->Remember(QStringLiteral("test/number"), [] { return 7; }, [&](const QVariant& v) { restored = v.toInt(); });
     EXPECT_EQ(restored, -1) << "nothing to put back on a first start";
 
     ActLogScale(*form)->trigger();
@@ -208,9 +209,9 @@ TEST_F(WindowStart, ViewSettingsAndGeometryAreRememberedFromOneStartToTheNext)
     EXPECT_TRUE(ActLogScale(*form)->isChecked());
     EXPECT_EQ(form->frameGeometry(), place);
     EXPECT_EQ(form->RunsStarted(), 0u) << "putting the settings back runs nothing";
-    form->RememberValue(QStringLiteral("test/number"), [] { return 7; }, [&](const QVariant& v) { restored = v.toInt(); });
+    form->Remembered()->Remember(QStringLiteral("test/number"), [] { return 7; }, [&](const QVariant& v) { restored = v.toInt(); });
     EXPECT_EQ(restored, 7);
-    form->RememberValue(QStringLiteral("test/never-saved"), [] { return 1; }, [&](const QVariant&) { restored = 0; });
+    form->Remembered()->Remember(QStringLiteral("test/never-saved"), [] { return 1; }, [&](const QVariant&) { restored = 0; });
     EXPECT_EQ(restored, 7);
     // The first demo uses what was put back.
     Click(But2DFFT(*form));
