@@ -234,7 +234,7 @@ void TForm1::SaveImage(const QImage& picture, const QString& title, const QStrin
     const QString where = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
     FStatusText = QStringLiteral("%1 saved to %2").arg(what, where);
     // Also after a picture run in progress fails: the file is there all the same.
-    FShown.statusText = FStatusText;
+    FRuns->SetShownStatus(FStatusText);
 }
 
 void TForm1::ExportDataClick(QObject*)
@@ -249,7 +249,7 @@ void TForm1::ExportDataClick(QObject*)
     files.CommitAll();
     const QString where = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
     FStatusText = QStringLiteral("Data saved to %1 (%2)").arg(where, names.join(QStringLiteral(", ")));
-    FShown.statusText = FStatusText;
+    FRuns->SetShownStatus(FStatusText);
 }
 
 void TForm1::LogScaleClick(QObject* Sender)

@@ -17,90 +17,16 @@
 #include "core/run/PictureRun.h"
 #include "core/display/ShownImage.h"
 
-// A finished picture run, or the message of its failure.
-struct TPictureOutcome {
-    std::optional<TPictureRun> run;
-    QString error;
-};
-
-namespace {
-
-// Runs longer than this show the busy indicator.
-constexpr int cBusyAfterMs = 200;
-
-}  // namespace
-
-void TForm1::RunPictureElsewhere(std::uint64_t run, const TRunSettings& settings)
+void TForm1::ConnectRuns()
 {
-    // Only another view of the picture shown (Phase for Module, Log scale):
-    // its spectrum is kept, the file is not read and transformed again. A
-    // run still under way gives way to this one, whatever it was. The same
-    // view again (Vobix) is a run again: the file may have changed.
-    const bool sameSpectrum = FCore.FDemoMode == cPhotographDemo &&
-                              FCore.InputShowsLastRun && FCore.LastRun.dimensions == 2 &&
-                              FShown.picture == settings.file && SameTransform(FShown.settings, settings) &&
-                              !SameView(FShown.settings, settings);
-    FCore.StartPictureRun();
-    ShowCaption();
-    TMadeRun picture{RunPicture, [](const TRunSettings& shown, const TPictureRun& finished) {
-                         return PictureRunSummary(shown.file, finished);
-                     }, {}, {}};
-    if (sameSpectrum)
-        picture.make = [shown = std::make_shared<const TRunRecord>(FCore.LastRun),
-                        size = FCore.ShownPictureSize, fileSize = FCore.ShownFileSize](const TRunSettings& view) {
-            return RedisplayedRun(*shown, view, size, fileSize);
-        };
-    RunElsewhere(run, settings, picture,
-                 QStringLiteral("Reading and transforming %1…").arg(QDir::toNativeSeparators(settings.file)));
+    connect(FRuns, &TRunController::pictureRunShown, this, &TForm1::PictureRunShown);
+    connect(FRuns, &TRunController::pictureRunFailed, this, &TForm1::PictureRunFailed);
+    connect(FRuns, &TRunController::busyChanged, this, &TForm1::ShowBusy);
 }
 
-void TForm1::RunElsewhere(std::uint64_t run, const TRunSettings& settings, const TMadeRun& made, const QString& what)
+void TForm1::PictureRunShown(const TMadeRun& made)
 {
-    // What the window will show if this run's result is shown.
-    TShownState state = CurrentState();
-    FTickets.SetPending(run);
-    // Short, so that a whole readout fits beside it; the rest is in the tool tip.
-    LBusy->setText(QStringLiteral("Transforming…"));
-    LBusy->setToolTip(what);
-
-    auto* watcher = new QFutureWatcher<std::shared_ptr<TPictureOutcome>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run, state, made] {
-        watcher->deleteLater();
-        FinishPictureRun(run, state, watcher->result(), made);
-    });
-    watcher->setFuture(QtConcurrent::run(&PictureThreads, [run, settings, make = made.make, isCurrent = FTickets.CurrentCheck()] {
-        auto outcome = std::make_shared<TPictureOutcome>();
-        if (!isCurrent(run)) return outcome;  // replaced before it started
-        try {
-            outcome->run = make(settings);
-        } catch (const std::exception& error) {
-            outcome->error = QString::fromStdString(error.what());
-        }
-        return outcome;
-    }));
-    QTimer::singleShot(cBusyAfterMs, PBusy, [this, run] {
-        if (FTickets.Pending() == run) ShowBusy(true);
-    });
-}
-
-void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::shared_ptr<TPictureOutcome>& outcome,
-                              const TMadeRun& made)
-{
-    if (!FTickets.IsCurrent(run)) return;  // a newer run replaced it: nothing of it is shown
-    FTickets.ClearPending();
-    ShowBusy(false);
-    if (!outcome->run) {
-        // Nothing of it was shown: back to what the images belong to, which
-        // may be older than the click that started this run.
-        RestoreState(FShown);
-        UpdateActions();
-        ShowStatus();
-        FPrompts->ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(outcome->error));
-        return;
-    }
-    state.statusText = FStatusText = made.summary(state.settings, *outcome->run);
-    FShown = std::move(state);
-    FCore.ShowPictureRun(std::move(*outcome->run));
+    FStatusText = FRuns->Shown().statusText;
     ShowImages();
     UpdateActions();
     FProfile->Update();
@@ -112,8 +38,23 @@ void TForm1::FinishPictureRun(std::uint64_t run, TShownState state, const std::s
     if (!made.explanation.isEmpty()) FRemembered->ExampleShown();
 }
 
-void TForm1::ShowBusy(bool busy)
+void TForm1::PictureRunFailed(const QString& message)
 {
+    // Nothing of it was shown: back to what the images belong to, which may
+    // be older than the click that started this run.
+    RestoreState(FRuns->Shown());
+    UpdateActions();
+    ShowStatus();
+    FPrompts->ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
+}
+
+void TForm1::ShowBusy(bool busy, const QString& what)
+{
+    // Short, so that a whole readout fits beside it; the rest is in the tool tip.
+    if (busy) {
+        LBusy->setText(tr("Transforming…"));
+        LBusy->setToolTip(what);
+    }
     LBusy->setVisible(busy);
     PBusy->setVisible(busy);
 }

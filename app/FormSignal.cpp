@@ -130,13 +130,8 @@ void TForm1::SignalClick(QObject*)
 void TForm1::RunSignalElsewhere(const TMadeRun& made)
 {
     FMadeRun = made;
-    const TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
-    const std::uint64_t run = FTickets.Start();
-    // An example's picture is no signal of the generator: a 2-D caption.
-    FCore.StartSignalRun(made.make ? TSignalRecipe{} : settings.signal);
+    FRuns->StartSignal(SettingsFromControls(TSignalSource::Signal), made, CurrentState());
     ShowCaption();
-    RunElsewhere(run, settings, made.make ? made : TMadeRun{RunSignal, SignalRunSummary, made.explanation, made.then},
-                 QStringLiteral("Generating and transforming %1…").arg(SignalRecipeText(settings.signal)));
 }
 
 void TForm1::WindowClick(QObject* Sender)

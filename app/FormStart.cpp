@@ -55,8 +55,8 @@ void TForm1::SetToolTips()
 void TForm1::SuggestLogScale()
 {
     const TRunRecord& run = FCore.LastRun;
-    if (run.dimensions == 0 || FShown.settings.kind != okModule ||
-        IsLogMapped(FShown.settings.kind, FShown.settings.mapping))
+    if (run.dimensions == 0 || FRuns->Shown().settings.kind != okModule ||
+        IsLogMapped(FRuns->Shown().settings.kind, FRuns->Shown().settings.mapping))
         return;
     double smallestSquare = run.largestModulus * run.largestModulus;
     for (const TComplexArray& row : run.result)

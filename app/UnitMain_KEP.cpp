@@ -107,7 +107,8 @@ void SetObjectNames(std::initializer_list<std::pair<QObject*, const char*>> obje
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), FPrompts(new TPrompts(this)), FRemembered(new TRememberedSettings(this))
+    : QWidget(parent), FPrompts(new TPrompts(this)), FRemembered(new TRememberedSettings(this)),
+      FRuns(new TRunController(this)), FCore(FRuns->Core())
 {
     setWindowTitle(QStringLiteral("FFT Demo KEP"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/fft_demo_kep.svg")));
@@ -136,7 +137,7 @@ TForm1::TForm1(QWidget* parent)
     FPanels = new TWindowPanels(this);
     FProfile = new TLineProfile(this, Image1, Image2, FCore, FPanels);
     // After the profile's mouse filter: filter mode sees the spectrum's mouse first.
-    FFilter = new TFilterMode(this, Image2, FCore, FTickets, FPrompts);
+    FFilter = new TFilterMode(this, Image2, FCore, FRuns->Tickets(), FPrompts);
     CreateMenu();
     FRemembered->RememberActionsOf(ViewMenu);
     CreateStatusLine();
@@ -154,11 +155,11 @@ TForm1::TForm1(QWidget* parent)
 
     ConnectHandlers();
     ConnectFilterMode();
+    ConnectRuns();
     FRemembered->Restore();
     FOneToOne = ActZoom100->isChecked();
     FormCreate(this);
-    PictureThreads.setMaxThreadCount(1);
-    FShown = CurrentState();
+    FRuns->SetShown(CurrentState());
     UpdateActions();
     // Until the first action: what to do.
     StatusLine->showMessage(StartMessage());
@@ -166,8 +167,6 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1()
 {
-    // Picture runs use nothing of the window; wait for them before it goes.
-    PictureThreads.waitForDone();
     // The spectrum view outlives this part of the window: its events must no
     // longer reach filter mode, which works for the window.
     delete FFilter;
@@ -264,7 +263,7 @@ void TForm1::Dispatch(void (TForm1::*handler)(QObject*), QObject* sender)
 
 void TForm1::Dispatch(const std::function<void()>& handler)
 {
-    const std::uint64_t runsBefore = FTickets.Current();
+    const std::uint64_t runsBefore = FRuns->RunsStarted();
     const QString pictureBefore = OpenedPicture;
     QString message;
     QString detail;
@@ -282,17 +281,16 @@ void TForm1::Dispatch(const std::function<void()>& handler)
             detail = MissingPhotographHint();
     }
     ShowCaption();
-    const bool ranHere = FTickets.Current() != runsBefore && !FTickets.IsCurrent(FTickets.Pending());
+    const bool wasPending = FRuns->Pending();
+    const bool ranHere = FRuns->RanHereSince(runsBefore);
     if (ranHere) {
         // A run on this thread replaced what was shown and any picture run in
         // progress. A picture whose opening it cut short never showed, so it
         // does not become the current one.
-        if (FTickets.Pending() != 0 && OpenedPicture == pictureBefore) OpenedPicture = FShown.picture;
-        FTickets.ClearPending();
-        ShowBusy(false);
+        if (wasPending && OpenedPicture == pictureBefore) OpenedPicture = FRuns->Shown().picture;
         FStatusText.clear();
     }
-    if (!PictureRunPending()) FShown = CurrentState();
+    if (!PictureRunPending()) FRuns->SetShown(CurrentState());
     if (ranHere && !failed) SuggestLogScale();
     // The surfaces may have changed, also in a run that failed half-way.
     ShowImages();
@@ -325,7 +323,7 @@ void TForm1::UpdateActions()
     FFilter->UpdateActions();
 }
 
-TForm1::TShownState TForm1::CurrentState() const
+TShownState TForm1::CurrentState() const
 {
     return {FCore.FDemoMode, FCore.Caption, OpenedPicture, SettingsFromControls(TSignalSource::Picture), FStatusText,
             FMadeRun};
@@ -333,8 +331,8 @@ TForm1::TShownState TForm1::CurrentState() const
 
 void TForm1::RestoreState(const TShownState& state)
 {
-    FCore.FDemoMode = state.demoMode;
-    FCore.Caption = state.caption;
+    FRuns->Core().FDemoMode = state.demoMode;
+    FRuns->Core().Caption = state.caption;
     ShowCaption();
     OpenedPicture = state.picture;
     FScaleTo = state.settings.scaleTo;
@@ -362,11 +360,12 @@ void TForm1::StartRun(TSignalSource source)
     HideExplanation();  // it belongs to the example shown so far
     FRemembered->PutBackUsersOwn();  // and so do the settings it left
     const TRunSettings settings = SettingsFromControls(source);
-    const std::uint64_t run = FTickets.Start();
-    if (source == TSignalSource::Picture)
-        RunPictureElsewhere(run, settings);
-    else
-        FCore.Run(settings);
+    if (source == TSignalSource::Picture) {
+        FRuns->StartPicture(settings, CurrentState());
+        ShowCaption();
+    } else {
+        FRuns->RunHere(settings);
+    }
 }
 
 void TForm1::ExecDemo(QObject*)
@@ -382,7 +381,7 @@ void TForm1::ExecDemo(QObject*)
 
 void TForm1::FormCreate(QObject*)
 {
-    FCore.CreateSurfaces();
+    FRuns->Core().CreateSurfaces();
 }
 
 TOutputKind TForm1::SelectedOutputKind() const
@@ -534,7 +533,8 @@ void TForm1::ConnectFilterMode()
         ShowStatus();
     });
     connect(FFilter, &TFilterMode::statusMessage, this, [this](const QString& text) {
-        FStatusText = FShown.statusText = text;
+        FStatusText = text;
+        FRuns->SetShownStatus(text);
         ShowStatus();
     });
     connect(FFilter, &TFilterMode::saveRequested, this,

@@ -7,7 +7,7 @@
 //
 // Above the designed controls a menu bar (File, View, Help), below them a
 // status line with the readout. A run on a picture of the user's works on
-// a thread of its own (PictureThreads); the window answers meanwhile.
+// a thread of its own (run/RunController.h); the window answers meanwhile.
 #pragma once
 
 #include <QHash>
@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-#include "RunTickets.h"
+#include "run/RunController.h"
 #include "core/run/DemoCore.h"
 #include "filter/FilterMode.h"
 #include "core/display/ShownImage.h"
@@ -42,7 +42,6 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class TImageView;
-struct TPictureOutcome;
 class QFrame;
 class QToolButton;
 class QDoubleSpinBox;
@@ -52,19 +51,6 @@ class QUndoStack;
 
 struct TWindowStart;
 class TPrompts;
-
-// A run on the picture thread that makes its own picture: a generated
-// signal, or an example's (FormExamples.cpp). `summary` is the status line
-// after it; `explanation`, when given, is shown under the images once it has
-// finished, so that a failed run leaves the panel as it was.
-struct TMadeRun {
-    std::function<TPictureRun(const TRunSettings&)> make;
-    std::function<QString(const TRunSettings&, const TPictureRun&)> summary;
-    QString explanation;
-    // Runs after the run is shown, as a handler (errors to the message box):
-    // an example's next step, such as painting on the new spectrum.
-    std::function<void()> then;
-};
 
 class TForm1 : public QWidget {
 public:
@@ -98,15 +84,17 @@ public:
     TOutputKind SelectedOutputKind() const;
     TColourMap SelectedColourMap() const;
 
+    // The demo's runs: its state and surfaces, the picture thread.
+    TRunController* Runs() const { return FRuns; }
     // True while a picture run works whose result will be shown.
-    bool PictureRunPending() const { return FTickets.Pending() != 0; }
+    bool PictureRunPending() const { return FRuns->Pending(); }
 
     // The demo's state and surfaces, as the images show them.
     const TDemoCore& Core() const { return FCore; }
     // The picture the photograph demo runs on; empty: the test photograph.
     const QString& CurrentPicture() const { return OpenedPicture; }
     // How many runs have started, whether on this thread or elsewhere.
-    std::uint64_t RunsStarted() const { return FTickets.Current(); }
+    std::uint64_t RunsStarted() const { return FRuns->RunsStarted(); }
 
     // The test photograph, read afresh by every photograph run relative to
     // the current folder; tests point it elsewhere.
@@ -118,9 +106,6 @@ public:
 
     // The questions the window asks and its error boxes; tests replace them.
     TPrompts* Prompts() const { return FPrompts; }
-
-    // Picture runs work here, one at a time.
-    QThreadPool PictureThreads;
 
     void SignalClick(QObject* Sender);
     void WindowClick(QObject* Sender);
@@ -160,6 +145,9 @@ protected:
 private:
     TPrompts* FPrompts;
     TRememberedSettings* FRemembered;
+    TRunController* FRuns;
+    // The image controls show its surfaces.
+    const TDemoCore& FCore;
 
     // The controls. Each has its field name as object name, by which tests
     // and accessibility tools find it.
@@ -220,24 +208,12 @@ private:
     // The threshold View > Phase threshold set, relative to the largest modulus.
     double FPhaseThreshold = 1e-6;
 
-    // What the window shows besides the images, and the picture runs read:
-    // enough to put the window back as it was after a picture run fails.
-    struct TShownState {
-        std::uint8_t demoMode = cNoDemo;
-        QString caption;
-        QString picture;  // OpenedPicture
-        TRunSettings settings;
-        QString statusText;
-        TMadeRun made;  // FMadeRun
-    };
-
     // The run's settings as the controls show them, for a signal from
     // `source`; and the controls set to show settings, starting no run.
     TRunSettings SettingsFromControls(TSignalSource source) const;
     void ShowSettings(const TRunSettings& settings);
     // Starts a run with a new ticket: on this thread, or a picture's elsewhere.
     void StartRun(TSignalSource source);
-    void RunPictureElsewhere(std::uint64_t run, const TRunSettings& settings);
     // The demo mode label, as the core's caption reads.
     void ShowCaption();
 
@@ -254,11 +230,12 @@ private:
     // Runs a handler as the application's message loop would.
     void Dispatch(const std::function<void()>& handler);
     void Dispatch(void (TForm1::*handler)(QObject*), QObject* sender);
-    void FinishPictureRun(std::uint64_t run, TShownState state, const std::shared_ptr<TPictureOutcome>& outcome,
-                          const TMadeRun& made);
-    // A run that makes its picture on the picture thread, shown when it finishes.
-    void RunElsewhere(std::uint64_t run, const TRunSettings& settings, const TMadeRun& made, const QString& what);
-    void ShowBusy(bool busy);
+    // What the run controller tells: a run on the picture thread shown or
+    // failed, or busy for a while.
+    void ConnectRuns();
+    void PictureRunShown(const TMadeRun& made);
+    void PictureRunFailed(const QString& message);
+    void ShowBusy(bool busy, const QString& what);
     void ShowStatus();
     // The one place that enables actions.
     void UpdateActions();
@@ -334,15 +311,9 @@ private:
     QFrame* ExplanationPanel = nullptr;
     QLabel* LExplanation = nullptr;
 
-    // The image controls show its surfaces.
-    TDemoCore FCore;
     // A picture of the user's; when set, the photograph demo runs on it
     // (any size and format) instead of the test photograph.
     QString OpenedPicture;
-    TRunTickets FTickets;
-    // The state the shown images belong to. While picture runs are pending
-    // the controls may already show a newer request.
-    TShownState FShown;
     QString FStatusText;  // the status line when the mouse is over no image
     TImageView* FHoverImage = nullptr;
     QPoint FHoverPoint;

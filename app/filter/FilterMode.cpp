@@ -21,7 +21,7 @@
 #include "filter/LiveFilter.h"
 #include "filter/MaskTint.h"
 #include "prompts/Prompts.h"
-#include "RunTickets.h"
+#include "run/RunTickets.h"
 #include "views/ImageView.h"
 
 namespace {

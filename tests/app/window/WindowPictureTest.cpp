@@ -72,14 +72,14 @@ protected:
     void TearDown() override
     {
         Release();
-        form.PictureThreads.waitForDone();  // the held task uses `gate`, which goes first
+        form.Runs()->Threads().waitForDone();  // the held task uses `gate`, which goes first
     }
 
     // Keeps the picture thread busy, so that a picture run waits until Release.
     void Hold()
     {
         holding = true;
-        form.PictureThreads.start([this] { gate.acquire(); });
+        form.Runs()->Threads().start([this] { gate.acquire(); });
     }
     void Release()
     {
@@ -89,7 +89,7 @@ protected:
     // Until the picture run has finished and its result has been handled.
     void Finish()
     {
-        form.PictureThreads.waitForDone();
+        form.Runs()->Threads().waitForDone();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending(); }, 120000));
     }
 

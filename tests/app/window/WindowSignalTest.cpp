@@ -56,11 +56,11 @@ protected:
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
-    void TearDown() override { form.PictureThreads.waitForDone(); }
+    void TearDown() override { form.Runs()->Threads().waitForDone(); }
 
     void Finish()
     {
-        form.PictureThreads.waitForDone();
+        form.Runs()->Threads().waitForDone();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending(); }, 120000));
     }
     void Trigger(const char* action)
@@ -293,7 +293,7 @@ TEST(WindowSignalRemembered, TheLastSignalWindowAndPaddingAreOfferedAfterARestar
         hook(first, {QStringLiteral("checker:cell=4"), QStringLiteral("48")});
         Action(first, "ActSignal")->trigger();
         Action(first, "ActPadMirror")->trigger();
-        first.PictureThreads.waitForDone();
+        first.Runs()->Threads().waitForDone();
         ASSERT_TRUE(QTest::qWaitFor([&first] { return !first.PictureRunPending(); }, 120000));
         first.close();
     }

@@ -48,7 +48,7 @@ protected:
     QString Message() const { return StatusLine(*form)->currentMessage(); }
     void Finish()
     {
-        form->PictureThreads.waitForDone();
+        form->Runs()->Threads().waitForDone();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !form->PictureRunPending(); }, 120000));
     }
     // How many of the signal's values are the pulse's or square's 255.

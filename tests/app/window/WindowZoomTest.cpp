@@ -37,7 +37,7 @@ protected:
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
-    void TearDown() override { form.PictureThreads.waitForDone(); }
+    void TearDown() override { form.Runs()->Threads().waitForDone(); }
 
     // Opens a side x side picture whose pixel (x, y) is grey Grey(x, y), and
     // waits until it is shown.
@@ -46,7 +46,7 @@ protected:
         toOpen = SavePicture(ColourPicture(side, side, [](int x, int y) { return qRgb(x & 0xFF, y & 0xFF, 0); }),
                              dir.filePath(QStringLiteral("p%1.png").arg(side)));
         ActOpenPicture(form)->trigger();
-        form.PictureThreads.waitForDone();
+        form.Runs()->Threads().waitForDone();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending(); }, 120000));
         ASSERT_EQ(errors, 0);
     }
@@ -236,7 +236,7 @@ TEST_F(WindowZoom, AtOneToOneADragReachesTheLastValue)
     // Options keep the zoom; another size of picture starts in the mode
     // chosen last: 1:1, and after View > Fit, fit.
     QTest::mouseClick(CBReorder(form), Qt::LeftButton, {}, QPoint(6, 8));
-    form.PictureThreads.waitForDone();
+    form.Runs()->Threads().waitForDone();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending(); }, 120000));
     EXPECT_EQ(Image2(form)->VisibleDataRect().bottomRight(), QPointF(300, 300));
     OpenPicture(400);
