@@ -27,6 +27,7 @@
 
 #include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "signal/SignalMenus.h"
 #include "settings/RememberedSettings.h"
 #include "profile/LineProfile.h"
 #include "prompts/Prompts.h"
@@ -108,7 +109,8 @@ void TForm1::CreateMenu()
     ActLargerViews = AddAction(view, tr("Larger &views (room for axes and colour bars)"));
     connect(ActLargerViews, &QAction::triggered, this, [this] { LargerViewsClick(ActLargerViews); });
     view->addMenu(FProfile->Menu());
-    CreateSignalMenus();
+    MainMenu->addMenu(FSignalMenus->SignalMenu());
+    MainMenu->addMenu(FSignalMenus->TransformMenu());
     MainMenu->addMenu(FFilter->Menu());
     QMenu* help = MainMenu->addMenu(tr("&Help"));
     CreateExamplesMenu(help);

@@ -1,5 +1,6 @@
 #include "UnitMain_KEP.h"
 #include "settings/RememberedSettings.h"
+#include "signal/SignalMenus.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -137,6 +138,7 @@ TForm1::TForm1(QWidget* parent)
     FPanels = new TWindowPanels(this);
     FProfile = new TLineProfile(this, Image1, Image2, FCore, FPanels);
     // After the profile's mouse filter: filter mode sees the spectrum's mouse first.
+    FSignalMenus = new TSignalMenus(this, FPrompts, FRemembered);
     FFilter = new TFilterMode(this, Image2, FCore, FRuns->Tickets(), FPrompts);
     CreateMenu();
     FRemembered->RememberActionsOf(ViewMenu);
@@ -156,6 +158,8 @@ TForm1::TForm1(QWidget* parent)
     ConnectHandlers();
     ConnectFilterMode();
     ConnectRuns();
+    connect(FSignalMenus, &TSignalMenus::signalRequested, this, [this] { Dispatch(&TForm1::SignalClick, FSignalMenus); });
+    connect(FSignalMenus, &TSignalMenus::transformChanged, this, [this] { Dispatch(&TForm1::ExecDemo, FSignalMenus); });
     FRemembered->Restore();
     FOneToOne = ActZoom100->isChecked();
     FormCreate(this);
@@ -316,7 +320,7 @@ void TForm1::UpdateActions()
     if (ActCopyOutput) ActCopyOutput->setEnabled(FCore.Image2Drawn);
     ActSaveOutput->setEnabled(FCore.Image2Drawn);
     UpdateZoomActions();
-    UpdateSignalActions();
+    FSignalMenus->UpdateActions(FCore.FDemoMode == cPulseDemo || FCore.FDemoMode == cSquareDemo);
     ShowColourMapChecks();
     // The data of the last finished run, while both images show it.
     ActExportData->setEnabled(FCore.LastRun.dimensions != 0 && FCore.InputShowsLastRun);
@@ -409,12 +413,7 @@ TRunSettings TForm1::SettingsFromControls(TSignalSource source) const
     // The built-in pulse and square are zero at their edges already, and a
     // window would erase the pulse, which starts at sample 0: they stay as
     // they always were.
-    if (source != TSignalSource::Pulse && source != TSignalSource::Square) {
-        settings.window = FWindow;
-        settings.padding = FPadding;
-    }
-    settings.signal = FSignal;
-    settings.signalSize = FSignalSize;
+    FSignalMenus->FillSettings(settings, source == TSignalSource::Pulse || source == TSignalSource::Square);
     return settings;
 }
 
@@ -440,7 +439,7 @@ void TForm1::ShowSettings(const TRunSettings& settings)
     else if (settings.colourMap != SelectedColourMap())
         FPhaseColourMap = settings.colourMap;
     ShowColourMapChecks();
-    ShowTransformSettings(settings);
+    FSignalMenus->ShowSettings(settings);
 }
 
 void TForm1::ShowCaption()
@@ -628,4 +627,19 @@ void TForm1::ShowLeftView()
         label->adjustSize();
         label->move(centre - label->width() / 2, label->y());
     }
+}
+
+void TForm1::SignalClick(QObject*)
+{
+    FRemembered->PutBackUsersOwn();  // the user's own signal, not an example's
+    if (!FSignalMenus->AskSignal()) return;
+    HideExplanation();
+    RunSignalElsewhere();
+}
+
+void TForm1::RunSignalElsewhere(const TMadeRun& made)
+{
+    FMadeRun = made;
+    FRuns->StartSignal(SettingsFromControls(TSignalSource::Signal), made, CurrentState());
+    ShowCaption();
 }

@@ -34,6 +34,7 @@ class QLineEdit;
 class QMenu;
 class QMouseEvent;
 class TLineProfile;
+class TSignalMenus;
 class TRememberedSettings;
 class TWindowPanels;
 class QMenuBar;
@@ -108,8 +109,6 @@ public:
     TPrompts* Prompts() const { return FPrompts; }
 
     void SignalClick(QObject* Sender);
-    void WindowClick(QObject* Sender);
-    void PaddingClick(QObject* Sender);
     // The generated signal's run with the controls' settings, on the picture
     // thread: `made`, or without it the signal chosen last.
     void RunSignalElsewhere(const TMadeRun& made = {});
@@ -286,22 +285,7 @@ private:
     // header announces a shorter side over cMaxPictureSide.
     void ChooseScaleFor(const QString& fileName);
 
-    // Signal and Transform menus (FormSignal.cpp): the signal chosen last,
-    // the window and the padding, which the controls' settings carry.
-    void CreateSignalMenus();
-    void UpdateSignalActions();
-    void ShowTransformSettings(const TRunSettings& settings);
-    void ShowTransformChecks();
-    QAction* ActSignal = nullptr;
-    QMenu* WindowMenu = nullptr;
-    QMenu* PaddingMenu = nullptr;
-    QActionGroup* WindowActions = nullptr;
-    QActionGroup* PaddingActions = nullptr;
-    QAction* ActPadPow2 = nullptr;
-    TSignalRecipe FSignal;
-    int FSignalSize = 256;
-    TWindowChoice FWindow;
-    TPadChoice FPadding;
+    TSignalMenus* FSignalMenus = nullptr;
     // The example whose run the signal demo shows; empty for a plain signal.
     TMadeRun FMadeRun;
     // Help > Examples and the explanation under the images (FormExamples.cpp).

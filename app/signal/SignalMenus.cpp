@@ -1,20 +1,20 @@
-// TForm1's Signal menu (the signal generator) and Transform menu (the window
-// and the padding before the forward transform).
 #include <QAction>
 #include <QActionGroup>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
+#include <QCoreApplication>
 #include <QSignalBlocker>
 
 #include "dialogs/CheckedInputDialog.h"
 #include "dialogs/SignalDialog.h"
-#include "UnitMain_KEP.h"
+#include "signal/SignalMenus.h"
 #include "settings/RememberedSettings.h"
 #include "prompts/Prompts.h"
 #include "core/run/DemoErrors.h"
 #include "core/run/SignalRun.h"
+#include "core/text/ErrorText.h"
+#include <exception>
 
 namespace {
 
@@ -45,60 +45,61 @@ constexpr TPadItem cPadItems[] = {
 
 }  // namespace
 
-void TForm1::CreateSignalMenus()
+TSignalMenus::TSignalMenus(QWidget* window, TPrompts* prompts, TRememberedSettings* remembered)
+    : QObject(window), FPrompts(prompts)
 {
-    QMenu* signal = MainMenu->addMenu(QStringLiteral("&Signal"));
-    ActSignal = signal->addAction(QStringLiteral("&Generate signal…"));
+    FSignalMenu = new QMenu(tr("&Signal"), window);
+    ActSignal = FSignalMenu->addAction(tr("&Generate signal…"));
     ActSignal->setObjectName(QStringLiteral("ActSignal"));
     ActSignal->setShortcut(Qt::CTRL | Qt::Key_G);
-    connect(ActSignal, &QAction::triggered, this, [this] { Dispatch(&TForm1::SignalClick, ActSignal); });
+    connect(ActSignal, &QAction::triggered, this, &TSignalMenus::signalRequested);
 
-    QMenu* transform = MainMenu->addMenu(QStringLiteral("&Transform"));
-    WindowMenu = transform->addMenu(QStringLiteral("&Window"));
+    FTransformMenu = new QMenu(tr("&Transform"), window);
+    WindowMenu = FTransformMenu->addMenu(tr("&Window"));
     WindowMenu->setToolTipsVisible(true);
     WindowActions = new QActionGroup(this);
     for (const TWindowItem& item : cWindowItems) {
-        QAction* action = WindowMenu->addAction(QString::fromUtf8(item.text));
+        QAction* action = WindowMenu->addAction(tr(item.text));
         action->setCheckable(true);
         action->setData(static_cast<int>(item.kind));
         action->setObjectName(QString::fromLatin1(item.objectName));
         WindowActions->addAction(action);
-        connect(action, &QAction::triggered, this, [this, action] { Dispatch(&TForm1::WindowClick, action); });
+        connect(action, &QAction::triggered, this, [this, action] { WindowClick(action); });
     }
-    PaddingMenu = transform->addMenu(QStringLiteral("&Crop or pad"));
+    PaddingMenu = FTransformMenu->addMenu(tr("&Crop or pad"));
     PaddingActions = new QActionGroup(this);
     for (const TPadItem& item : cPadItems) {
-        QAction* action = PaddingMenu->addAction(QString::fromUtf8(item.text));
+        QAction* action = PaddingMenu->addAction(tr(item.text));
         action->setCheckable(true);
         action->setData(static_cast<int>(item.mode));
         action->setObjectName(QString::fromLatin1(item.objectName));
         PaddingActions->addAction(action);
-        connect(action, &QAction::triggered, this, [this, action] { Dispatch(&TForm1::PaddingClick, action); });
+        connect(action, &QAction::triggered, this, [this, action] { PaddingClick(action); });
     }
     PaddingMenu->addSeparator();
-    ActPadPow2 = PaddingMenu->addAction(QStringLiteral("Pad to a &power of two"));
+    ActPadPow2 = PaddingMenu->addAction(tr("Pad to a &power of two"));
     ActPadPow2->setCheckable(true);
     ActPadPow2->setObjectName(QStringLiteral("ActPadPow2"));
-    connect(ActPadPow2, &QAction::triggered, this, [this] { Dispatch(&TForm1::PaddingClick, ActPadPow2); });
+    connect(ActPadPow2, &QAction::triggered, this, [this] { PaddingClick(ActPadPow2); });
     ShowTransformChecks();
 
-    FRemembered->Remember(
+    remembered->Remember(
         QStringLiteral("Signal"), [this] { return QVariant(SignalRecipeText(FSignal)); },
         [this](const QVariant& value) {
             if (const TParsed<TSignalRecipe> recipe = ParseSignalRecipe(value.toString()); recipe.value) FSignal = *recipe.value;
         });
-    FRemembered->Remember(
+    remembered->Remember(
         QStringLiteral("SignalSize"), [this] { return QVariant(FSignalSize); },
         [this](const QVariant& value) {
             if (const TParsed<int> size = ParseSignalSize(value.toString()); size.value) FSignalSize = *size.value;
         });
-    FRemembered->Remember(
+    remembered->Remember(
         QStringLiteral("Window"), [this] { return QVariant(WindowChoiceText(FWindow)); },
         [this](const QVariant& value) {
             if (const TParsed<TWindowChoice> window = ParseWindowChoice(value.toString()); window.value) FWindow = *window.value;
             ShowTransformChecks();
         });
-    FRemembered->Remember(
+    remembered->Remember(
         QStringLiteral("Padding"), [this] { return QVariant(PadChoiceText(FPadding)); },
         [this](const QVariant& value) {
             if (const TParsed<TPadChoice> padding = ParsePadChoice(value.toString()); padding.value) FPadding = *padding.value;
@@ -106,37 +107,36 @@ void TForm1::CreateSignalMenus()
         });
     // Until a signal is chosen: one whose spectrum is two dots.
     FSignal = *ParseSignalRecipe(QStringLiteral("grating:kx=8,ky=4")).value;
-
 }
 
-void TForm1::SignalClick(QObject*)
+void TSignalMenus::FillSettings(TRunSettings& settings, bool builtIn) const
 {
-    FRemembered->PutBackUsersOwn();  // the user's own signal, not an example's
+    if (!builtIn) {
+        settings.window = FWindow;
+        settings.padding = FPadding;
+    }
+    settings.signal = FSignal;
+    settings.signalSize = FSignalSize;
+}
+
+bool TSignalMenus::AskSignal()
+{
     const std::optional<TSignalChoice> choice = FPrompts->AskSignal({SignalRecipeText(FSignal), QString::number(FSignalSize)});
-    if (!choice) return;
+    if (!choice) return false;
     // Everything is checked before anything changes: a refused signal leaves the window as it was.
     const TParsed<TSignalRecipe> recipe = ParseSignalRecipe(choice->recipe);
-    if (!recipe.value) throw EConvertError(QStringLiteral("The signal cannot be made: %1").arg(recipe.error));
+    if (!recipe.value) throw EConvertError(tr("The signal cannot be made: %1").arg(recipe.error));
     const TParsed<int> size = ParseSignalSize(choice->size);
-    if (!size.value) throw EConvertError(QStringLiteral("The signal cannot be made: %1").arg(size.error));
+    if (!size.value) throw EConvertError(tr("The signal cannot be made: %1").arg(size.error));
     if (const QString error = SignalSizeError(*recipe.value, *size.value); !error.isEmpty())
-        throw EConvertError(QStringLiteral("The signal cannot be made: %1").arg(error));
+        throw EConvertError(tr("The signal cannot be made: %1").arg(error));
     FSignal = *recipe.value;
     FSignalSize = *size.value;
-    HideExplanation();
-    RunSignalElsewhere();
+    return true;
 }
 
-void TForm1::RunSignalElsewhere(const TMadeRun& made)
+void TSignalMenus::WindowClick(QAction* action)
 {
-    FMadeRun = made;
-    FRuns->StartSignal(SettingsFromControls(TSignalSource::Signal), made, CurrentState());
-    ShowCaption();
-}
-
-void TForm1::WindowClick(QObject* Sender)
-{
-    const auto* action = static_cast<QAction*>(Sender);
     TWindowChoice window{static_cast<TWindowKind>(action->data().toInt()), 0};
     if (window.kind == TWindowKind::Tukey || window.kind == TWindowKind::Gauss) {
         const bool tukey = window.kind == TWindowKind::Tukey;
@@ -155,26 +155,29 @@ void TForm1::WindowClick(QObject* Sender)
             QString::number(current), problem);
         ShowTransformChecks();  // the one in force until a value is given
         if (!text) return;
-        if (const QString reason = problem(*text); !reason.isEmpty()) throw EConvertError(reason);
+        if (const QString reason = problem(*text); !reason.isEmpty()) {
+            FPrompts->ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(reason));
+            return;
+        }
         window = *ParseWindowChoice(prefix + text->trimmed()).value;
     }
     FWindow = window;
     ShowTransformChecks();
-    ExecDemo(Sender);
+    emit transformChanged();
 }
 
-void TForm1::PaddingClick(QObject* Sender)
+void TSignalMenus::PaddingClick(QAction* action)
 {
-    if (Sender == ActPadPow2) {
+    if (action == ActPadPow2) {
         FPadding.target = ActPadPow2->isChecked() ? TPadTarget::PowerOfTwo : TPadTarget::NextAccepted;
     } else {
-        FPadding.mode = static_cast<TPadMode>(static_cast<QAction*>(Sender)->data().toInt());
+        FPadding.mode = static_cast<TPadMode>(action->data().toInt());
     }
     ShowTransformChecks();
-    ExecDemo(Sender);
+    emit transformChanged();
 }
 
-void TForm1::ShowTransformSettings(const TRunSettings& settings)
+void TSignalMenus::ShowSettings(const TRunSettings& settings)
 {
     FWindow = settings.window;
     FPadding = settings.padding;
@@ -183,7 +186,7 @@ void TForm1::ShowTransformSettings(const TRunSettings& settings)
     ShowTransformChecks();
 }
 
-void TForm1::ShowTransformChecks()
+void TSignalMenus::ShowTransformChecks()
 {
     // Blocked, so that showing a choice runs nothing.
     for (QAction* action : WindowActions->actions()) {
@@ -191,9 +194,9 @@ void TForm1::ShowTransformChecks()
         const auto kind = static_cast<TWindowKind>(action->data().toInt());
         action->setChecked(kind == FWindow.kind);
         if (kind == TWindowKind::Tukey)
-            action->setText(QStringLiteral("&Tukey (alpha %1)…").arg(FWindow.kind == kind ? FWindow.parameter : 0.5));
+            action->setText(tr("&Tukey (alpha %1)…").arg(FWindow.kind == kind ? FWindow.parameter : 0.5));
         if (kind == TWindowKind::Gauss)
-            action->setText(QStringLiteral("&Gaussian (sigma %1)…").arg(FWindow.kind == kind ? FWindow.parameter : 0.4));
+            action->setText(tr("&Gaussian (sigma %1)…").arg(FWindow.kind == kind ? FWindow.parameter : 0.4));
     }
     for (QAction* action : PaddingActions->actions()) {
         const QSignalBlocker blocker(action);
@@ -203,12 +206,10 @@ void TForm1::ShowTransformChecks()
     ActPadPow2->setChecked(FPadding.target == TPadTarget::PowerOfTwo);
 }
 
-void TForm1::UpdateSignalActions()
+void TSignalMenus::UpdateActions(bool builtIn)
 {
     // The built-in pulse and square are transformed as they always were.
-    const bool builtIn = FCore.FDemoMode == cPulseDemo || FCore.FDemoMode == cSquareDemo;
-    const QString why = builtIn ? QStringLiteral("Not for the built-in pulse and square, which are 0 at their edges")
-                                : QString();
+    const QString why = builtIn ? tr("Not for the built-in pulse and square, which are 0 at their edges") : QString();
     for (QMenu* menu : {WindowMenu, PaddingMenu}) {
         menu->setEnabled(!builtIn);
         menu->menuAction()->setToolTip(why);
