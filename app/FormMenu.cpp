@@ -27,6 +27,7 @@
 
 #include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "examples/Examples.h"
 #include "signal/SignalMenus.h"
 #include "settings/RememberedSettings.h"
 #include "profile/LineProfile.h"
@@ -113,7 +114,7 @@ void TForm1::CreateMenu()
     MainMenu->addMenu(FSignalMenus->TransformMenu());
     MainMenu->addMenu(FFilter->Menu());
     QMenu* help = MainMenu->addMenu(tr("&Help"));
-    CreateExamplesMenu(help);
+    help->addMenu(FExamples->Menu());
     ActAbout = AddAction(help, tr("&About"));
     SetObjectNames({{MainMenu, "MainMenu"},
                     {ActOpenPicture, "ActOpenPicture"},

@@ -9,6 +9,7 @@
 
 #include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "panels/ExplanationPanel.h"
 #include "settings/RememberedSettings.h"
 #include "profile/LineProfile.h"
 #include "prompts/Prompts.h"
@@ -32,7 +33,7 @@ void TForm1::PictureRunShown(const TMadeRun& made)
     FProfile->Update();
     ShowStatus();
     SuggestLogScale();
-    if (!made.explanation.isEmpty()) ShowExplanation(made.explanation);
+    if (!made.explanation.isEmpty()) FExplanation->Explain(made.explanation);
     if (made.then) Dispatch(made.then);
     // The example's settings as it first showed (a run again keeps them).
     if (!made.explanation.isEmpty()) FRemembered->ExampleShown();

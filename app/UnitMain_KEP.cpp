@@ -1,6 +1,8 @@
 #include "UnitMain_KEP.h"
+#include "panels/ExplanationPanel.h"
 #include "settings/RememberedSettings.h"
 #include "signal/SignalMenus.h"
+#include "examples/Examples.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -140,16 +142,17 @@ TForm1::TForm1(QWidget* parent)
     // After the profile's mouse filter: filter mode sees the spectrum's mouse first.
     FSignalMenus = new TSignalMenus(this, FPrompts, FRemembered);
     FFilter = new TFilterMode(this, Image2, FCore, FRuns->Tickets(), FPrompts);
+    FExamples = new TExamples(this, FFilter, FRemembered);
+    FExplanation = new TExplanationPanel(this, FPanels);
     CreateMenu();
     FRemembered->RememberActionsOf(ViewMenu);
     CreateStatusLine();
-    CreateExplanationPanel();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(MainMenu);
     layout->addWidget(ClientArea);
-    layout->addWidget(ExplanationPanel);
+    layout->addWidget(FExplanation);
     layout->addWidget(FProfile->Panel());
     layout->addWidget(StatusLine);
     layout->activate();
@@ -158,6 +161,15 @@ TForm1::TForm1(QWidget* parent)
     ConnectHandlers();
     ConnectFilterMode();
     ConnectRuns();
+    connect(FExamples, &TExamples::runRequested, this,
+            [this](const std::function<void(TRunSettings&)>& adjust, const TMadeRun& made) {
+                Dispatch([&] {
+                    TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
+                    adjust(settings);
+                    ShowSettings(settings);
+                    RunSignalElsewhere(made);
+                });
+            });
     connect(FSignalMenus, &TSignalMenus::signalRequested, this, [this] { Dispatch(&TForm1::SignalClick, FSignalMenus); });
     connect(FSignalMenus, &TSignalMenus::transformChanged, this, [this] { Dispatch(&TForm1::ExecDemo, FSignalMenus); });
     FRemembered->Restore();
@@ -361,7 +373,7 @@ void TForm1::But2DFFTClick(QObject* Sender)
 
 void TForm1::StartRun(TSignalSource source)
 {
-    HideExplanation();  // it belongs to the example shown so far
+    FExplanation->Close();  // it belongs to the example shown so far
     FRemembered->PutBackUsersOwn();  // and so do the settings it left
     const TRunSettings settings = SettingsFromControls(source);
     if (source == TSignalSource::Picture) {
@@ -633,7 +645,7 @@ void TForm1::SignalClick(QObject*)
 {
     FRemembered->PutBackUsersOwn();  // the user's own signal, not an example's
     if (!FSignalMenus->AskSignal()) return;
-    HideExplanation();
+    FExplanation->Close();
     RunSignalElsewhere();
 }
 

@@ -34,6 +34,8 @@ class QLineEdit;
 class QMenu;
 class QMouseEvent;
 class TLineProfile;
+class TExamples;
+class TExplanationPanel;
 class TSignalMenus;
 class TRememberedSettings;
 class TWindowPanels;
@@ -113,14 +115,6 @@ public:
     // thread: `made`, or without it the signal chosen last.
     void RunSignalElsewhere(const TMadeRun& made = {});
 
-    // Help > Examples (FormExamples.cpp). AddExample puts one more item in
-    // the menu: `run` is dispatched as any handler is, and usually ends with
-    // ShowExplanation. ShowExplanation shows a paragraph under the images,
-    // word-wrapped, until another demo is chosen or its close button is
-    // clicked; showing another replaces it.
-    QAction* AddExample(const QString& text, const QString& objectName, std::function<void()> run);
-    void ShowExplanation(const QString& text);
-    void HideExplanation();
 
     // Filter mode (filter/FilterMode.h). Choosing a tool shows the centred
     // forward spectrum first (Reorder on, InvFFT off), running the
@@ -288,12 +282,8 @@ private:
     TSignalMenus* FSignalMenus = nullptr;
     // The example whose run the signal demo shows; empty for a plain signal.
     TMadeRun FMadeRun;
-    // Help > Examples and the explanation under the images (FormExamples.cpp).
-    void CreateExamplesMenu(QMenu* help);
-    void CreateExplanationPanel();
-    QMenu* ExamplesMenu = nullptr;
-    QFrame* ExplanationPanel = nullptr;
-    QLabel* LExplanation = nullptr;
+    TExamples* FExamples = nullptr;
+    TExplanationPanel* FExplanation = nullptr;
 
     // A picture of the user's; when set, the photograph demo runs on it
     // (any size and format) instead of the test photograph.

@@ -1,17 +1,11 @@
-// TForm1's Help > Examples: one click each, with a paragraph under the
-// images that says what to look at. More examples are one AddExample call
-// whose handler starts a run and shows its paragraph: with the run, as
-// TMadeRun::explanation, or at once with ShowExplanation.
 #include <QAction>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
-#include <QToolButton>
 #include <algorithm>
 #include <stdexcept>
 
-#include "UnitMain_KEP.h"
+#include "examples/Examples.h"
+#include "filter/FilterMode.h"
+#include "settings/RememberedSettings.h"
 #include "settings/RememberedSettings.h"
 #include "panels/WindowPanels.h"
 #include "core/filters/FilterMask.h"
@@ -76,82 +70,12 @@ TMadeRun PhaseSwapRun(bool photographMagnitudes)
 
 }  // namespace
 
-void TForm1::CreateExplanationPanel()
+TExamples::TExamples(QWidget* window, TFilterMode* filter, TRememberedSettings* remembered)
+    : QObject(window), FFilter(filter), FRemembered(remembered), FMenu(new QMenu(tr("&Examples"), window))
 {
-    ExplanationPanel = new QFrame(this);
-    ExplanationPanel->setObjectName(QStringLiteral("ExplanationPanel"));
-    ExplanationPanel->setFrameShape(QFrame::StyledPanel);
-    ExplanationPanel->setAutoFillBackground(true);
-    QPalette colours = ExplanationPanel->palette();
-    colours.setColor(QPalette::Window, QColor(255, 250, 225));
-    colours.setColor(QPalette::WindowText, Qt::black);
-    ExplanationPanel->setPalette(colours);
-    auto* layout = new QHBoxLayout(ExplanationPanel);
-    layout->setContentsMargins(8, 6, 4, 6);
-    LExplanation = new QLabel(ExplanationPanel);
-    LExplanation->setObjectName(QStringLiteral("LExplanation"));
-    LExplanation->setWordWrap(true);
-    LExplanation->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont font = LExplanation->font();
-    font.setPixelSize(13);
-    LExplanation->setFont(font);
-    layout->addWidget(LExplanation, 1);
-    auto* close = new QToolButton(ExplanationPanel);
-    close->setObjectName(QStringLiteral("BCloseExplanation"));
-    close->setText(QStringLiteral("✕"));
-    close->setToolTip(QStringLiteral("Close the explanation"));
-    close->setAutoRaise(true);
-    layout->addWidget(close, 0, Qt::AlignTop);
-    connect(close, &QToolButton::clicked, this, [this] { HideExplanation(); });
-    ExplanationPanel->hide();
-}
-
-void TForm1::ShowExplanation(const QString& text)
-{
-    LExplanation->setText(text);
-    const int wanted = ExplanationPanel->hasHeightForWidth() ? ExplanationPanel->heightForWidth(width())
-                                                             : ExplanationPanel->sizeHint().height();
-    FPanels->Show(ExplanationPanel, std::max(wanted, ExplanationPanel->minimumSizeHint().height()));
-}
-
-void TForm1::HideExplanation()
-{
-    if (ExplanationPanel->isVisible()) FPanels->Show(ExplanationPanel, 0);
-}
-
-QAction* TForm1::AddExample(const QString& text, const QString& objectName, std::function<void()> run)
-{
-    QAction* action = ExamplesMenu->addAction(text);
-    action->setObjectName(objectName);
-    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
-        FRemembered->ExampleStarting();
-        Dispatch(run);
-    });
-    return action;
-}
-
-void TForm1::CreateExamplesMenu(QMenu* help)
-{
-    ExamplesMenu = help->addMenu(QStringLiteral("&Examples"));
-    ExamplesMenu->setObjectName(QStringLiteral("ExamplesMenu"));
-
-    // A generated signal with the spectrum centred, its modulus on a linear scale.
-    const auto runSignal = [this](const char* signal, int size, TWindowChoice window, bool log, const QString& text,
-                                  std::function<void()> then = {}) {
-        TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
-        settings.signal = Recipe(signal);
-        settings.signalSize = size;
-        settings.window = window;
-        settings.padding = {};
-        settings.reorder = true;
-        settings.invFFT = false;
-        settings.kind = okModule;
-        settings.mapping = log ? TDisplayMapping::Log : TDisplayMapping::Linear;
-        ShowSettings(settings);
-        RunSignalElsewhere({{}, {}, text, std::move(then)});
-    };
-    AddExample(QStringLiteral("Leakage &1: a sine on a bin"), QStringLiteral("ActExampleLeakageOnBin"), [runSignal] {
-        runSignal("sine:f=20", cLeakageSize, {}, false,
+    FMenu->setObjectName(QStringLiteral("ExamplesMenu"));
+    Add(QStringLiteral("Leakage &1: a sine on a bin"), QStringLiteral("ActExampleLeakageOnBin"), [this] {
+        RunSignal("sine:f=20", cLeakageSize, {}, false,
                   QStringLiteral(
                       "Leakage, step 1 of 3. Left: a sine wave that fits exactly 20 times into the 256 samples. Right: its "
                       "spectrum, how much of each frequency the signal holds, with frequency 0 in the middle. There are "
@@ -159,16 +83,16 @@ void TForm1::CreateExamplesMenu(QMenu* help)
                       "sine at 20 cycles (and its mirror at -20). Nothing leaks into other frequencies. Next: Help > "
                       "Examples > Leakage 2."));
     });
-    AddExample(QStringLiteral("Leakage &2: a sine between bins"), QStringLiteral("ActExampleLeakageBetweenBins"), [runSignal] {
-        runSignal("sine:f=20.5", cLeakageSize, {}, false,
+    Add(QStringLiteral("Leakage &2: a sine between bins"), QStringLiteral("ActExampleLeakageBetweenBins"), [this] {
+        RunSignal("sine:f=20.5", cLeakageSize, {}, false,
                   QStringLiteral(
                       "Leakage, step 2 of 3. The same sine, but now 20.5 cycles fit into the 256 samples: its last cycle is "
                       "cut in half. The transform treats the signal as if it repeated forever, so it sees a jump at the "
                       "end. The spike is gone: the sine's energy leaks into every frequency, in skirts that fall off "
                       "slowly on both sides of 20.5. The signal has not changed, only where it ends. Next: Leakage 3."));
     });
-    AddExample(QStringLiteral("Leakage &3: between bins, with a Hann window"), QStringLiteral("ActExampleLeakageHann"), [runSignal] {
-        runSignal("sine:f=20.5", cLeakageSize, {TWindowKind::Hann, 0}, false,
+    Add(QStringLiteral("Leakage &3: between bins, with a Hann window"), QStringLiteral("ActExampleLeakageHann"), [this] {
+        RunSignal("sine:f=20.5", cLeakageSize, {TWindowKind::Hann, 0}, false,
                   QStringLiteral(
                       "Leakage, step 3 of 3. The sine of step 2, multiplied by a Hann window before the transform (left: "
                       "it fades to nothing at both ends, so there is no jump). The skirts are gone: the peak is a little "
@@ -176,23 +100,9 @@ void TForm1::CreateExamplesMenu(QMenu* help)
                       "slightly blurred peak for far less leakage; on a photograph they remove the bright cross "
                       "that its edges make."));
     });
-    ExamplesMenu->addSeparator();
-    // The phase swap's picture, its spectrum centred on a log scale.
-    const auto runPhaseSwap = [this](bool photographMagnitudes, const QString& text) {
-        TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
-        settings.reorder = true;
-        settings.invFFT = false;
-        settings.kind = okModule;
-        settings.mapping = TDisplayMapping::Log;
-        settings.window = {};
-        settings.padding = {};
-        ShowSettings(settings);
-        TMadeRun run = PhaseSwapRun(photographMagnitudes);
-        run.explanation = text;
-        RunSignalElsewhere(run);
-    };
-    AddExample(QStringLiteral("Phase versus magnitude &A: the square's phases"), QStringLiteral("ActExamplePhaseSquare"), [runPhaseSwap] {
-        runPhaseSwap(true, QStringLiteral(
+    FMenu->addSeparator();
+    Add(QStringLiteral("Phase versus magnitude &A: the square's phases"), QStringLiteral("ActExamplePhaseSquare"), [this] {
+        RunPhaseSwap(true, QStringLiteral(
             "Phase versus magnitude. Every spectrum value has a size (magnitude) and an angle (phase). The left "
             "picture was made from two others: the magnitudes of the test photograph's spectrum and the phases of a "
             "white turned square's spectrum, transformed back. You see the square, not the photograph, although the "
@@ -200,17 +110,17 @@ void TForm1::CreateExamplesMenu(QMenu* help)
             "shapes are; the magnitude only how strong each frequency is. Try the other way round: Phase versus "
             "magnitude B."));
     });
-    AddExample(QStringLiteral("Phase versus magnitude &B: the photograph's phases"), QStringLiteral("ActExamplePhasePhotograph"), [runPhaseSwap] {
-        runPhaseSwap(false, QStringLiteral(
+    Add(QStringLiteral("Phase versus magnitude &B: the photograph's phases"), QStringLiteral("ActExamplePhasePhotograph"), [this] {
+        RunPhaseSwap(false, QStringLiteral(
             "Phase versus magnitude, the other way round. The left picture keeps the phases of the photograph's "
             "spectrum but gives every frequency the same magnitude (the spectrum on the right is flat, as a single "
             "bright dot's is, but for the mean in the middle). You recognise the photograph's man, his camera and its stand at once, drawn as "
             "outlines: the magnitudes that made the smooth areas bright or dark are gone, but every edge is where it "
             "was, because the phases put it there. Whoever keeps the phase keeps the picture."));
     });
-    ExamplesMenu->addSeparator();
-    AddExample(QStringLiteral("Periodic &noise on a photograph"), QStringLiteral("ActExamplePeriodicNoise"), [runSignal] {
-        runSignal(cStripedPhoto, cNoiseSize, {}, true,
+    FMenu->addSeparator();
+    Add(QStringLiteral("Periodic &noise on a photograph"), QStringLiteral("ActExamplePeriodicNoise"), [this] {
+        RunSignal(cStripedPhoto, cNoiseSize, {}, true,
                   QStringLiteral(
                       "Periodic noise. Left: the test photograph with regular stripes added, as a scanned printed "
                       "picture may have. Right: its spectrum on a log scale, frequency 0 in the middle. The photograph "
@@ -219,9 +129,9 @@ void TForm1::CreateExamplesMenu(QMenu* help)
                       "Removing those two dots removes the stripes and hardly touches the photograph: see Help > Examples > "
                       "Remove stripes."));
     });
-    ExamplesMenu->addSeparator();
-    AddExample(QStringLiteral("Remove &stripes with a spot pair"), QStringLiteral("ActExampleRemoveStripes"), [this, runSignal] {
-        runSignal(cStripedPhoto, cNoiseSize, {}, true,
+    FMenu->addSeparator();
+    Add(QStringLiteral("Remove &stripes with a spot pair"), QStringLiteral("ActExampleRemoveStripes"), [this] {
+        RunSignal(cStripedPhoto, cNoiseSize, {}, true,
                   QStringLiteral(
                       "Removing stripes. The photograph with stripes of Periodic noise, in filter mode. The spot pair "
                       "tool removed the stripes' two dots from the spectrum (tinted red on the right: one click removes a "
@@ -232,23 +142,15 @@ void TForm1::CreateExamplesMenu(QMenu* help)
                       "streaks. Switch the left view to Input or "
                       "Difference on the filter bar to compare; Edit > Undo puts the dots back."),
                   [this] {
-                      SelectFilterTool(TFilterTool::SpotPair);
+                      FFilter->SelectTool(TFilterTool::SpotPair);
                       const QPointF dot = CentredPointOf(cStripeKx, cStripeKy, cNoiseSize);
                       // The stripes lie on one bin: a spot of one bin takes them and nothing else.
-                      AddSpotPair(dot.x(), dot.y(), 0.5);
+                      FFilter->AddSpotPair(dot.x(), dot.y(), 0.5);
                       FFilter->ShowFilteredView(TLeftView::Filtered);
                   });
     });
-    // The photograph through a preset, the filtered picture on the left.
-    const auto runPreset = [this, runSignal](const char* kind, const QString& text) {
-        const QString preset = QString::fromLatin1(kind);
-        runSignal("photo", cPictureSize, {}, true, text, [this, preset] {
-            ApplyFilterPreset(preset, QStringLiteral("gauss"));
-            FFilter->ShowFilteredView(TLeftView::Filtered);
-        });
-    };
-    AddExample(QStringLiteral("&Blur with a low-pass"), QStringLiteral("ActExampleLowPass"), [runPreset] {
-        runPreset("lowpass:16", QStringLiteral(
+    Add(QStringLiteral("&Blur with a low-pass"), QStringLiteral("ActExampleLowPass"), [this] {
+        RunPreset("lowpass:16", QStringLiteral(
             "Blurring. A low-pass filter keeps the frequencies near the middle of the spectrum (within 16 cycles "
             "per picture, fading out smoothly: a Gaussian edge) and removes the rest (tinted red on the right). "
             "Left: the photograph made again from what is left. Fine detail and sharp edges need high frequencies, "
@@ -256,11 +158,64 @@ void TForm1::CreateExamplesMenu(QMenu* help)
             "shows what was removed: the edges. Try Filter > Low-pass with other radii, or a hard edge, which "
             "leaves ripples (ringing) beside every edge."));
     });
-    AddExample(QStringLiteral("&Edges with a high-pass"), QStringLiteral("ActExampleHighPass"), [runPreset] {
-        runPreset("highpass:16", QStringLiteral(
+    Add(QStringLiteral("&Edges with a high-pass"), QStringLiteral("ActExampleHighPass"), [this] {
+        RunPreset("highpass:16", QStringLiteral(
             "Edges. A high-pass filter does the opposite of Blur: it removes the middle of the spectrum, the slow "
             "changes and the average brightness, and keeps the high frequencies. Left: what is left of the "
             "photograph: dark where the picture is even, bright only along edges and fine detail. Adding such an "
             "edge picture to the original is how pictures are sharpened."));
+    });
+}
+
+QAction* TExamples::Add(const QString& text, const QString& objectName, std::function<void()> run)
+{
+    QAction* action = FMenu->addAction(text);
+    action->setObjectName(objectName);
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+        FRemembered->ExampleStarting();
+        run();
+    });
+    return action;
+}
+
+void TExamples::RunSignal(const char* signal, int size, TWindowChoice window, bool log, const QString& text,
+                          std::function<void()> then)
+{
+    const TSignalRecipe recipe = Recipe(signal);
+    const auto adjust = [recipe, size, window, log](TRunSettings& settings) {
+        settings.signal = recipe;
+        settings.signalSize = size;
+        settings.window = window;
+        settings.padding = {};
+        settings.reorder = true;
+        settings.invFFT = false;
+        settings.kind = okModule;
+        settings.mapping = log ? TDisplayMapping::Log : TDisplayMapping::Linear;
+    };
+    emit runRequested(adjust, {{}, {}, text, std::move(then)});
+}
+
+void TExamples::RunPhaseSwap(bool photographMagnitudes, const QString& text)
+{
+    const auto adjust = [](TRunSettings& settings) {
+        settings.reorder = true;
+        settings.invFFT = false;
+        settings.kind = okModule;
+        settings.mapping = TDisplayMapping::Log;
+        settings.window = {};
+        settings.padding = {};
+    };
+    TMadeRun run = PhaseSwapRun(photographMagnitudes);
+    run.explanation = text;
+    emit runRequested(adjust, run);
+}
+
+void TExamples::RunPreset(const char* kind, const QString& text)
+{
+    const QString preset = QString::fromLatin1(kind);
+    RunSignal("photo", cPictureSize, {}, true, text, [this, preset] {
+        if (!FFilter->InFilterMode()) FFilter->SelectTool(TFilterTool::BrushRemove);
+        FFilter->ApplyPreset(preset, QStringLiteral("gauss"));
+        FFilter->ShowFilteredView(TLeftView::Filtered);
     });
 }
