@@ -27,6 +27,7 @@
 
 #include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "views/LinkedViews.h"
 #include "examples/Examples.h"
 #include "signal/SignalMenus.h"
 #include "settings/RememberedSettings.h"
@@ -101,12 +102,7 @@ void TForm1::CreateMenu()
     CreateColourMenu(view);
     // Zoom, for both images at once.
     view->addSeparator();
-    ActZoomFit = AddAction(view, tr("&Fit"), Qt::CTRL | Qt::Key_0);
-    ActZoom100 = AddAction(view, tr("&1:1"), Qt::CTRL | Qt::Key_1);
-    for (QAction* action : {ActZoomFit, ActZoom100}) action->setCheckable(true);
-    ActZoomIn = AddAction(view, tr("Zoom &in"), Qt::CTRL | Qt::Key_Equal);
-    ActZoomIn->setShortcuts({Qt::CTRL | Qt::Key_Equal, QKeySequence::ZoomIn});
-    ActZoomOut = AddAction(view, tr("Zoom &out"), QKeySequence::ZoomOut);
+    view->addActions(FViews->ZoomActions());
     ActLargerViews = AddAction(view, tr("Larger &views (room for axes and colour bars)"));
     connect(ActLargerViews, &QAction::triggered, this, [this] { LargerViewsClick(ActLargerViews); });
     view->addMenu(FProfile->Menu());
@@ -126,10 +122,6 @@ void TForm1::CreateMenu()
                     {ActCopyOutput, "ActCopyOutput"},
                     {ActCopyInput, "ActCopyInput"},
                     {ActLogScale, "ActLogScale"},
-                    {ActZoomFit, "ActZoomFit"},
-                    {ActZoom100, "ActZoom100"},
-                    {ActZoomIn, "ActZoomIn"},
-                    {ActZoomOut, "ActZoomOut"},
                     {ActLargerViews, "ActLargerViews"},
                     {ActAbout, "ActAbout"}});
     connect(ActCopyOutput, &QAction::triggered, this, [this] {
@@ -328,8 +320,7 @@ void TForm1::ShowColourMapChecks()
 
 void TForm1::ShowOutputImage()
 {
-    Image2->SetImage(ShownImage(FCore.OutputImage(), FCore.LastRun, SelectedColourMap()));
-    ShowAxes();
+    FViews->ShowOutput(SelectedColourMap());
 }
 
 void TForm1::ColourMapClick(QObject* Sender)

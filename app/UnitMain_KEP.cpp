@@ -3,6 +3,7 @@
 #include "settings/RememberedSettings.h"
 #include "signal/SignalMenus.h"
 #include "examples/Examples.h"
+#include "views/LinkedViews.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -142,6 +143,7 @@ TForm1::TForm1(QWidget* parent)
     // After the profile's mouse filter: filter mode sees the spectrum's mouse first.
     FSignalMenus = new TSignalMenus(this, FPrompts, FRemembered);
     FFilter = new TFilterMode(this, Image2, FCore, FRuns->Tickets(), FPrompts);
+    FViews = new TLinkedViews(this, Image1, Image2, FCore, *FFilter);
     FExamples = new TExamples(this, FFilter, FRemembered);
     FExplanation = new TExplanationPanel(this, FPanels);
     CreateMenu();
@@ -173,7 +175,7 @@ TForm1::TForm1(QWidget* parent)
     connect(FSignalMenus, &TSignalMenus::signalRequested, this, [this] { Dispatch(&TForm1::SignalClick, FSignalMenus); });
     connect(FSignalMenus, &TSignalMenus::transformChanged, this, [this] { Dispatch(&TForm1::ExecDemo, FSignalMenus); });
     FRemembered->Restore();
-    FOneToOne = ActZoom100->isChecked();
+    FViews->ZoomRestored();
     FormCreate(this);
     FRuns->SetShown(CurrentState());
     UpdateActions();
@@ -266,9 +268,11 @@ void TForm1::ConnectHandlers()
     connect(ActQuit, &QAction::triggered, this, &QWidget::close);
     // Return in the size box runs the last demo again with the new size.
     connect(ESize, &QLineEdit::returnPressed, this, [this] { Dispatch(&TForm1::ExecDemo, ESize); });
-    ConnectReadout(Image1);
-    ConnectReadout(Image2);
-    ConnectZoom();
+    connect(FViews, &TLinkedViews::zoomChanged, this, [this] {
+        FProfile->Update();  // its line moves with the image
+        ShowStatus();  // another pixel may lie under the mouse now
+    });
+    connect(FViews, &TLinkedViews::hoverChanged, this, &TForm1::ShowStatus);
     for (QWidget* image : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2)}) image->installEventFilter(this);
 }
 
@@ -331,7 +335,7 @@ void TForm1::UpdateActions()
     if (ActCopyInput) ActCopyInput->setEnabled(FCore.Image1Drawn);
     if (ActCopyOutput) ActCopyOutput->setEnabled(FCore.Image2Drawn);
     ActSaveOutput->setEnabled(FCore.Image2Drawn);
-    UpdateZoomActions();
+    FViews->UpdateZoomActions();
     FSignalMenus->UpdateActions(FCore.FDemoMode == cPulseDemo || FCore.FDemoMode == cSquareDemo);
     ShowColourMapChecks();
     // The data of the last finished run, while both images show it.
@@ -467,47 +471,7 @@ void TForm1::ShowImages()
     ShowOutputImage();
     FFilter->RunShown();
     ShowLeftView();
-    // A picture of another size starts at fit, or at 1:1 when that was chosen last.
-    if (FOneToOne && Image1->Image().size() != before) Image1->ZoomActual();
-}
-
-void TForm1::ConnectZoom()
-{
-    // From the keys and the menu, Image1 zooms about its centre and Image2 follows.
-    connect(ActZoomFit, &QAction::triggered, this, [this] {
-        FOneToOne = false;
-        Image1->ZoomFit();
-    });
-    connect(ActZoom100, &QAction::triggered, this, [this] {
-        FOneToOne = true;
-        Image1->ZoomActual();
-    });
-    connect(ActZoomIn, &QAction::triggered, this, [this] { Image1->ZoomIn(); });
-    connect(ActZoomOut, &QAction::triggered, this, [this] { Image1->ZoomOut(); });
-    for (TImageView* view : {Image1, Image2}) view->OnZoomChanged = [this, view] { LinkZoom(view); };
-}
-
-void TForm1::LinkZoom(TImageView* from)
-{
-    (from == Image1 ? Image2 : Image1)->SetZoom(from->Zoom());
-    UpdateZoomActions();
-    FProfile->Update();  // its line moves with the image
-    ShowStatus();  // another pixel may lie under the mouse now
-}
-
-void TForm1::UpdateZoomActions()
-{
-    for (QAction* action : {ActZoomFit, ActZoom100, ActZoomIn, ActZoomOut})
-        action->setEnabled(FCore.Image1Drawn || FCore.Image2Drawn);
-    if (!FCore.Image1Drawn && !FCore.Image2Drawn) {
-        // Nothing shown yet: the mode a new picture will get.
-        ActZoomFit->setChecked(!FOneToOne);
-        ActZoom100->setChecked(FOneToOne);
-        return;
-    }
-    const TViewZoom zoom = Image1->Zoom();
-    ActZoomFit->setChecked(zoom.fit);
-    ActZoom100->setChecked(!zoom.fit && Image1->Scale() == 1);
+    FViews->InputShown(before);
 }
 
 void TForm1::PlaceForSize(QSize size)
@@ -522,7 +486,7 @@ void TForm1::PlaceForSize(QSize size)
     for (const TDesignedPlace& place : FDesignedPlaces)
         place.control->move(place.topLeft + QPoint(place.share < 0 ? wider : place.share * FAreaGrowth / 2, 0));
     ShowCaption();
-    ShowAxes();
+    FViews->SetAreaGrowth(FAreaGrowth);
 }
 
 QRect TForm1::DemoModeGeometry() const
@@ -540,7 +504,7 @@ void TForm1::ConnectFilterMode()
     // The left view's picture, caption, colour bar and readout change together.
     connect(FFilter, &TFilterMode::leftViewChanged, this, [this] {
         ShowLeftView();
-        ShowAxes();
+        FViews->ShowAxes();
         ShowStatus();
     });
     connect(FFilter, &TFilterMode::statusMessage, this, [this](const QString& text) {
@@ -654,4 +618,26 @@ void TForm1::RunSignalElsewhere(const TMadeRun& made)
     FMadeRun = made;
     FRuns->StartSignal(SettingsFromControls(TSignalSource::Signal), made, CurrentState());
     ShowCaption();
+}
+
+void TForm1::ShowStatus()
+{
+    const QString reading = FViews->Readout();
+    LStatus->setText(reading.isEmpty() ? FStatusText : reading);
+}
+
+void TForm1::LargerViewsClick(QObject*)
+{
+    // Room beside both images for the axes and colour bars (PlaceForSize
+    // gives each image half the extra width), below for the axis and caption.
+    const QMargins margins = TLinkedViews::AnnotationMargins(QFontMetrics(font()));
+    const int wanted = 2 * (margins.left() + margins.right());
+    const QSize area = ClientArea->size();
+    QSize grown(std::max(width(), width() - area.width() + ClientArea->minimumSize().width() + wanted),
+                std::max(height(), height() - area.height() + ClientArea->minimumSize().height() + margins.top() + margins.bottom()));
+    if (const QScreen* shownOn = screen()) {
+        const QSize frame = frameGeometry().size() - size();
+        grown = grown.boundedTo(shownOn->availableGeometry().size() - frame);
+    }
+    resize(grown);
 }

@@ -34,6 +34,7 @@ class QLineEdit;
 class QMenu;
 class QMouseEvent;
 class TLineProfile;
+class TLinkedViews;
 class TExamples;
 class TExplanationPanel;
 class TSignalMenus;
@@ -126,8 +127,8 @@ public:
     // A preset or a spot pair, in filter mode (TFilterMode::ApplyPreset, AddSpotPair).
     void ApplyFilterPreset(const QString& kind, const QString& edge = QStringLiteral("hard"));
     void AddSpotPair(double x, double y, double radius);
-    // The colour bar beside an image: its quantity, range and colours.
-    TColourBar ColourBarOf(const TImageView* view) const;
+    // The two image views, linked: zoom, axes, colour bars, readout.
+    TLinkedViews* Views() const { return FViews; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -182,11 +183,6 @@ private:
     QAction* ActCopyOutput = nullptr;
     QAction* ActCopyInput = nullptr;
     QAction* ActAbout;
-    // View > Fit, 1:1, Zoom in, Zoom out: both images, linked.
-    QAction* ActZoomFit;
-    QAction* ActZoom100;
-    QAction* ActZoomIn;
-    QAction* ActZoomOut;
     QMenu* ViewMenu;
     // View > Colour map: one checkable action per TColourMap, its value as data.
     QActionGroup* ColourMapActions;
@@ -219,7 +215,6 @@ private:
     // Gives the output image the picture it shows: its surface in the colour map.
     void ShowOutputImage();
     void ConnectHandlers();
-    void ConnectReadout(TImageView* image);
     // Runs a handler as the application's message loop would.
     void Dispatch(const std::function<void()>& handler);
     void Dispatch(void (TForm1::*handler)(QObject*), QObject* sender);
@@ -246,14 +241,6 @@ private:
 
     // The images as the core has them, at full resolution, given to the views.
     void ShowImages();
-    // The views zoom and pan together: the one the user moved sets the other.
-    void ConnectZoom();
-    void LinkZoom(TImageView* from);
-    void UpdateZoomActions();
-    bool FOneToOne = false;  // View > 1:1 chosen last (remembered), rather than Fit
-    // Axes and colour bars around the images when the window gives them room.
-    void ShowAxes();
-    void PaintAxes(TImageView* view, QPainter& painter);
     // Places the controls for a client area of `size`: as designed at the
     // designed size; in a larger one the images take the room and the
     // column of controls keeps its layout at the right.
@@ -289,12 +276,11 @@ private:
     // (any size and format) instead of the test photograph.
     QString OpenedPicture;
     QString FStatusText;  // the status line when the mouse is over no image
-    TImageView* FHoverImage = nullptr;
-    QPoint FHoverPoint;
 
     // The parts beside the designed controls.
     TWindowPanels* FPanels = nullptr;
     TLineProfile* FProfile = nullptr;
+    TLinkedViews* FViews = nullptr;
 
     // Filter mode, and what the window does for it: the centred spectrum
     // its tools need, its bar, its left view, saving its mask.

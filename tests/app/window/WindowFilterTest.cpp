@@ -14,6 +14,7 @@
 
 #include "BmpFiles.h"
 #include "FormControls.h"
+#include "views/LinkedViews.h"
 #include "filter/MaskTint.h"
 #include "PictureFiles.h"
 #include "core/filters/FilteredRun.h"
@@ -173,7 +174,7 @@ TEST_F(WindowFilter, TheFilteredAndDifferenceViewsAreReadAsTheyAreShown)
     for (const Case& c : cases) {
         Action(form, c.view)->trigger();
         EXPECT_EQ(readoutAt(), c.readout) << c.view;
-        const TColourBar bar = form.ColourBarOf(Image1(form));
+        const TColourBar bar = form.Views()->ColourBarOf(Image1(form));
         EXPECT_EQ(bar.scale.quantity, c.quantity) << c.view;
         EXPECT_EQ(bar.scale.min, c.min) << c.view;
         EXPECT_EQ(bar.scale.max, c.max) << c.view;

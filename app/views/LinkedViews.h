@@ -1,0 +1,80 @@
+// The two image views as one: they zoom and pan together (View > Fit, 1:1,
+// Zoom in, Zoom out, the wheel, a drag), carry axes and colour bars once the
+// window gives them room, and read out the value under the mouse.
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+
+#include "core/display/ColourMap.h"
+#include "core/display/ShownImage.h"
+
+class QAction;
+class QFontMetrics;
+class QPainter;
+class QWidget;
+class TDemoCore;
+class TFilterMode;
+class TImageView;
+
+class TLinkedViews : public QObject {
+    Q_OBJECT
+
+public:
+    // `input` and `output` show the run `core` holds; the left view may show
+    // filter mode's pictures instead of the input. All outlive this object.
+    TLinkedViews(QWidget* window, TImageView* input, TImageView* output, const TDemoCore& core,
+                 const TFilterMode& filter);
+
+    // View's Fit, 1:1, Zoom in and Zoom out.
+    QList<QAction*> ZoomActions() const;
+    // Once the remembered settings are back: a new picture starts at 1:1 when it was chosen last.
+    void ZoomRestored();
+    void UpdateZoomActions();
+
+    // The output at full resolution in `map`; its colour bar follows.
+    void ShowOutput(TColourMap map);
+    // The input's image is new: a picture of another size than `before`
+    // starts at fit, or at 1:1 when that was chosen last.
+    void InputShown(QSize before);
+
+    // The margins the axes and the colour bar take around an image.
+    static QMargins AnnotationMargins(const QFontMetrics& metrics);
+    // Each image area is `growth` pixels wider than designed: axes show
+    // when that gives them room.
+    void SetAreaGrowth(int growth);
+    void ShowAxes();
+    // The colour bar beside an image: its quantity, range and colours.
+    TColourBar ColourBarOf(const TImageView* view) const;
+
+    // The status line's reading of the pixel under the mouse; empty over none.
+    QString Readout() const;
+
+signals:
+    // The user zoomed or panned: both views show the same region.
+    void zoomChanged();
+    // The mouse moved over an image or left it.
+    void hoverChanged();
+
+private:
+    void LinkZoom(TImageView* from);
+    void PaintAxes(TImageView* view, QPainter& painter);
+
+    QWidget* FWindow;
+    TImageView* FInput;
+    TImageView* FOutput;
+    const TDemoCore& FCore;
+    const TFilterMode& FFilter;
+    TColourMap FColourMap = TColourMap::Grey;
+    int FAreaGrowth = 0;
+    bool FOneToOne = false;  // View > 1:1 chosen last (remembered), rather than Fit
+    QAction* ActZoomFit;
+    QAction* ActZoom100;
+    QAction* ActZoomIn;
+    QAction* ActZoomOut;
+    TImageView* FHoverImage = nullptr;
+    QPoint FHoverPoint;
+};
