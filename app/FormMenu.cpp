@@ -27,6 +27,7 @@
 
 #include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "colour/ColourMenu.h"
 #include "views/LinkedViews.h"
 #include "examples/Examples.h"
 #include "signal/SignalMenus.h"
@@ -99,7 +100,8 @@ void TForm1::CreateMenu()
     QMenu* view = ViewMenu = MainMenu->addMenu(tr("&View"));
     ActLogScale = AddAction(view, tr("&Log scale"), Qt::CTRL | Qt::Key_L);
     ActLogScale->setCheckable(true);
-    CreateColourMenu(view);
+    view->addMenu(FColours->MapMenu());
+    view->addActions(FColours->PhaseActions());
     // Zoom, for both images at once.
     view->addSeparator();
     view->addActions(FViews->ZoomActions());
@@ -252,105 +254,14 @@ void TForm1::LogScaleClick(QObject* Sender)
     ExecDemo(Sender);
 }
 
-void TForm1::CreateColourMenu(QMenu* view)
-{
-    QMenu* colours = view->addMenu(QStringLiteral("&Colour map"));
-    ColourMapActions = new QActionGroup(this);
-    ColourMapActions->setExclusive(true);
-    for (const TColourMapName& entry : cColourMapNames) {
-        QAction* action = AddAction(colours, QString::fromUtf8(entry.menuText));
-        action->setCheckable(true);
-        action->setChecked(entry.map == TColourMap::Grey);
-        action->setData(static_cast<int>(entry.map));
-        action->setObjectName(QString::fromLatin1(entry.objectName));
-        ColourMapActions->addAction(action);
-        connect(action, &QAction::triggered, this, [this, action] { Dispatch(&TForm1::ColourMapClick, action); });
-    }
-    // The menu's ticks show the map of the quantity shown; both maps are kept.
-    FRemembered->Remember(
-        QStringLiteral("ColourMap"), [this] { return QVariant(ColourMapName(FColourMap)); },
-        [this](const QVariant& value) {
-            FColourMap = ColourMapNamed(value.toString()).value_or(FColourMap);
-            ShowColourMapChecks();
-        });
-    FRemembered->Remember(
-        QStringLiteral("PhaseColourMap"),
-        [this] { return QVariant(FPhaseColourMap ? ColourMapName(*FPhaseColourMap) : QString()); },
-        [this](const QVariant& value) {
-            FPhaseColourMap = ColourMapNamed(value.toString());  // none: the automatic choice
-            ShowColourMapChecks();
-        });
-    ActHidePhase = AddAction(view, QStringLiteral("&Hide phase of small values"));
-    ActHidePhase->setCheckable(true);
-    ActPhaseThreshold = AddAction(view, {});
-    ShowPhaseThreshold();
-    SetObjectNames({{ActHidePhase, "ActHidePhase"}, {ActPhaseThreshold, "ActPhaseThreshold"}});
-    FRemembered->Remember(
-        QStringLiteral("PhaseThreshold"), [this] { return QVariant(FPhaseThreshold); },
-        [this](const QVariant& value) {
-            const double threshold = value.toDouble();
-            if (!(threshold > 0 && threshold <= 1)) return;  // a file edited by hand keeps the default
-            FPhaseThreshold = threshold;
-            ShowPhaseThreshold();
-        });
-    connect(ActHidePhase, &QAction::triggered, this, [this] { Dispatch(&TForm1::HidePhaseClick, ActHidePhase); });
-    connect(ActPhaseThreshold, &QAction::triggered, this,
-            [this] { Dispatch(&TForm1::PhaseThresholdClick, ActPhaseThreshold); });
-
-}
-
-void TForm1::ShowPhaseThreshold()
-{
-    ActPhaseThreshold->setText(
-        QStringLiteral("Phase &threshold (%1)…").arg(QString::number(FPhaseThreshold, 'g', 6)));
-}
-
 TColourMap TForm1::SelectedColourMap() const
 {
-    if (!RBPhase->isChecked()) return FColourMap;
-    return FPhaseColourMap.value_or(FColourMap == TColourMap::Grey ? TColourMap::Grey : TColourMap::Cyclic);
-}
-
-void TForm1::ShowColourMapChecks()
-{
-    const QSignalBlocker blocker(ColourMapActions);
-    for (QAction* action : ColourMapActions->actions())
-        if (action->data().toInt() == static_cast<int>(SelectedColourMap())) action->setChecked(true);
+    return FColours->Selected(RBPhase->isChecked());
 }
 
 void TForm1::ShowOutputImage()
 {
     FViews->ShowOutput(SelectedColourMap());
-}
-
-void TForm1::ColourMapClick(QObject* Sender)
-{
-    const auto map = static_cast<TColourMap>(static_cast<QAction*>(Sender)->data().toInt());
-    if (RBPhase->isChecked())
-        FPhaseColourMap = map;
-    else
-        FColourMap = map;
-    // Colours are how the bytes are shown: nothing to run again.
-    ShowOutputImage();
-}
-
-void TForm1::HidePhaseClick(QObject* Sender)
-{
-    ExecDemo(Sender);
-}
-
-void TForm1::PhaseThresholdClick(QObject* Sender)
-{
-    const std::optional<QString> text = FPrompts->AskPhaseThreshold(QString::number(FPhaseThreshold, 'g', 6));
-    if (!text) return;
-    bool isNumber = false;
-    const double threshold = text->trimmed().toDouble(&isNumber);
-    if (!isNumber || !(threshold >= 0 && threshold <= 1))
-        throw EConvertError(QStringLiteral("\"%1\" is not a phase threshold: give a number from 0 to 1, such as 1e-6")
-                                .arg(*text));
-    FPhaseThreshold = threshold;
-    ShowPhaseThreshold();
-    if (ActHidePhase->isChecked()) ExecDemo(Sender);
 }
 
 void TForm1::AboutClick(QObject*)

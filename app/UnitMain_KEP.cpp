@@ -4,6 +4,7 @@
 #include "signal/SignalMenus.h"
 #include "examples/Examples.h"
 #include "views/LinkedViews.h"
+#include "colour/ColourMenu.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -143,6 +144,7 @@ TForm1::TForm1(QWidget* parent)
     // After the profile's mouse filter: filter mode sees the spectrum's mouse first.
     FSignalMenus = new TSignalMenus(this, FPrompts, FRemembered);
     FFilter = new TFilterMode(this, Image2, FCore, FRuns->Tickets(), FPrompts);
+    FColours = new TColourMenu(this, FPrompts, FRemembered);
     FViews = new TLinkedViews(this, Image1, Image2, FCore, *FFilter);
     FExamples = new TExamples(this, FFilter, FRemembered);
     FExplanation = new TExplanationPanel(this, FPanels);
@@ -172,6 +174,12 @@ TForm1::TForm1(QWidget* parent)
                     RunSignalElsewhere(made);
                 });
             });
+    // A colour map recolours the output, its colour bar and the readout's colours.
+    connect(FColours, &TColourMenu::mapChanged, this, [this] {
+        ShowOutputImage();
+        ShowStatus();
+    });
+    connect(FColours, &TColourMenu::phaseHidingChanged, this, [this] { Dispatch(&TForm1::ExecDemo, FColours); });
     connect(FSignalMenus, &TSignalMenus::signalRequested, this, [this] { Dispatch(&TForm1::SignalClick, FSignalMenus); });
     connect(FSignalMenus, &TSignalMenus::transformChanged, this, [this] { Dispatch(&TForm1::ExecDemo, FSignalMenus); });
     FRemembered->Restore();
@@ -337,7 +345,7 @@ void TForm1::UpdateActions()
     ActSaveOutput->setEnabled(FCore.Image2Drawn);
     FViews->UpdateZoomActions();
     FSignalMenus->UpdateActions(FCore.FDemoMode == cPulseDemo || FCore.FDemoMode == cSquareDemo);
-    ShowColourMapChecks();
+    FColours->ShowChecks(RBPhase->isChecked());
     // The data of the last finished run, while both images show it.
     ActExportData->setEnabled(FCore.LastRun.dimensions != 0 && FCore.InputShowsLastRun);
     FFilter->UpdateActions();
@@ -423,9 +431,7 @@ TRunSettings TForm1::SettingsFromControls(TSignalSource source) const
     settings.invFFT = CBInvFFT->isChecked();
     settings.kind = SelectedOutputKind();
     settings.mapping = ActLogScale->isChecked() ? TDisplayMapping::Log : TDisplayMapping::Linear;
-    settings.hideSmallPhase = ActHidePhase->isChecked();
-    settings.smallPhaseThreshold = FPhaseThreshold;
-    settings.colourMap = SelectedColourMap();
+    FColours->FillSettings(settings);
     // The built-in pulse and square are zero at their edges already, and a
     // window would erase the pulse, which starts at sample 0: they stay as
     // they always were.
@@ -438,23 +444,14 @@ void TForm1::ShowSettings(const TRunSettings& settings)
     // Blocked, so that putting a control back starts no run.
     std::vector<QSignalBlocker> blockers;
     for (QObject* control :
-         std::initializer_list<QObject*>{CBReorder, CBInvFFT, RBModule, RBPhase, RBReal, RBImag, ActLogScale, ActHidePhase})
+         std::initializer_list<QObject*>{CBReorder, CBInvFFT, RBModule, RBPhase, RBReal, RBImag, ActLogScale})
         blockers.emplace_back(control);
     CBReorder->setChecked(settings.reorder);
     CBInvFFT->setChecked(settings.invFFT);
     QRadioButton* const kinds[] = {RBModule, RBPhase, RBReal, RBImag};
     kinds[settings.kind]->setChecked(true);
     ActLogScale->setChecked(settings.mapping == TDisplayMapping::Log);
-    ActHidePhase->setChecked(settings.hideSmallPhase);
-    FPhaseThreshold = settings.smallPhaseThreshold;
-    ShowPhaseThreshold();
-    // As if chosen in the menu for that quantity; the phase's automatic
-    // choice stays automatic.
-    if (settings.kind != okPhase)
-        FColourMap = settings.colourMap;
-    else if (settings.colourMap != SelectedColourMap())
-        FPhaseColourMap = settings.colourMap;
-    ShowColourMapChecks();
+    FColours->ShowSettings(settings);
     FSignalMenus->ShowSettings(settings);
 }
 

@@ -34,6 +34,7 @@ class QLineEdit;
 class QMenu;
 class QMouseEvent;
 class TLineProfile;
+class TColourMenu;
 class TLinkedViews;
 class TExamples;
 class TExplanationPanel;
@@ -74,9 +75,6 @@ public:
     void LogScaleClick(QObject* Sender);
     // Grows the window (within the screen) until the axes and colour bars fit.
     void LargerViewsClick(QObject* Sender);
-    void ColourMapClick(QObject* Sender);
-    void HidePhaseClick(QObject* Sender);
-    void PhaseThresholdClick(QObject* Sender);
     void AboutClick(QObject* Sender);
 
     // Runs the photograph demo on the file from now on (File > Open, a
@@ -184,18 +182,6 @@ private:
     QAction* ActCopyInput = nullptr;
     QAction* ActAbout;
     QMenu* ViewMenu;
-    // View > Colour map: one checkable action per TColourMap, its value as data.
-    QActionGroup* ColourMapActions;
-    // The map chosen for the quantities other than the phase, and the one
-    // chosen for the phase; until one is, the phase takes the cyclic map
-    // once another map than grey is chosen.
-    TColourMap FColourMap = TColourMap::Grey;
-    std::optional<TColourMap> FPhaseColourMap;
-    void ShowColourMapChecks();
-    QAction* ActHidePhase;
-    QAction* ActPhaseThreshold;
-    // The threshold View > Phase threshold set, relative to the largest modulus.
-    double FPhaseThreshold = 1e-6;
 
     // The run's settings as the controls show them, for a signal from
     // `source`; and the controls set to show settings, starting no run.
@@ -209,9 +195,6 @@ private:
     void CreateControls();
     void CreateMenu();
     void CreateStatusLine();
-    // View > Colour map, Hide phase of small values, Phase threshold.
-    void CreateColourMenu(QMenu* view);
-    void ShowPhaseThreshold();
     // Gives the output image the picture it shows: its surface in the colour map.
     void ShowOutputImage();
     void ConnectHandlers();
@@ -281,6 +264,7 @@ private:
     TWindowPanels* FPanels = nullptr;
     TLineProfile* FProfile = nullptr;
     TLinkedViews* FViews = nullptr;
+    TColourMenu* FColours = nullptr;
 
     // Filter mode, and what the window does for it: the centred spectrum
     // its tools need, its bar, its left view, saving its mask.
