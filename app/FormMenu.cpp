@@ -27,6 +27,7 @@
 
 #include "views/ImageView.h"
 #include "UnitMain_KEP.h"
+#include "files/FileActions.h"
 #include "colour/ColourMenu.h"
 #include "views/LinkedViews.h"
 #include "examples/Examples.h"
@@ -82,11 +83,7 @@ void TForm1::CreateMenu()
 {
     MainMenu = new QMenuBar(this);
     QMenu* file = MainMenu->addMenu(tr("&File"));
-    ActOpenPicture = AddAction(file, tr("&Open picture…"), QKeySequence::Open);
-    ActTestPhotograph = AddAction(file, tr("&Test photograph (vobix.bmp)"));
-    ActSaveInput = AddAction(file, tr("Save &input…"));
-    ActSaveOutput = AddAction(file, tr("&Save output…"), QKeySequence::Save);
-    ActExportData = AddAction(file, tr("&Export data…"));
+    file->addActions(FFiles->Actions());
     file->addSeparator();
     file->addActions(FFilter->FileActions());
     file->addSeparator();
@@ -115,11 +112,6 @@ void TForm1::CreateMenu()
     help->addMenu(FExamples->Menu());
     ActAbout = AddAction(help, tr("&About"));
     SetObjectNames({{MainMenu, "MainMenu"},
-                    {ActOpenPicture, "ActOpenPicture"},
-                    {ActTestPhotograph, "ActTestPhotograph"},
-                    {ActSaveInput, "ActSaveInput"},
-                    {ActSaveOutput, "ActSaveOutput"},
-                    {ActExportData, "ActExportData"},
                     {ActQuit, "ActQuit"},
                     {ActCopyOutput, "ActCopyOutput"},
                     {ActCopyInput, "ActCopyInput"},
@@ -127,7 +119,7 @@ void TForm1::CreateMenu()
                     {ActLargerViews, "ActLargerViews"},
                     {ActAbout, "ActAbout"}});
     connect(ActCopyOutput, &QAction::triggered, this, [this] {
-        QGuiApplication::clipboard()->setImage(ShownImage(FCore.OutputImage(), FCore.LastRun, SelectedColourMap()));
+        QGuiApplication::clipboard()->setImage(FViews->OutputPicture());
     });
     connect(ActCopyInput, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setImage(Image1->Image()); });
 }
@@ -147,106 +139,6 @@ void TForm1::CreateStatusLine()
     PBusy->hide();
     StatusLine->addPermanentWidget(PBusy);
     SetObjectNames({{StatusLine, "StatusLine"}, {LStatus, "LStatus"}, {LBusy, "LBusy"}, {PBusy, "PBusy"}});
-}
-
-void TForm1::OpenPicture(const QString& fileName)
-{
-    Dispatch([this, fileName] {
-        ChooseScaleFor(fileName);
-        OpenedPicture = QFileInfo(fileName).absoluteFilePath();
-        But2DFFTClick(BVobix);
-    });
-}
-
-void TForm1::OpenPictureClick(QObject*)
-{
-    const QString fileName = FPrompts->AskPictureToOpen();
-    if (fileName.isEmpty()) return;
-    ChooseScaleFor(fileName);
-    OpenedPicture = QFileInfo(fileName).absoluteFilePath();
-    But2DFFTClick(BVobix);
-}
-
-void TForm1::ChooseScaleFor(const QString& fileName)
-{
-    FScaleTo = 0;
-    // The header of a regular file only (opening a pipe would wait for a
-    // writer): a picture that cannot be read says so when it is run.
-    if (!QFileInfo(fileName).isFile()) return;
-    const QSize size = QImageReader(fileName).size();
-    if (!size.isValid() || PictureSizeTaken(size) || !PictureSizeTaken(size, INT_MAX)) return;
-    const QString question =
-        QStringLiteral("\"%1\" is %2 x %3 pixels; the demo transforms at most %4 pixels on the shorter side. "
-                       "Scale it down to %4 on that side?")
-            .arg(QFileInfo(fileName).fileName())
-            .arg(size.width())
-            .arg(size.height())
-            .arg(cMaxPictureSide);
-    if (FPrompts->AskScaleDown(question)) FScaleTo = cMaxPictureSide;
-}
-
-void TForm1::TestPhotographClick(QObject*)
-{
-    OpenedPicture.clear();
-    But2DFFTClick(BVobix);
-}
-
-void TForm1::SaveInputClick(QObject*)
-{
-    // As shown, one pixel a value: a picture's N x N square, a demo's surface.
-    SaveImage(FCore.InputImage(), QStringLiteral("Save input"), QStringLiteral("Input"), QStringLiteral("input"));
-}
-
-void TForm1::SaveOutputClick(QObject*)
-{
-    // What the output shows, in its colour map.
-    SaveImage(ShownImage(FCore.OutputImage(), FCore.LastRun, SelectedColourMap()), QStringLiteral("Save output"),
-              QStringLiteral("Output"), QStringLiteral("output"));
-}
-
-QString TForm1::SuggestedFileName(const QString& what) const
-{
-    QString name;
-    switch (FCore.FDemoMode) {
-    case cPulseDemo: name = QStringLiteral("pulse"); break;
-    case cSquareDemo: name = QStringLiteral("square"); break;
-    case cSignalDemo: name = QStringLiteral("signal"); break;
-    default: name = QStringLiteral("vobix"); break;
-    }
-    QDir folder = QDir::current();
-    if (FCore.FDemoMode == cPhotographDemo && !OpenedPicture.isEmpty()) {
-        const QFileInfo picture(OpenedPicture);
-        name = picture.completeBaseName();
-        folder = picture.absoluteDir();
-    }
-    return folder.filePath(QStringLiteral("%1-%2.png").arg(name, what));
-}
-
-void TForm1::SaveImage(const QImage& picture, const QString& title, const QString& what, const QString& suggestedPart)
-{
-    const TSaveChoice choice = FPrompts->AskFileToSave(title, SuggestedFileName(suggestedPart));
-    if (choice.fileName.isEmpty()) return;
-    const QString fileName = WithFilterSuffix(choice.fileName, choice.filter);
-    SavePictureFile(picture, fileName);
-    const QString where = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-    FStatusText = QStringLiteral("%1 saved to %2").arg(what, where);
-    // Also after a picture run in progress fails: the file is there all the same.
-    FRuns->SetShownStatus(FStatusText);
-}
-
-void TForm1::ExportDataClick(QObject*)
-{
-    const QString folder = FPrompts->AskFolderToSave(QStringLiteral("Export data into folder"));
-    if (folder.isEmpty()) return;
-    TSavedFiles files(folder);
-    WriteRunData(FCore.LastRun, files);
-    QStringList names{QStringLiteral("input.npy"), QStringLiteral("spectrum.npy")};
-    // In filter mode also what the filter made and its weights, as --save-data writes them.
-    names << FFilter->WriteData(files);
-    files.CommitAll();
-    const QString where = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
-    FStatusText = QStringLiteral("Data saved to %1 (%2)").arg(where, names.join(QStringLiteral(", ")));
-    FRuns->SetShownStatus(FStatusText);
 }
 
 void TForm1::LogScaleClick(QObject* Sender)

@@ -5,6 +5,7 @@
 #include "examples/Examples.h"
 #include "views/LinkedViews.h"
 #include "colour/ColourMenu.h"
+#include "files/FileActions.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -146,6 +147,7 @@ TForm1::TForm1(QWidget* parent)
     FFilter = new TFilterMode(this, Image2, FCore, FRuns->Tickets(), FPrompts);
     FColours = new TColourMenu(this, FPrompts, FRemembered);
     FViews = new TLinkedViews(this, Image1, Image2, FCore, *FFilter);
+    FFiles = new TFileActions(this, FPrompts, *FRuns, *FViews, *FFilter);
     FExamples = new TExamples(this, FFilter, FRemembered);
     FExplanation = new TExplanationPanel(this, FPanels);
     CreateMenu();
@@ -175,6 +177,13 @@ TForm1::TForm1(QWidget* parent)
                 });
             });
     // A colour map recolours the output, its colour bar and the readout's colours.
+    connect(FFiles, &TFileActions::pictureChosen, this, [this](const QString& fileName, int scaleTo) {
+        Dispatch([&] {
+            FRuns->SetPicture(fileName, scaleTo);
+            But2DFFTClick(BVobix);
+        });
+    });
+    connect(FFiles, &TFileActions::statusMessage, this, &TForm1::ShowStatusMessage);
     connect(FColours, &TColourMenu::mapChanged, this, [this] {
         ShowOutputImage();
         ShowStatus();
@@ -266,9 +275,6 @@ void TForm1::ConnectHandlers()
             if (selected) Dispatch(&TForm1::ExecDemo, button);
         });
     const std::pair<QAction*, void (TForm1::*)(QObject*)> actions[] = {
-        {ActOpenPicture, &TForm1::OpenPictureClick}, {ActTestPhotograph, &TForm1::TestPhotographClick},
-        {ActSaveInput, &TForm1::SaveInputClick},
-        {ActSaveOutput, &TForm1::SaveOutputClick},   {ActExportData, &TForm1::ExportDataClick},
         {ActLogScale, &TForm1::LogScaleClick},
         {ActAbout, &TForm1::AboutClick}};
     for (const auto& [action, handler] : actions)
@@ -292,7 +298,7 @@ void TForm1::Dispatch(void (TForm1::*handler)(QObject*), QObject* sender)
 void TForm1::Dispatch(const std::function<void()>& handler)
 {
     const std::uint64_t runsBefore = FRuns->RunsStarted();
-    const QString pictureBefore = OpenedPicture;
+    const QString pictureBefore = FRuns->Picture();
     QString message;
     QString detail;
     bool failed = false;
@@ -315,7 +321,7 @@ void TForm1::Dispatch(const std::function<void()>& handler)
         // A run on this thread replaced what was shown and any picture run in
         // progress. A picture whose opening it cut short never showed, so it
         // does not become the current one.
-        if (wasPending && OpenedPicture == pictureBefore) OpenedPicture = FRuns->Shown().picture;
+        if (wasPending && FRuns->Picture() == pictureBefore) FRuns->SetPicture(FRuns->Shown().picture, FRuns->ScaleTo());
         FStatusText.clear();
     }
     if (!PictureRunPending()) FRuns->SetShown(CurrentState());
@@ -339,21 +345,18 @@ QString TForm1::MissingPhotographHint() const
 void TForm1::UpdateActions()
 {
     // Blank images hold nothing worth a file.
-    ActSaveInput->setEnabled(FCore.Image1Drawn);
+    FFiles->UpdateActions();
     if (ActCopyInput) ActCopyInput->setEnabled(FCore.Image1Drawn);
     if (ActCopyOutput) ActCopyOutput->setEnabled(FCore.Image2Drawn);
-    ActSaveOutput->setEnabled(FCore.Image2Drawn);
     FViews->UpdateZoomActions();
     FSignalMenus->UpdateActions(FCore.FDemoMode == cPulseDemo || FCore.FDemoMode == cSquareDemo);
     FColours->ShowChecks(RBPhase->isChecked());
-    // The data of the last finished run, while both images show it.
-    ActExportData->setEnabled(FCore.LastRun.dimensions != 0 && FCore.InputShowsLastRun);
     FFilter->UpdateActions();
 }
 
 TShownState TForm1::CurrentState() const
 {
-    return {FCore.FDemoMode, FCore.Caption, OpenedPicture, SettingsFromControls(TSignalSource::Picture), FStatusText,
+    return {FCore.FDemoMode, FCore.Caption, FRuns->Picture(), SettingsFromControls(TSignalSource::Picture), FStatusText,
             FMadeRun};
 }
 
@@ -362,8 +365,7 @@ void TForm1::RestoreState(const TShownState& state)
     FRuns->Core().FDemoMode = state.demoMode;
     FRuns->Core().Caption = state.caption;
     ShowCaption();
-    OpenedPicture = state.picture;
-    FScaleTo = state.settings.scaleTo;
+    FRuns->SetPicture(state.picture, state.settings.scaleTo);
     FStatusText = state.statusText;
     FMadeRun = state.made;
     ShowSettings(state.settings);
@@ -380,7 +382,7 @@ void TForm1::But2DFFTClick(QObject* Sender)
     if (Sender != BVobix)
         StartRun(TSignalSource::Square);
     else
-        StartRun(OpenedPicture.isEmpty() ? TSignalSource::TestPhotograph : TSignalSource::Picture);
+        StartRun(FRuns->Picture().isEmpty() ? TSignalSource::TestPhotograph : TSignalSource::Picture);
 }
 
 void TForm1::StartRun(TSignalSource source)
@@ -424,8 +426,8 @@ TRunSettings TForm1::SettingsFromControls(TSignalSource source) const
 {
     TRunSettings settings;
     settings.source = source;
-    settings.file = source == TSignalSource::Picture ? OpenedPicture : PhotographFile;
-    if (source == TSignalSource::Picture) settings.scaleTo = FScaleTo;
+    settings.file = source == TSignalSource::Picture ? FRuns->Picture() : PhotographFile;
+    if (source == TSignalSource::Picture) settings.scaleTo = FRuns->ScaleTo();
     settings.sizeText = ESize->text();
     settings.reorder = CBReorder->isChecked();
     settings.invFFT = CBInvFFT->isChecked();
@@ -504,14 +506,10 @@ void TForm1::ConnectFilterMode()
         FViews->ShowAxes();
         ShowStatus();
     });
-    connect(FFilter, &TFilterMode::statusMessage, this, [this](const QString& text) {
-        FStatusText = text;
-        FRuns->SetShownStatus(text);
-        ShowStatus();
-    });
+    connect(FFilter, &TFilterMode::statusMessage, this, &TForm1::ShowStatusMessage);
     connect(FFilter, &TFilterMode::saveRequested, this,
             [this](const QImage& picture, const QString& title, const QString& what, const QString& namePart) {
-                Dispatch([&] { SaveImage(picture, title, what, namePart); });
+                FPrompts->Guarded([&] { FFiles->SaveImage(picture, title, what, namePart); });
             });
     connect(FFilter, &TFilterMode::maskSaveRequested, this, [this] { Dispatch(&TForm1::SaveMaskClick, FFilter); });
     FRemembered->Remember(
@@ -584,7 +582,7 @@ void TForm1::PresetClick(TFilterKind kind)
 
 void TForm1::SaveMaskClick(QObject*)
 {
-    const TSaveChoice choice = FPrompts->AskFileToSave(tr("Save mask"), SuggestedFileName(QStringLiteral("mask")));
+    const TSaveChoice choice = FPrompts->AskFileToSave(tr("Save mask"), FRuns->SuggestedFileName(QStringLiteral("mask")));
     if (!choice.fileName.isEmpty()) FFilter->SaveMask(choice.fileName);
 }
 
@@ -637,4 +635,20 @@ void TForm1::LargerViewsClick(QObject*)
         grown = grown.boundedTo(shownOn->availableGeometry().size() - frame);
     }
     resize(grown);
+}
+
+void TForm1::ShowStatusMessage(const QString& text)
+{
+    FStatusText = text;
+    // Also after a picture run in progress fails: what was done stays done.
+    FRuns->SetShownStatus(text);
+    ShowStatus();
+}
+
+void TForm1::OpenPicture(const QString& fileName)
+{
+    Dispatch([this, fileName] {
+        FRuns->SetPicture(QFileInfo(fileName).absoluteFilePath(), FFiles->ScaleFor(fileName));
+        But2DFFTClick(BVobix);
+    });
 }

@@ -34,6 +34,7 @@ class QLineEdit;
 class QMenu;
 class QMouseEvent;
 class TLineProfile;
+class TFileActions;
 class TColourMenu;
 class TLinkedViews;
 class TExamples;
@@ -67,11 +68,6 @@ public:
     void But2DFFTClick(QObject* Sender);
     void ExecDemo(QObject* Sender);
     void FormCreate(QObject* Sender);
-    void OpenPictureClick(QObject* Sender);
-    void TestPhotographClick(QObject* Sender);
-    void SaveInputClick(QObject* Sender);
-    void SaveOutputClick(QObject* Sender);
-    void ExportDataClick(QObject* Sender);
     void LogScaleClick(QObject* Sender);
     // Grows the window (within the screen) until the axes and colour bars fit.
     void LargerViewsClick(QObject* Sender);
@@ -94,7 +90,7 @@ public:
     // The demo's state and surfaces, as the images show them.
     const TDemoCore& Core() const { return FCore; }
     // The picture the photograph demo runs on; empty: the test photograph.
-    const QString& CurrentPicture() const { return OpenedPicture; }
+    const QString& CurrentPicture() const { return FRuns->Picture(); }
     // How many runs have started, whether on this thread or elsewhere.
     std::uint64_t RunsStarted() const { return FRuns->RunsStarted(); }
 
@@ -170,11 +166,6 @@ private:
     QLabel* LStatus;      // the readout, or what the shown picture run or the last save did
     QLabel* LBusy;        // what a picture run in progress works on; beside PBusy, so the readout never hides it
     QProgressBar* PBusy;  // shown, with LBusy, while a picture run takes longer than 0.2 s
-    QAction* ActOpenPicture;
-    QAction* ActTestPhotograph;
-    QAction* ActSaveInput;
-    QAction* ActSaveOutput;
-    QAction* ActExportData;
     QAction* ActQuit;
     QAction* ActLogScale;
     QAction* ActLargerViews = nullptr;
@@ -208,19 +199,16 @@ private:
     void PictureRunFailed(const QString& message);
     void ShowBusy(bool busy, const QString& what);
     void ShowStatus();
+    // What an action did, in the status line until the next.
+    void ShowStatusMessage(const QString& text);
     // The one place that enables actions.
     void UpdateActions();
-    // The file name a save dialog offers for `what` ("output", "mask"):
-    // beside the opened picture, NAME-what.png; else the demo's name in the
-    // working folder.
-    QString SuggestedFileName(const QString& what) const;
     // Where the test photograph is looked for, after it was not found.
     QString MissingPhotographHint() const;
     TShownState CurrentState() const;
     // Puts controls, caption and status back with their signals blocked,
     // so that nothing runs.
     void RestoreState(const TShownState& state);
-    void SaveImage(const QImage& picture, const QString& title, const QString& what, const QString& suggestedPart);
 
     // The images as the core has them, at full resolution, given to the views.
     void ShowImages();
@@ -243,11 +231,6 @@ private:
     // After a linear-modulus run whose values span more than 1e4, the status
     // line suggests View > Log scale until the next action or the readout.
     void SuggestLogScale();
-    // The picture being opened: scaled down to this side first (0: as it is).
-    int FScaleTo = 0;
-    // Chooses FScaleTo for a picture about to be opened: asks when its
-    // header announces a shorter side over cMaxPictureSide.
-    void ChooseScaleFor(const QString& fileName);
 
     TSignalMenus* FSignalMenus = nullptr;
     // The example whose run the signal demo shows; empty for a plain signal.
@@ -255,9 +238,6 @@ private:
     TExamples* FExamples = nullptr;
     TExplanationPanel* FExplanation = nullptr;
 
-    // A picture of the user's; when set, the photograph demo runs on it
-    // (any size and format) instead of the test photograph.
-    QString OpenedPicture;
     QString FStatusText;  // the status line when the mouse is over no image
 
     // The parts beside the designed controls.
@@ -265,6 +245,7 @@ private:
     TLineProfile* FProfile = nullptr;
     TLinkedViews* FViews = nullptr;
     TColourMenu* FColours = nullptr;
+    TFileActions* FFiles = nullptr;
 
     // Filter mode, and what the window does for it: the centred spectrum
     // its tools need, its bar, its left view, saving its mask.

@@ -110,16 +110,6 @@ TFilterMode::~TFilterMode()
     FSpectrum->PaintOverImage = nullptr;
 }
 
-void TFilterMode::Guarded(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const std::exception& error) {
-        FPrompts->ShowErrorBox(QCoreApplication::applicationName(),
-                               MessageForErrorBox(QString::fromStdString(error.what())));
-    }
-}
-
 void TFilterMode::CreateActions(QWidget* window)
 {
     ActLoadMask = new QAction(tr("&Load mask…"), window);
@@ -142,11 +132,11 @@ void TFilterMode::CreateActions(QWidget* window)
         object->setObjectName(QString::fromLatin1(name));
 
     connect(ActInvertMask, &QAction::triggered, this,
-            [this] { Guarded([this] { PushMaskEdit(tr("Invert mask"), InvertMask(FMask)); MaskChanged(); }); });
+            [this] { FPrompts->Guarded([this] { PushMaskEdit(tr("Invert mask"), InvertMask(FMask)); MaskChanged(); }); });
     connect(ActClearMask, &QAction::triggered, this,
-            [this] { Guarded([this] { PushMaskEdit(tr("Clear mask"), ClearMask(FMask)); MaskChanged(); }); });
+            [this] { FPrompts->Guarded([this] { PushMaskEdit(tr("Clear mask"), ClearMask(FMask)); MaskChanged(); }); });
     connect(ActShowMask, &QAction::toggled, FSpectrum, [this] { FSpectrum->update(); });
-    connect(ActLoadMask, &QAction::triggered, this, [this] { Guarded([this] { LoadMaskClick(); }); });
+    connect(ActLoadMask, &QAction::triggered, this, [this] { FPrompts->Guarded([this] { LoadMaskClick(); }); });
     connect(ActSaveMask, &QAction::triggered, this, &TFilterMode::maskSaveRequested);
     connect(ActSaveFiltered, &QAction::triggered, this, [this] {
         emit saveRequested(FFiltered, tr("Save filtered picture"), tr("Filtered picture"), QStringLiteral("filtered"));

@@ -149,8 +149,6 @@ private:
     void CreateActions(QWidget* window);
     void CreateMenu(QWidget* window);
     void CreateBar(QWidget* window);
-    // Runs an action's work; an error goes to the error box.
-    void Guarded(const std::function<void()>& work);
     void RequireMask() const;
     void MaskChanged();
     void PushMaskEdit(const QString& text, TMaskChange&& change);

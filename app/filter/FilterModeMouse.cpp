@@ -12,6 +12,7 @@
 #include "filter/FilterTools.h"
 #include "filter/LiveFilter.h"
 #include "filter/MaskTint.h"
+#include "prompts/Prompts.h"
 #include "views/ImageView.h"
 
 bool TFilterMode::eventFilter(QObject* watched, QEvent* event)
@@ -27,7 +28,7 @@ bool TFilterMode::eventFilter(QObject* watched, QEvent* event)
                             type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick))
         return false;
     const auto& mouse = *static_cast<QMouseEvent*>(event);
-    Guarded([&] { Mouse(mouse); });
+    FPrompts->Guarded([&] { Mouse(mouse); });
     // A plain move goes on to the readout; the left button is the tool's,
     // so a drag paints instead of panning the view.
     return mouse.button() == Qt::LeftButton || (mouse.buttons() & Qt::LeftButton);

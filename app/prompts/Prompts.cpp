@@ -1,5 +1,6 @@
 #include "prompts/Prompts.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -11,6 +12,9 @@
 #include "dialogs/FilterPresetDialog.h"
 #include "dialogs/SignalDialog.h"
 #include "prompts/SaveFileName.h"
+#include "core/text/ErrorText.h"
+
+#include <exception>
 
 TPrompts::TPrompts(QWidget* window) : QObject(window)
 {
@@ -57,4 +61,13 @@ TPrompts::TPrompts(QWidget* window) : QObject(window)
         return TCheckedInputDialog::Ask(window, title, label, current, check);
     };
     AskFilterPreset = [window](const TFilterPreset& suggested) { return AskPresetInDialog(window, suggested); };
+}
+
+void TPrompts::Guarded(const std::function<void()>& action) const
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(QString::fromStdString(error.what())));
+    }
 }

@@ -58,4 +58,7 @@ public:
     // Filter > Low-pass… and the others: the preset's numbers, starting from
     // the suggested ones; nothing when cancelled.
     std::function<std::optional<TFilterPreset>(const TFilterPreset& suggested)> AskFilterPreset;
+
+    // Runs a part's action; an error it raises goes to the error box.
+    void Guarded(const std::function<void()>& action) const;
 };

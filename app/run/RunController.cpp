@@ -1,6 +1,7 @@
 #include "run/RunController.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QtConcurrent>
@@ -127,4 +128,22 @@ void TRunController::Finish(std::uint64_t run, TShownState state, const std::sha
     FShown = std::move(state);
     FCore.ShowPictureRun(std::move(*outcome->run));
     emit pictureRunShown(made);
+}
+
+QString TRunController::SuggestedFileName(const QString& what) const
+{
+    QString name;
+    switch (FCore.FDemoMode) {
+    case cPulseDemo: name = QStringLiteral("pulse"); break;
+    case cSquareDemo: name = QStringLiteral("square"); break;
+    case cSignalDemo: name = QStringLiteral("signal"); break;
+    default: name = QStringLiteral("vobix"); break;
+    }
+    QDir folder = QDir::current();
+    if (FCore.FDemoMode == cPhotographDemo && !FPicture.isEmpty()) {
+        const QFileInfo picture(FPicture);
+        name = picture.completeBaseName();
+        folder = picture.absoluteDir();
+    }
+    return folder.filePath(QStringLiteral("%1-%2.png").arg(name, what));
 }

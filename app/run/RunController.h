@@ -53,6 +53,19 @@ public:
     const TDemoCore& Core() const { return FCore; }
     TDemoCore& Core() { return FCore; }
     const TRunTickets& Tickets() const { return FTickets; }
+
+    // The picture the photograph demo runs on (absolute; empty: the test
+    // photograph), and the shorter side to scale it down to first (0: as it is).
+    const QString& Picture() const { return FPicture; }
+    int ScaleTo() const { return FScaleTo; }
+    void SetPicture(const QString& picture, int scaleTo)
+    {
+        FPicture = picture;
+        FScaleTo = scaleTo;
+    }
+    // The name a save dialog offers for `what` ("output", "mask"): beside
+    // the opened picture, NAME-what.png; else the demo's name in the working folder.
+    QString SuggestedFileName(const QString& what) const;
     QThreadPool& Threads() { return FThreads; }
 
     // The state the shown images belong to. While a run on the picture
@@ -97,5 +110,7 @@ private:
     TDemoCore FCore;
     TRunTickets FTickets;
     TShownState FShown;
+    QString FPicture;
+    int FScaleTo = 0;
     QThreadPool FThreads;
 };

@@ -118,6 +118,11 @@ void TLinkedViews::ShowOutput(TColourMap map)
     ShowAxes();
 }
 
+QImage TLinkedViews::OutputPicture() const
+{
+    return ShownImage(FCore.OutputImage(), FCore.LastRun, FColourMap);
+}
+
 void TLinkedViews::SetAreaGrowth(int growth)
 {
     FAreaGrowth = growth;

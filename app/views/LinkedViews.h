@@ -37,6 +37,8 @@ public:
 
     // The output at full resolution in `map`; its colour bar follows.
     void ShowOutput(TColourMap map);
+    // What the output shows, in its colour map, for a file or the clipboard.
+    QImage OutputPicture() const;
     // The input's image is new: a picture of another size than `before`
     // starts at fit, or at 1:1 when that was chosen last.
     void InputShown(QSize before);
