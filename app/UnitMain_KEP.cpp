@@ -1,23 +1,21 @@
 #include "UnitMain_KEP.h"
-#include "panels/ExplanationPanel.h"
-#include "settings/RememberedSettings.h"
-#include "signal/SignalMenus.h"
-#include "examples/Examples.h"
-#include "views/LinkedViews.h"
-#include "colour/ColourMenu.h"
-#include "files/FileActions.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,14 +29,22 @@
 #include <iterator>
 #include <vector>
 
-#include "prompts/Prompts.h"
-#include "views/ImageView.h"
+#include "cli/RenderCommand.h"
+#include "colour/ColourMenu.h"
+#include "core/display/LogScaleHint.h"
+#include "core/run/DemoErrors.h"
+#include "core/text/ErrorText.h"
+#include "examples/Examples.h"
+#include "files/FileActions.h"
+#include "panels/ExplanationPanel.h"
 #include "panels/WindowPanels.h"
 #include "profile/LineProfile.h"
 #include "profile/ProfilePlot.h"
-#include "core/run/DemoErrors.h"
-#include "core/text/ErrorText.h"
-#include "core/display/ShownImage.h"
+#include "prompts/Prompts.h"
+#include "settings/RememberedSettings.h"
+#include "signal/SignalMenus.h"
+#include "views/ImageView.h"
+#include "views/LinkedViews.h"
 
 TForm1* Form1 = nullptr;
 
@@ -108,6 +114,31 @@ protected:
 void SetObjectNames(std::initializer_list<std::pair<QObject*, const char*>> objects)
 {
     for (const auto& [object, name] : objects) object->setObjectName(QString::fromLatin1(name));
+}
+
+QAction* AddAction(QMenu* menu, const QString& text, const QKeySequence& keys = {})
+{
+    QAction* action = menu->addAction(text);
+    action->setShortcut(keys);
+    return action;
+}
+
+// The first local file of a drag, or nothing.
+QString DraggedFile(const QMimeData* data)
+{
+    if (!data->hasUrls() || data->urls().isEmpty() || !data->urls().first().isLocalFile()) return {};
+    return data->urls().first().toLocalFile();
+}
+
+QString AboutText()
+{
+    return QCoreApplication::translate("TForm1",
+                                       "<h3>FFT Demo KEP %1</h3>"
+                                       "<p>A demonstration of the fast Fourier transform: a pulse, a square, a "
+                                       "photograph or a picture of yours and its spectrum.</p>"
+                                       "<p>Copyright &copy; 2026 the FFT Demo KEP authors.<br>"
+                                       "Released under the MIT licence (see the file LICENSE).</p>")
+        .arg(QStringLiteral(FFT_DEMO_VERSION));
 }
 
 }  // namespace
@@ -651,4 +682,202 @@ void TForm1::OpenPicture(const QString& fileName)
         FRuns->SetPicture(QFileInfo(fileName).absoluteFilePath(), FFiles->ScaleFor(fileName));
         But2DFFTClick(BVobix);
     });
+}
+
+void TForm1::CreateMenu()
+{
+    MainMenu = new QMenuBar(this);
+    QMenu* file = MainMenu->addMenu(tr("&File"));
+    file->addActions(FFiles->Actions());
+    file->addSeparator();
+    file->addActions(FFilter->FileActions());
+    file->addSeparator();
+    ActQuit = AddAction(file, tr("&Quit"), QKeySequence::Quit);
+    // Edit: undo and redo of mask edits; the images as shown, for a report or a slide.
+    QMenu* edit = MainMenu->addMenu(tr("&Edit"));
+    edit->addActions(FFilter->EditActions());
+    edit->addSeparator();
+    ActCopyOutput = AddAction(edit, tr("&Copy output image"), QKeySequence::Copy);
+    ActCopyInput = AddAction(edit, tr("Copy &input image"));
+    QMenu* view = ViewMenu = MainMenu->addMenu(tr("&View"));
+    ActLogScale = AddAction(view, tr("&Log scale"), Qt::CTRL | Qt::Key_L);
+    ActLogScale->setCheckable(true);
+    view->addMenu(FColours->MapMenu());
+    view->addActions(FColours->PhaseActions());
+    // Zoom, for both images at once.
+    view->addSeparator();
+    view->addActions(FViews->ZoomActions());
+    ActLargerViews = AddAction(view, tr("Larger &views (room for axes and colour bars)"));
+    connect(ActLargerViews, &QAction::triggered, this, [this] { LargerViewsClick(ActLargerViews); });
+    view->addMenu(FProfile->Menu());
+    MainMenu->addMenu(FSignalMenus->SignalMenu());
+    MainMenu->addMenu(FSignalMenus->TransformMenu());
+    MainMenu->addMenu(FFilter->Menu());
+    QMenu* help = MainMenu->addMenu(tr("&Help"));
+    help->addMenu(FExamples->Menu());
+    ActAbout = AddAction(help, tr("&About"));
+    SetObjectNames({{MainMenu, "MainMenu"},
+                    {ActQuit, "ActQuit"},
+                    {ActCopyOutput, "ActCopyOutput"},
+                    {ActCopyInput, "ActCopyInput"},
+                    {ActLogScale, "ActLogScale"},
+                    {ActLargerViews, "ActLargerViews"},
+                    {ActAbout, "ActAbout"}});
+    connect(ActCopyOutput, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setImage(FViews->OutputPicture());
+    });
+    connect(ActCopyInput, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setImage(Image1->Image()); });
+}
+
+void TForm1::CreateStatusLine()
+{
+    StatusLine = new QStatusBar(this);
+    StatusLine->setSizeGripEnabled(false);
+    LStatus = new QLabel(StatusLine);
+    StatusLine->addWidget(LStatus, 1);
+    LBusy = new QLabel(StatusLine);
+    LBusy->hide();
+    StatusLine->addPermanentWidget(LBusy);
+    PBusy = new QProgressBar(StatusLine);
+    PBusy->setRange(0, 0);  // no known end: a busy indicator
+    PBusy->setMaximumWidth(60);
+    PBusy->hide();
+    StatusLine->addPermanentWidget(PBusy);
+    SetObjectNames({{StatusLine, "StatusLine"}, {LStatus, "LStatus"}, {LBusy, "LBusy"}, {PBusy, "PBusy"}});
+}
+
+void TForm1::LogScaleClick(QObject* Sender)
+{
+    ExecDemo(Sender);
+}
+
+TColourMap TForm1::SelectedColourMap() const
+{
+    return FColours->Selected(RBPhase->isChecked());
+}
+
+void TForm1::ShowOutputImage()
+{
+    FViews->ShowOutput(SelectedColourMap());
+}
+
+void TForm1::AboutClick(QObject*)
+{
+    QMessageBox::about(this, tr("About FFT Demo KEP"), AboutText());
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QString fileName = DraggedFile(event->mimeData());
+    if (fileName.isEmpty()) return;
+    event->acceptProposedAction();
+    OpenPicture(fileName);
+}
+
+void TForm1::ConnectRuns()
+{
+    connect(FRuns, &TRunController::pictureRunShown, this, &TForm1::PictureRunShown);
+    connect(FRuns, &TRunController::pictureRunFailed, this, &TForm1::PictureRunFailed);
+    connect(FRuns, &TRunController::busyChanged, this, &TForm1::ShowBusy);
+}
+
+void TForm1::PictureRunShown(const TMadeRun& made)
+{
+    FStatusText = FRuns->Shown().statusText;
+    ShowImages();
+    UpdateActions();
+    FProfile->Update();
+    ShowStatus();
+    SuggestLogScale();
+    if (!made.explanation.isEmpty()) FExplanation->Explain(made.explanation);
+    if (made.then) Dispatch(made.then);
+    // The example's settings as it first showed (a run again keeps them).
+    if (!made.explanation.isEmpty()) FRemembered->ExampleShown();
+}
+
+void TForm1::PictureRunFailed(const QString& message)
+{
+    // Nothing of it was shown: back to what the images belong to, which may
+    // be older than the click that started this run.
+    RestoreState(FRuns->Shown());
+    UpdateActions();
+    ShowStatus();
+    FPrompts->ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));
+}
+
+void TForm1::ShowBusy(bool busy, const QString& what)
+{
+    // Short, so that a whole readout fits beside it; the rest is in the tool tip.
+    if (busy) {
+        LBusy->setText(tr("Transforming…"));
+        LBusy->setToolTip(what);
+    }
+    LBusy->setVisible(busy);
+    PBusy->setVisible(busy);
+}
+
+QString TForm1::StartMessage()
+{
+    return QStringLiteral("Choose a demo: 1D FFT, 2D FFT or Vobix, or open a picture");
+}
+
+void TForm1::SetToolTips()
+{
+    const std::pair<QWidget*, const char*> tips[] = {
+        {But1DFFT, "Transform a rectangular pulse of the pulse size, a signal of 256 samples."},
+        {But2DFFT, "Transform a white square of the pulse size on a black 256 x 256 image."},
+        {BVobix, "Transform the test photograph vobix.bmp, or the picture you opened."},
+        {ESize, "Pulse size, 2 to 255: the pulse (or the square) covers 2 x (size div 2) + 1 samples (8 covers 9, "
+                "as 9 does), and the |sinc| of w samples is zero every 256 / w bins; Return runs the last demo "
+                "again."},
+        {CBReorder, "Swap the quadrants so that frequency 0 is in the centre."},
+        {CBInvFFT, "Transform back to the signal; with Reorder ticked the result is the input times a "
+                   "checkerboard of +1 and -1."},
+        {RBModule, "Show the modulus |X| of every value."},
+        {RBPhase, "Show the phase of every value, in radians from -π to π."},
+        {RBReal, "Show the real part of every value."},
+        {RBImag, "Show the imaginary part of every value."},
+    };
+    for (const auto& [control, tip] : tips) control->setToolTip(QString::fromUtf8(tip));
+}
+
+void TForm1::SuggestLogScale()
+{
+    const QString hint = LogScaleHint(FCore.LastRun, FRuns->Shown().settings);
+    if (hint.isEmpty()) return;
+    // The picture's summary stays in view beside it.
+    StatusLine->showMessage(FStatusText.isEmpty() ? hint : FStatusText + QStringLiteral("; ") + hint);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // The readout takes the place of a hint; a blank image has none.
+    if (event->type() == QEvent::Enter &&
+        ((watched == Image1 && FCore.Image1Drawn) || (watched == Image2 && FCore.Image2Drawn)))
+        StatusLine->clearMessage();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::StartWith(const TWindowStart& start)
+{
+    TRunSettings settings = SettingsFromControls(TSignalSource::Picture);
+    settings.reorder = start.reorder;
+    settings.invFFT = start.invFFT;
+    settings.mapping = start.log ? TDisplayMapping::Log : TDisplayMapping::Linear;
+    settings.hideSmallPhase = start.hidePhase;
+    settings.kind = start.kind;
+    settings.colourMap = start.colourMap;
+    ShowSettings(settings);
+    OpenPicture(start.picture);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    FRemembered->Save();
+    QWidget::closeEvent(event);
 }
