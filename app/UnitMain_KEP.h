@@ -1,64 +1,49 @@
 // Unit UnitMain_KEP: the demo's one window.
 //
-// A thin Qt layer over a TDemoCore it owns: it builds the controls as
-// designed, makes each run's settings from them, and shows any error that
-// leaves a handler in a message box, as an application object would, so the
-// window stays usable.
-//
-// Above the designed controls a menu bar (File, View, Help), below them a
-// status line with the readout. A run on a picture of the user's works on
-// a thread of its own (run/RunController.h); the window answers meanwhile.
+// The designed controls, the run settings they make, the handlers of the
+// specified buttons, and the error box that any error leaving a handler
+// goes to, as an application object would, so the window stays usable.
+// Everything else is a part of its own that talks to the window by signals
+// (docs/architecture.md): the runs (run/), filter mode (filter/), the linked
+// views (views/), the profile (profile/), the menus of files, colours,
+// signals and examples, remembered settings and the prompts. The window
+// assembles the menu bar from what each part contributes.
 #pragma once
 
-#include <QHash>
-#include <QMap>
-#include <QThreadPool>
-#include <QVariant>
 #include <QWidget>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <vector>
 
-#include "run/RunController.h"
 #include "core/run/DemoCore.h"
 #include "filter/FilterMode.h"
-#include "core/display/ShownImage.h"
+#include "run/RunController.h"
 
 class QAction;
-class QPainter;
-class QActionGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QMouseEvent;
-class TLineProfile;
-class TFileActions;
-class TColourMenu;
-class TLinkedViews;
-class TExamples;
-class TExplanationPanel;
-class TSignalMenus;
-class TRememberedSettings;
-class TWindowPanels;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
+class TColourMenu;
+class TExamples;
+class TExplanationPanel;
+class TFileActions;
 class TImageView;
-class QFrame;
-class QToolButton;
-class QDoubleSpinBox;
-class QToolBar;
-class QUndoStack;
-
-
-struct TWindowStart;
+class TLineProfile;
+class TLinkedViews;
 class TPrompts;
+class TRememberedSettings;
+class TSignalMenus;
+class TWindowPanels;
+struct TWindowStart;
 
 class TForm1 : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
@@ -98,7 +83,6 @@ public:
     // the current folder; tests point it elsewhere.
     QString PhotographFile = cTestPhotographFile;
 
-
     // What is remembered from one start of the program to the next.
     TRememberedSettings* Remembered() const { return FRemembered; }
 
@@ -109,7 +93,6 @@ public:
     // The generated signal's run with the controls' settings, on the picture
     // thread: `made`, or without it the signal chosen last.
     void RunSignalElsewhere(const TMadeRun& made = {});
-
 
     // Filter mode (filter/FilterMode.h). Choosing a tool shows the centred
     // forward spectrum first (Reorder on, InvFFT off), running the
@@ -168,9 +151,9 @@ private:
     QProgressBar* PBusy;  // shown, with LBusy, while a picture run takes longer than 0.2 s
     QAction* ActQuit;
     QAction* ActLogScale;
-    QAction* ActLargerViews = nullptr;
-    QAction* ActCopyOutput = nullptr;
-    QAction* ActCopyInput = nullptr;
+    QAction* ActLargerViews;
+    QAction* ActCopyOutput;
+    QAction* ActCopyInput;
     QAction* ActAbout;
     QMenu* ViewMenu;
 
