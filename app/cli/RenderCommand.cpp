@@ -287,9 +287,9 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         QStringLiteral("filter"),
         QStringLiteral("Also write DIR/filtered.pgm/.png (the picture with its spectrum filtered) and "
                        "DIR/difference.pgm/.png (what the filter removed, 128 + (input - filtered) / 2); with "
-                       "--save-data also filtered.npy and mask.npy. KIND: lowpass:R, highpass:R, "
-                       "bandpass:R1:R2, bandstop:R1:R2 or notch:KX:KY:R, in cycles per image "
-                       "(docs/filters.md)."),
+                       "--save-data also filtered.npy and mask.npy. KIND: %1, in cycles per image "
+                       "(docs/filters.md).")
+            .arg(FilterForms()),
         QStringLiteral("KIND"));
     const QCommandLineOption edge(QStringLiteral("edge"),
                                   QStringLiteral("The filter's edge: hard (default), gauss or butterworth:ORDER."),
@@ -309,7 +309,11 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
                        hidePhase, phaseThreshold, filter, edge, mask});
     const TSignalOptions signalOptions;
     parser.addOptions(signalOptions.All());
-    if (!parser.parse(QCoreApplication::arguments())) {
+    // The arguments as given (QCoreApplication::arguments() decodes argv the
+    // same way), so that the command runs in-process with any arguments.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (!parser.parse(arguments)) {
         QString error = parser.errorText();
         if (error.endsWith(u'.')) error.chop(1);
         return UsageError(error);
@@ -328,7 +332,9 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     if (!cShows.contains(parser.value(show)))
         return UsageError(QStringLiteral("unknown output kind \"%1\"").arg(parser.value(show)));
     const std::optional<TColourMap> colours = ColourMapNamed(parser.value(colourMap));
-    if (!colours) return UsageError(QStringLiteral("unknown colour map \"%1\"").arg(parser.value(colourMap)));
+    if (!colours)
+        return UsageError(QStringLiteral("unknown colour map \"%1\": one of %2")
+                              .arg(parser.value(colourMap), colourMapNames.join(QStringLiteral(", "))));
     bool isNumber = false;
     const double threshold = parser.value(phaseThreshold).toDouble(&isNumber);
     if (!isNumber || !(threshold >= 0 && threshold <= 1))

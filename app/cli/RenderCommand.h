@@ -50,8 +50,8 @@ std::optional<TWindowStart> WindowStartArguments(int argc, char* argv[]);
 // RunRenderCommand instead of opening the window.
 bool HasCommandLine(int argc, char* argv[]);
 
-// Parses the arguments (those the running QCoreApplication was given, as
-// argc and argv) and renders the demo into files. Returns the exit code:
+// Parses the arguments (argv[0] the program) and renders the demo into
+// files; a QCoreApplication must exist. Returns the exit code:
 // 0 done, 1 the demo failed or its files could not be written (the message
 // on stderr, as the window would show it), 2 bad arguments.
 // With --annotate and success, `annotation` takes the demo.

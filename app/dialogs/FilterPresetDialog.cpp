@@ -1,6 +1,7 @@
 #include "dialogs/FilterPresetDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -51,19 +52,12 @@ TFilterPreset SuggestedPreset(TFilterKind kind, int width, int height)
 
 QString PresetTitle(TFilterKind kind)
 {
-    switch (kind) {
-    case TFilterKind::Lowpass: return QStringLiteral("Low-pass");
-    case TFilterKind::Highpass: return QStringLiteral("High-pass");
-    case TFilterKind::Bandpass: return QStringLiteral("Band-pass");
-    case TFilterKind::Bandstop: return QStringLiteral("Band-stop");
-    case TFilterKind::Notch: return QStringLiteral("Notch");
-    }
-    return {};
+    return QCoreApplication::translate("TFilterMode", FilterKindInfo(kind).title);
 }
 
 QString PresetKeyword(TFilterKind kind)
 {
-    return PresetTitle(kind).remove(QLatin1Char('-')).toLower();
+    return QString::fromLatin1(FilterKindInfo(kind).keyword);
 }
 
 std::optional<TFilterPreset> AskPresetInDialog(QWidget* parent, const TFilterPreset& suggested)

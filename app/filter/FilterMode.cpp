@@ -26,9 +26,6 @@
 
 namespace {
 
-constexpr TFilterKind cPresetKinds[] = {TFilterKind::Lowpass, TFilterKind::Highpass, TFilterKind::Bandpass,
-                                        TFilterKind::Bandstop, TFilterKind::Notch};
-
 struct TLeftViewEntry {
     TLeftView view;
     const char* text;       // in the menu
@@ -171,9 +168,10 @@ void TFilterMode::CreateMenu(QWidget* window)
         connect(action, &QAction::triggered, this, [this, tool = entry.tool] { emit toolRequested(tool); });
     }
     FMenu->addSeparator();
-    for (const TFilterKind kind : cPresetKinds) {
+    for (const TFilterKindInfo& info : FilterKinds()) {
+        const TFilterKind kind = info.kind;
         QAction* action = FMenu->addAction(PresetTitle(kind) + QStringLiteral("…"));
-        action->setObjectName(QStringLiteral("ActPreset") + PresetTitle(kind).remove(QLatin1Char('-')));
+        action->setObjectName(QStringLiteral("ActPreset") + QString::fromLatin1(info.title).remove(QLatin1Char('-')));
         connect(action, &QAction::triggered, this, [this, kind] { emit presetRequested(kind); });
         FPresetActions.push_back(action);
     }

@@ -6,20 +6,12 @@
 
 namespace {
 
-const char* const cFilterForms = "lowpass:R, highpass:R, bandpass:R1:R2, bandstop:R1:R2 or notch:KX:KY:R";
-
-struct TKindForm {
-    const char* name;
-    TFilterKind kind;
-    int numbers;
-    const char* form;
-};
-constexpr TKindForm cKinds[] = {
-    {"lowpass", TFilterKind::Lowpass, 1, "lowpass:R"},
-    {"highpass", TFilterKind::Highpass, 1, "highpass:R"},
-    {"bandpass", TFilterKind::Bandpass, 2, "bandpass:R1:R2"},
-    {"bandstop", TFilterKind::Bandstop, 2, "bandstop:R1:R2"},
-    {"notch", TFilterKind::Notch, 3, "notch:KX:KY:R"},
+constexpr TFilterKindInfo cKinds[] = {
+    {TFilterKind::Lowpass, "lowpass", "Low-pass", 1, "lowpass:R"},
+    {TFilterKind::Highpass, "highpass", "High-pass", 1, "highpass:R"},
+    {TFilterKind::Bandpass, "bandpass", "Band-pass", 2, "bandpass:R1:R2"},
+    {TFilterKind::Bandstop, "bandstop", "Band-stop", 2, "bandstop:R1:R2"},
+    {TFilterKind::Notch, "notch", "Notch", 3, "notch:KX:KY:R"},
 };
 
 EFilterTextError Error(const QString& text)
@@ -135,15 +127,35 @@ void CheckPreset(const TFilterPreset& preset, const QString& what)
 
 }  // namespace
 
+std::span<const TFilterKindInfo> FilterKinds()
+{
+    return cKinds;
+}
+
+const TFilterKindInfo& FilterKindInfo(TFilterKind kind)
+{
+    for (const TFilterKindInfo& info : cKinds)
+        if (info.kind == kind) return info;
+    return cKinds[0];
+}
+
+QString FilterForms()
+{
+    QStringList forms;
+    for (const TFilterKindInfo& info : cKinds) forms << QString::fromLatin1(info.form);
+    const QString last = forms.takeLast();
+    return forms.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
 TFilterPreset ParseFilterPreset(const QString& filter, const QString& edge)
 {
     TFilterPreset preset;
     ParseEdge(edge, preset);
     const QStringList parts = filter.split(u':');
-    const TKindForm* form = nullptr;
-    for (const TKindForm& k : cKinds)
-        if (parts[0] == QLatin1String(k.name)) form = &k;
-    if (form == nullptr) throw Error(QStringLiteral("unknown filter \"%1\": %2").arg(filter, cFilterForms));
+    const TFilterKindInfo* form = nullptr;
+    for (const TFilterKindInfo& k : cKinds)
+        if (parts[0] == QLatin1String(k.keyword)) form = &k;
+    if (form == nullptr) throw Error(QStringLiteral("unknown filter \"%1\": %2").arg(filter, FilterForms()));
     if (parts.size() != form->numbers + 1)
         throw Error(QStringLiteral("--filter %1: %2 takes %3 number%4, as %5")
                         .arg(filter, parts[0])

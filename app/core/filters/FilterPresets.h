@@ -5,12 +5,26 @@
 
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 
 #include "core/filters/FilterMask.h"
 
 enum class TFilterKind : std::uint8_t { Lowpass, Highpass, Bandpass, Bandstop, Notch };
 enum class TFilterEdge : std::uint8_t { Hard, Gauss, Butterworth };
+
+// The kinds, one row each, in the order --help and the Filter menu list them.
+struct TFilterKindInfo {
+    TFilterKind kind;
+    const char* keyword;  // --filter's
+    const char* title;    // the menu's and the dialog's
+    int numbers;          // how many numbers --filter gives it
+    const char* form;     // "lowpass:R"
+};
+std::span<const TFilterKindInfo> FilterKinds();
+const TFilterKindInfo& FilterKindInfo(TFilterKind kind);
+// "lowpass:R, highpass:R, ... or notch:KX:KY:R"
+QString FilterForms();
 
 struct TFilterPreset {
     TFilterKind kind = TFilterKind::Lowpass;
