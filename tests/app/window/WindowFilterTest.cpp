@@ -403,6 +403,35 @@ TEST_F(WindowFilter, TheSamePictureKeepsItsMaskAnotherOneStartsAllPassAndTheDemo
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
+// A picture run that fails shows nothing of itself: filter mode stays on the
+// run still shown, with its mask, history, filtered picture and captions.
+TEST_F(WindowFilter, AFailedPictureRunLeavesFilterModeOnTheRunStillShown)
+{
+    StartFiltering();
+    const QString shown = form.CurrentPicture();
+    form.AddSpotPair(cSide / 2 + cStripes, cSide / 2, 2);
+    Settle();
+    const TFilterMask painted = form.Filter()->FilterMask();
+    const QImage filtered = form.Filter()->FilteredPicture();
+    const QString broken = dir.filePath(QStringLiteral("broken.png"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+
+    form.OpenPicture(broken);
+    Settle();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(form.CurrentPicture(), shown);
+    EXPECT_TRUE(form.Filter()->InFilterMode());
+    EXPECT_EQ(form.Filter()->FilterMask(), painted);
+    EXPECT_EQ(form.Filter()->FilterUndo()->count(), 1);
+    EXPECT_EQ(form.Filter()->FilteredPicture().cacheKey(), filtered.cacheKey());
+    EXPECT_EQ(Image1(form)->Image().cacheKey(), filtered.cacheKey());
+    EXPECT_EQ(Label1(form)->text(), QStringLiteral("Filtered picture"));
+    EXPECT_EQ(Label2(form)->text(), QStringLiteral("Spectrum (red: removed)"));
+}
+
 // One tool at a time, however filter mode ends or starts.
 TEST_F(WindowFilter, OneToolIsCheckedAfterLeavingOrChangingTools)
 {
