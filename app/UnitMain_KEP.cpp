@@ -377,24 +377,23 @@ void TForm1::UpdateActions()
 {
     // Blank images hold nothing worth a file.
     FFiles->UpdateActions();
-    if (ActCopyInput) ActCopyInput->setEnabled(FCore.Image1Drawn);
-    if (ActCopyOutput) ActCopyOutput->setEnabled(FCore.Image2Drawn);
+    if (ActCopyInput) ActCopyInput->setEnabled(FCore.Image1Drawn());
+    if (ActCopyOutput) ActCopyOutput->setEnabled(FCore.Image2Drawn());
     FViews->UpdateZoomActions();
-    FSignalMenus->UpdateActions(FCore.FDemoMode == cPulseDemo || FCore.FDemoMode == cSquareDemo);
+    FSignalMenus->UpdateActions(FCore.DemoMode() == TDemo::Pulse || FCore.DemoMode() == TDemo::Square);
     FColours->ShowChecks(RBPhase->isChecked());
     FFilter->UpdateActions();
 }
 
 TShownState TForm1::CurrentState() const
 {
-    return {FCore.FDemoMode, FCore.Caption, FRuns->Picture(), SettingsFromControls(TSignalSource::Picture), FStatusText,
+    return {FCore.DemoMode(), FCore.Caption(), FRuns->Picture(), SettingsFromControls(TSignalSource::Picture), FStatusText,
             FMadeRun};
 }
 
 void TForm1::RestoreState(const TShownState& state)
 {
-    FRuns->Core().FDemoMode = state.demoMode;
-    FRuns->Core().Caption = state.caption;
+    FRuns->Core().RestoreMode(state.demoMode, state.caption);
     ShowCaption();
     FRuns->SetPicture(state.picture, state.settings.scaleTo);
     FStatusText = state.statusText;
@@ -431,11 +430,11 @@ void TForm1::StartRun(TSignalSource source)
 
 void TForm1::ExecDemo(QObject*)
 {
-    switch (FCore.FDemoMode) {
-    case cPulseDemo: But1DFFTClick(But1DFFT); break;
-    case cSquareDemo: But2DFFTClick(But2DFFT); break;
-    case cPhotographDemo: But2DFFTClick(BVobix); break;
-    case cSignalDemo: RunSignalElsewhere(FMadeRun); break;
+    switch (FCore.DemoMode()) {
+    case TDemo::Pulse: But1DFFTClick(But1DFFT); break;
+    case TDemo::Square: But2DFFTClick(But2DFFT); break;
+    case TDemo::Photograph: But2DFFTClick(BVobix); break;
+    case TDemo::Signal: RunSignalElsewhere(FMadeRun); break;
     default: break;
     }
 }
@@ -490,7 +489,7 @@ void TForm1::ShowSettings(const TRunSettings& settings)
 
 void TForm1::ShowCaption()
 {
-    LDemoMode->setText(FCore.Caption);
+    LDemoMode->setText(FCore.Caption());
     FitToText(LDemoMode, DemoModeGeometry(), true);
 }
 
@@ -574,7 +573,7 @@ void TForm1::ShowCentredSpectrum()
         ActLogScale->setChecked(true);
         rerun = true;
     }
-    if (FCore.LastRun.dimensions != 2 && !PictureRunPending())
+    if (FCore.LastRun().dimensions != 2 && !PictureRunPending())
         But2DFFTClick(BVobix);
     else if (rerun)
         ExecDemo(BVobix);
@@ -848,7 +847,7 @@ void TForm1::SetToolTips()
 
 void TForm1::SuggestLogScale()
 {
-    const QString hint = LogScaleHint(FCore.LastRun, FRuns->Shown().settings);
+    const QString hint = LogScaleHint(FCore.LastRun(), FRuns->Shown().settings);
     if (hint.isEmpty()) return;
     // The picture's summary stays in view beside it.
     StatusLine->showMessage(FStatusText.isEmpty() ? hint : FStatusText + QStringLiteral("; ") + hint);
@@ -858,7 +857,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     // The readout takes the place of a hint; a blank image has none.
     if (event->type() == QEvent::Enter &&
-        ((watched == Image1 && FCore.Image1Drawn) || (watched == Image2 && FCore.Image2Drawn)))
+        ((watched == Image1 && FCore.Image1Drawn()) || (watched == Image2 && FCore.Image2Drawn())))
         StatusLine->clearMessage();
     return QWidget::eventFilter(watched, event);
 }

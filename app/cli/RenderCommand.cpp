@@ -413,7 +413,7 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         demo.Run(settings);
         // Every result is written before any takes its name.
         WriteRenderedFiles(settings, demo, *files);
-        if (parser.isSet(saveData)) WriteRunData(demo.LastRun, *files);
+        if (parser.isSet(saveData)) WriteRunData(demo.LastRun(), *files);
         if (filtering.IsSet()) WriteFilterResults(demo, filtering, parser.isSet(saveData), *files);
         // The files as they were read, in case a name led elsewhere by then.
         files->Protect(FilesReadSoFar());
@@ -423,8 +423,8 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         PrintError(error);
         return 1;
     }
-    if (!demo.PictureNote.isEmpty())
-        PrintLine(QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), demo.PictureNote));
+    if (!demo.PictureNote().isEmpty())
+        PrintLine(QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), demo.PictureNote()));
     if (parser.isSet(annotate) && annotation != nullptr)
         *annotation = {std::move(demoObject), folder, settings.colourMap, std::move(files)};
     return 0;

@@ -56,10 +56,10 @@ QList<QAction*> TFileActions::Actions() const
 void TFileActions::UpdateActions()
 {
     const TDemoCore& core = FRuns.Core();
-    ActSaveInput->setEnabled(core.Image1Drawn);
-    ActSaveOutput->setEnabled(core.Image2Drawn);
+    ActSaveInput->setEnabled(core.Image1Drawn());
+    ActSaveOutput->setEnabled(core.Image2Drawn());
     // The data of the last finished run, while both images show it.
-    ActExportData->setEnabled(core.LastRun.dimensions != 0 && core.InputShowsLastRun);
+    ActExportData->setEnabled(core.LastRun().dimensions != 0 && core.InputShowsLastRun());
 }
 
 int TFileActions::ScaleFor(const QString& fileName) const
@@ -94,7 +94,7 @@ void TFileActions::ExportData()
     const QString folder = FPrompts->AskFolderToSave(tr("Export data into folder"));
     if (folder.isEmpty()) return;
     TSavedFiles files(folder);
-    WriteRunData(FRuns.Core().LastRun, files);
+    WriteRunData(FRuns.Core().LastRun(), files);
     QStringList names{QStringLiteral("input.npy"), QStringLiteral("spectrum.npy")};
     // In filter mode also what the filter made and its weights, as --save-data writes them.
     names << FFilter.WriteData(files);

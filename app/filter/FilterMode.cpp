@@ -275,7 +275,7 @@ void TFilterMode::RunShown()
     // A run in progress keeps the mask until it shows, so that a rerun of
     // the same input (another display setting) keeps it.
     if (FTickets.Pending() != 0) return;
-    const TRunRecord& run = FCore.LastRun;
+    const TRunRecord& run = FCore.LastRun();
     const bool drop = run.dimensions == 1 || (run.dimensions == 2 && InFilterMode() && (!run.reordered || run.inverse));
     if (drop && InFilterMode()) {
         // The tools work on the centred forward spectrum only.
@@ -289,7 +289,7 @@ void TFilterMode::RunShown()
     if (source && source->input == run.input) return;  // the same picture: mask and history stay
     // Another picture: its spectrum's peaks are elsewhere, so a mask painted
     // for the last one means nothing here.
-    auto fresh = std::make_shared<TFilterSource>(MakeFilterSource(run, FCore.Image1Bitmap.Palette()));
+    auto fresh = std::make_shared<TFilterSource>(MakeFilterSource(run, FCore.Image1Bitmap().Palette()));
     FUndo->clear();
     FDragChange.reset();
     FMask = TFilterMask(fresh->Width(), fresh->Height());

@@ -38,7 +38,7 @@ void TFilterMode::Mouse(const QMouseEvent& event)
 {
     FHover = event.position().toPoint();
     FSpectrum->update();  // the brush's outline follows
-    if (FMask.IsEmpty() || FCore.LastRun.dimensions != 2) return;
+    if (FMask.IsEmpty() || FCore.LastRun().dimensions != 2) return;
     if (event.type() == QEvent::MouseMove && FSpectrum->OnHover) FSpectrum->OnHover(event.position().toPoint());
     const QPointF pixel = (event.position() - FSpectrum->ImageRect().topLeft()) / FSpectrum->Scale();
     const TFrequency at = FrequencyAtCentredPoint(pixel, FMask.Width(), FMask.Height());

@@ -138,7 +138,7 @@ bool TLineProfile::eventFilter(QObject* watched, QEvent* event)
 
 void TLineProfile::Mouse(TImageView* image, const QMouseEvent& event)
 {
-    const QPoint bin = BinAt(FCore.LastRun, *image, event.position().toPoint());
+    const QPoint bin = BinAt(FCore.LastRun(), *image, event.position().toPoint());
     if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::LeftButton) {
         FLine = {image, bin, bin, false};
     } else if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::RightButton) {
@@ -156,7 +156,7 @@ void TLineProfile::Mouse(TImageView* image, const QMouseEvent& event)
 
 void TLineProfile::Update()
 {
-    const TRunRecord& record = FCore.LastRun;
+    const TRunRecord& record = FCore.LastRun();
     const bool shown = !ActProfileNone->isChecked() && record.dimensions != 0 && !record.result.empty();
     for (QWidget* mark : FMarks) mark->hide();
     if (!shown) {
@@ -164,7 +164,7 @@ void TLineProfile::Update()
         return;
     }
     TImageView* const image = FLine.image ? FLine.image : FOutput;
-    if (image == FInput && !FCore.InputShowsLastRun) {
+    if (image == FInput && !FCore.InputShowsLastRun()) {
         ShowPanel(false);
         return;
     }
@@ -190,7 +190,7 @@ void TLineProfile::Update()
     }
     if (record.dimensions == 2) {
         static_cast<TProfileMark*>(FMarks[image == FInput ? 0 : 1])->Show([this, image, kind, from, at] {
-            const TRunRecord& shown = FCore.LastRun;
+            const TRunRecord& shown = FCore.LastRun();
             if (shown.dimensions != 2 || shown.result.empty()) return QLineF();
             const QRectF area = image->ImageRect();
             const QPointF centre = ViewPoint(shown, *image, at);

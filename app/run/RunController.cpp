@@ -58,18 +58,18 @@ void TRunController::StartPicture(const TRunSettings& settings, TShownState stat
     // its spectrum is kept, the file is not read and transformed again. A
     // run still under way gives way to this one, whatever it was. The same
     // view again (Vobix) is a run again: the file may have changed.
-    const bool sameSpectrum = FCore.FDemoMode == cPhotographDemo && FCore.InputShowsLastRun &&
-                              FCore.LastRun.dimensions == 2 && FShown.picture == settings.file &&
+    const bool sameSpectrum = FCore.DemoMode() == TDemo::Photograph && FCore.InputShowsLastRun() &&
+                              FCore.LastRun().dimensions == 2 && FShown.picture == settings.file &&
                               SameTransform(FShown.settings, settings) && !SameView(FShown.settings, settings);
     FCore.StartPictureRun();
-    state.demoMode = FCore.FDemoMode;
-    state.caption = FCore.Caption;
+    state.demoMode = FCore.DemoMode();
+    state.caption = FCore.Caption();
     TMadeRun picture{RunPicture, [](const TRunSettings& shown, const TPictureRun& finished) {
                          return PictureRunSummary(shown.file, finished);
                      }, {}, {}};
     if (sameSpectrum)
-        picture.make = [shown = std::make_shared<const TRunRecord>(FCore.LastRun), size = FCore.ShownPictureSize,
-                        fileSize = FCore.ShownFileSize](const TRunSettings& view) {
+        picture.make = [shown = std::make_shared<const TRunRecord>(FCore.LastRun()), size = FCore.ShownPictureSize(),
+                        fileSize = FCore.ShownFileSize()](const TRunSettings& view) {
             return RedisplayedRun(*shown, view, size, fileSize);
         };
     RunElsewhere(run, settings, picture, std::move(state),
@@ -81,8 +81,8 @@ void TRunController::StartSignal(const TRunSettings& settings, const TMadeRun& m
     const std::uint64_t run = FTickets.Start();
     // An example's picture is no signal of the generator: a 2-D caption.
     FCore.StartSignalRun(made.make ? TSignalRecipe{} : settings.signal);
-    state.demoMode = FCore.FDemoMode;
-    state.caption = FCore.Caption;
+    state.demoMode = FCore.DemoMode();
+    state.caption = FCore.Caption();
     state.made = made;
     RunElsewhere(run, settings, made.make ? made : TMadeRun{RunSignal, SignalRunSummary, made.explanation, made.then},
                  std::move(state), tr("Generating and transforming %1…").arg(SignalRecipeText(settings.signal)));
@@ -133,14 +133,14 @@ void TRunController::Finish(std::uint64_t run, TShownState state, const std::sha
 QString TRunController::SuggestedFileName(const QString& what) const
 {
     QString name;
-    switch (FCore.FDemoMode) {
-    case cPulseDemo: name = QStringLiteral("pulse"); break;
-    case cSquareDemo: name = QStringLiteral("square"); break;
-    case cSignalDemo: name = QStringLiteral("signal"); break;
+    switch (FCore.DemoMode()) {
+    case TDemo::Pulse: name = QStringLiteral("pulse"); break;
+    case TDemo::Square: name = QStringLiteral("square"); break;
+    case TDemo::Signal: name = QStringLiteral("signal"); break;
     default: name = QStringLiteral("vobix"); break;
     }
     QDir folder = QDir::current();
-    if (FCore.FDemoMode == cPhotographDemo && !FPicture.isEmpty()) {
+    if (FCore.DemoMode() == TDemo::Photograph && !FPicture.isEmpty()) {
         const QFileInfo picture(FPicture);
         name = picture.completeBaseName();
         folder = picture.absoluteDir();

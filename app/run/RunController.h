@@ -34,7 +34,7 @@ struct TMadeRun {
 // What the window shows besides the images: enough to put it back as it
 // was after a run on the picture thread fails.
 struct TShownState {
-    std::uint8_t demoMode = cNoDemo;
+    TDemo demoMode = TDemo::None;
     QString caption;
     QString picture;  // the picture the photograph demo runs on; empty: the test photograph
     TRunSettings settings;

@@ -68,8 +68,8 @@ TLinkedViews::TLinkedViews(QWidget* window, TImageView* input, TImageView* outpu
     // Where the readout rounds, the tool tip over the pixel has every digit.
     FOutput->ToolTipAt = [this](QPoint at) {
         const auto data = FOutput->DataPoint(at);
-        const QString exact = FCore.Image2Drawn && data
-                                  ? OutputExactValue(FCore.LastRun, FCore.OutputImage(), data->x(), data->y())
+        const QString exact = FCore.Image2Drawn() && data
+                                  ? OutputExactValue(FCore.LastRun(), FCore.OutputImage(), data->x(), data->y())
                                   : QString();
         return exact.isEmpty() ? exact : tr("Exact: ") + exact;
     };
@@ -94,8 +94,8 @@ void TLinkedViews::LinkZoom(TImageView* from)
 
 void TLinkedViews::UpdateZoomActions()
 {
-    for (QAction* action : ZoomActions()) action->setEnabled(FCore.Image1Drawn || FCore.Image2Drawn);
-    if (!FCore.Image1Drawn && !FCore.Image2Drawn) {
+    for (QAction* action : ZoomActions()) action->setEnabled(FCore.Image1Drawn() || FCore.Image2Drawn());
+    if (!FCore.Image1Drawn() && !FCore.Image2Drawn()) {
         // Nothing shown yet: the mode a new picture will get.
         ActZoomFit->setChecked(!FOneToOne);
         ActZoom100->setChecked(FOneToOne);
@@ -114,13 +114,13 @@ void TLinkedViews::InputShown(QSize before)
 void TLinkedViews::ShowOutput(TColourMap map)
 {
     FColourMap = map;
-    FOutput->SetImage(ShownImage(FCore.OutputImage(), FCore.LastRun, map));
+    FOutput->SetImage(ShownImage(FCore.OutputImage(), FCore.LastRun(), map));
     ShowAxes();
 }
 
 QImage TLinkedViews::OutputPicture() const
 {
-    return ShownImage(FCore.OutputImage(), FCore.LastRun, FColourMap);
+    return ShownImage(FCore.OutputImage(), FCore.LastRun(), FColourMap);
 }
 
 void TLinkedViews::SetAreaGrowth(int growth)
@@ -136,13 +136,13 @@ QString TLinkedViews::Readout() const
     const auto data = FHoverImage ? FHoverImage->DataPoint(FHoverPoint) : std::nullopt;
     if (data && FHoverImage == FInput && !FFilter.Readout(*data).isEmpty())
         text = FFilter.Readout(*data);
-    else if (data && FHoverImage == FInput && FCore.Image1Drawn)
+    else if (data && FHoverImage == FInput && FCore.Image1Drawn())
         // An input a failed run drew is read as the grey levels it shows.
-        text = InputReadout(FCore.InputShowsLastRun ? FCore.LastRun : TRunRecord{}, FCore.InputImage(), data->x(),
+        text = InputReadout(FCore.InputShowsLastRun() ? FCore.LastRun() : TRunRecord{}, FCore.InputImage(), data->x(),
                             data->y());
-    else if (data && FHoverImage == FOutput && FCore.Image2Drawn) {
-        text = OutputReadout(FCore.LastRun, FCore.OutputImage(), data->x(), data->y());
-        const QString colours = ColourMapReading(FCore.LastRun, FColourMap);
+    else if (data && FHoverImage == FOutput && FCore.Image2Drawn()) {
+        text = OutputReadout(FCore.LastRun(), FCore.OutputImage(), data->x(), data->y());
+        const QString colours = ColourMapReading(FCore.LastRun(), FColourMap);
         if (!text.isEmpty() && !colours.isEmpty()) text += QStringLiteral("; ") + colours;
     }
     return text;
@@ -154,8 +154,8 @@ void TLinkedViews::ShowAxes()
     const bool room = FAreaGrowth >= margins.left() + margins.right();
     for (TImageView* view : {FInput, FOutput}) {
         // After a failed run Image1 may no longer show the record's input.
-        const bool drawn = view == FInput ? FCore.Image1Drawn && FCore.InputShowsLastRun : FCore.Image2Drawn;
-        const bool shown = room && drawn && FCore.LastRun.dimensions != 0;
+        const bool drawn = view == FInput ? FCore.Image1Drawn() && FCore.InputShowsLastRun() : FCore.Image2Drawn();
+        const bool shown = room && drawn && FCore.LastRun().dimensions != 0;
         view->SetMargins(shown ? margins : QMargins());
         if (shown)
             view->PaintOverlay = [this, view](QPainter& painter) { PaintAxes(view, painter); };
@@ -167,15 +167,15 @@ void TLinkedViews::ShowAxes()
 
 TColourBar TLinkedViews::ColourBarOf(const TImageView* view) const
 {
-    const TRunRecord& record = FCore.LastRun;
+    const TRunRecord& record = FCore.LastRun();
     if (view == FOutput) return OutputColourBar(record, FColourMap);
-    if (FFilter.ShownLeftView() == TLeftView::Difference) return {DifferenceScale(), FCore.Image1Bitmap.Palette()};
-    return {InputScale(record), FCore.Image1Bitmap.Palette()};
+    if (FFilter.ShownLeftView() == TLeftView::Difference) return {DifferenceScale(), FCore.Image1Bitmap().Palette()};
+    return {InputScale(record), FCore.Image1Bitmap().Palette()};
 }
 
 void TLinkedViews::PaintAxes(TImageView* view, QPainter& painter)
 {
-    const TRunRecord& record = FCore.LastRun;
+    const TRunRecord& record = FCore.LastRun();
     const QImage& shown = view->Image();
     if (record.dimensions == 0 || record.result.empty() || shown.isNull()) return;
     const bool output = view == FOutput;

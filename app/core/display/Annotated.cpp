@@ -62,7 +62,7 @@ QImage AnnotatedPicture(const TDemoCore& demo, TColourMap map)
     font.setPixelSize(cFontPixels);
     const QFontMetrics metrics(font);
     const QMargins margins = AxesMargins(metrics);
-    const int side = std::max(demo.Image1Bitmap.Height(), demo.Image2Bitmap.Height());
+    const int side = std::max(demo.Image1Bitmap().Height(), demo.Image2Bitmap().Height());
     const int panelWidth = margins.left() + side + cBarGap + ColourBarWidth(metrics) + cPadding;
     const int panelHeight =
         metrics.height() + cPadding + side + margins.bottom() + cPadding + cCaptionLines * metrics.height();
@@ -76,10 +76,10 @@ QImage AnnotatedPicture(const TDemoCore& demo, TColourMap map)
     QFont bold = font;
     bold.setBold(true);
     painter.setFont(bold);
-    painter.drawText(QRect(0, cPadding, picture.width(), metrics.height()), Qt::AlignCenter, demo.Caption);
+    painter.drawText(QRect(0, cPadding, picture.width(), metrics.height()), Qt::AlignCenter, demo.Caption());
     painter.setFont(font);
-    PaintPanel(painter, QPoint(cPadding, top), {"Input Signal", &demo.Image1Bitmap, false, TColourMap::Grey}, demo.LastRun);
-    PaintPanel(painter, QPoint(cPadding + panelWidth, top), {"Output Signal", &demo.Image2Bitmap, true, map},
-               demo.LastRun);
+    PaintPanel(painter, QPoint(cPadding, top), {"Input Signal", &demo.Image1Bitmap(), false, TColourMap::Grey}, demo.LastRun());
+    PaintPanel(painter, QPoint(cPadding + panelWidth, top), {"Output Signal", &demo.Image2Bitmap(), true, map},
+               demo.LastRun());
     return picture;
 }

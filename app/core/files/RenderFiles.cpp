@@ -56,7 +56,7 @@ void WriteRenderedFiles(const TRunSettings& settings, const TDemoCore& demo, TSa
     // As the window shows them, one pixel a value: a picture's or signal's
     // N x N squares, the built-in demos' 256 x 256 surfaces. The input is
     // shown grey whatever the colour map.
-    const QImage shownOutput = ShownImage(demo.OutputImage(), demo.LastRun, settings.colourMap);
+    const QImage shownOutput = ShownImage(demo.OutputImage(), demo.LastRun(), settings.colourMap);
     for (const TRenderedFile& rendered : cRenderedFiles) {
         QIODevice& file = files.Open(QString::fromLatin1(rendered.name));
         const QImage& bytes = rendered.output ? demo.OutputImage() : demo.InputImage();

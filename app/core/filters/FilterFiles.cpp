@@ -25,7 +25,7 @@ QByteArray Header(int width, int height)
 
 void WriteFilterResults(const TDemoCore& demo, const TRenderFilter& filter, bool withData, TSavedFiles& files)
 {
-    const TFilterSource source = MakeFilterSource(demo.LastRun, demo.Image1Bitmap.Palette());
+    const TFilterSource source = MakeFilterSource(demo.LastRun(), demo.Image1Bitmap().Palette());
     const TFilterMask mask = filter.preset ? PresetMask(*filter.preset, source.Width(), source.Height())
                                            : LoadMaskPicture(filter.maskFile, source.Width(), source.Height());
     TFilterResult result;

@@ -26,15 +26,15 @@ TDemoCore::TDemoCore()
 
 void TDemoCore::CreateSurfaces()
 {
-    FDemoMode = cNoDemo;
-    Image1Drawn = Image2Drawn = false;
+    FDemoMode = TDemo::None;
+    FImage1Drawn = FImage2Drawn = false;
     FPictureInput = FPictureOutput = QImage();
     TColorTable palette;
     FillGrayPalette(palette);
     const TGreySurface white(256, 256, palette);
-    Image1Bitmap = white;
-    Image2Bitmap = white;
-    for (TGreySurface* bitmap : {&Image1Bitmap, &Image2Bitmap}) {
+    FImage1Bitmap = white;
+    FImage2Bitmap = white;
+    for (TGreySurface* bitmap : {&FImage1Bitmap, &FImage2Bitmap}) {
         bitmap->BrushColor = qRgb(0, 0, 0);
         bitmap->PenColor = qRgb(255, 255, 255);
     }
@@ -43,23 +43,29 @@ void TDemoCore::CreateSurfaces()
 void TDemoCore::InputChanging()
 {
     FPictureInput = QImage();
-    InputShowsLastRun = false;
+    FInputShowsLastRun = false;
 }
 
 const QImage& TDemoCore::InputImage() const
 {
-    return FPictureInput.isNull() ? Image1Bitmap.Picture() : FPictureInput;
+    return FPictureInput.isNull() ? FImage1Bitmap.Picture() : FPictureInput;
 }
 
 const QImage& TDemoCore::OutputImage() const
 {
-    return FPictureOutput.isNull() ? Image2Bitmap.Picture() : FPictureOutput;
+    return FPictureOutput.isNull() ? FImage2Bitmap.Picture() : FPictureOutput;
 }
 
-void TDemoCore::SetMode(std::uint8_t mode, const QString& caption)
+void TDemoCore::RestoreMode(TDemo mode, const QString& caption)
 {
     FDemoMode = mode;
-    Caption = caption;
+    FCaption = caption;
+}
+
+void TDemoCore::SetMode(TDemo mode, const QString& caption)
+{
+    FDemoMode = mode;
+    FCaption = caption;
 }
 
 void TDemoCore::Run(const TRunSettings& settings)
@@ -75,7 +81,7 @@ void TDemoCore::Run(const TRunSettings& settings)
 
 void TDemoCore::RunPulseDemo(const TRunSettings& settings)
 {
-    SetMode(cPulseDemo, QStringLiteral("1D FFT Demo"));
+    SetMode(TDemo::Pulse, QStringLiteral("1D FFT Demo"));
     TRunData data(settings, 1);
     MakePulse1D(data.bytes[0], settings.sizeText);
     TransformAndShow(std::move(data));
@@ -118,45 +124,45 @@ void TDemoCore::TransformAndShow(TRunData&& data)
     else
         ShowOutput2D(data.bytes);
     FPictureOutput = QImage();
-    LastRun = std::move(data.record);
-    InputShowsLastRun = true;
+    FLastRun = std::move(data.record);
+    FInputShowsLastRun = true;
 }
 
 void TDemoCore::StartPictureRun()
 {
-    SetMode(cPhotographDemo, QStringLiteral("2D FFT Demo Picture (Vobix runs it)"));
+    SetMode(TDemo::Photograph, QStringLiteral("2D FFT Demo Picture (Vobix runs it)"));
 }
 
 void TDemoCore::StartSignalRun(const TSignalRecipe& signal)
 {
-    SetMode(cSignalDemo, SignalCaption(signal));
+    SetMode(TDemo::Signal, SignalCaption(signal));
 }
 
 void TDemoCore::ShowTransformedInput(const TByte2DArray& input)
 {
     if (input.size() == 1) {
-        Image1Bitmap.FillRect(cImageClientRect);
-        PlotSignal(Image1Bitmap, input[0]);
+        FImage1Bitmap.FillRect(cImageClientRect);
+        PlotSignal(FImage1Bitmap, input[0]);
         return;
     }
-    for (int r = 0; r < Image1Bitmap.Height() && r < static_cast<int>(input.size()); ++r) {
-        const auto row = Image1Bitmap.ScanLine(r);
+    for (int r = 0; r < FImage1Bitmap.Height() && r < static_cast<int>(input.size()); ++r) {
+        const auto row = FImage1Bitmap.ScanLine(r);
         std::copy_n(input[r].begin(), std::min(row.size(), input[r].size()), row.begin());
     }
 }
 
 void TDemoCore::ShowPictureRun(TPictureRun&& run)
 {
-    Image1Bitmap.Assign(run.input.Picture());
-    Image2Bitmap.Assign(run.output.Picture());
+    FImage1Bitmap.Assign(run.input.Picture());
+    FImage2Bitmap.Assign(run.output.Picture());
     FPictureInput = std::move(run.inputImage);
     FPictureOutput = std::move(run.outputImage);
-    PictureNote = FlatOutputNote(run);
-    Image1Drawn = Image2Drawn = true;
-    ShownPictureSize = run.pictureSize;
-    ShownFileSize = run.fileSize;
-    LastRun = std::move(run.record);
-    InputShowsLastRun = true;
+    FPictureNote = FlatOutputNote(run);
+    FImage1Drawn = FImage2Drawn = true;
+    FShownPictureSize = run.pictureSize;
+    FShownFileSize = run.fileSize;
+    FLastRun = std::move(run.record);
+    FInputShowsLastRun = true;
 }
 
 void TDemoCore::MakePulse1D(TByteDynArray& signal, const QString& sizeText)
@@ -164,15 +170,15 @@ void TDemoCore::MakePulse1D(TByteDynArray& signal, const QString& sizeText)
     signal.clear();
     // Cleared before the size is read: a refused size leaves Image1 black.
     InputChanging();
-    Image1Bitmap.FillRect(cImageClientRect);
-    Image1Drawn = true;
-    const int length = Image1Bitmap.Height();
+    FImage1Bitmap.FillRect(cImageClientRect);
+    FImage1Drawn = true;
+    const int length = FImage1Bitmap.Height();
     signal.assign(static_cast<std::size_t>(length), 0);
     const int middle = length / 2;
     const int half = StrToInt(sizeText) / 2;
     if (half < 1 || half > (length - 1) / 2) throw PulseSizeOutOfRange();
     std::fill(signal.begin() + (middle - half), signal.begin() + (middle + half + 1), 255);
-    PlotSignal(Image1Bitmap, signal);
+    PlotSignal(FImage1Bitmap, signal);
 }
 
 void TDemoCore::PlotSignal(TGreySurface& bitmap, const TByteDynArray& signal)
@@ -185,7 +191,7 @@ void TDemoCore::PlotSignal(TGreySurface& bitmap, const TByteDynArray& signal)
 void TDemoCore::MakePulse2D(TByte2DArray& image, const QString& sizeText)
 {
     image.clear();
-    SetMode(cSquareDemo, QStringLiteral("2D FFT Demo"));
+    SetMode(TDemo::Square, QStringLiteral("2D FFT Demo"));
     image.assign(cSquareSide, TByteDynArray(cSquareSide, 0));
     const int middle = cSquareSide / 2;
     const int half = StrToInt(sizeText) / 2;
@@ -193,9 +199,9 @@ void TDemoCore::MakePulse2D(TByte2DArray& image, const QString& sizeText)
     for (int r = middle - half; r <= middle + half; ++r)
         std::fill(image[r].begin() + (middle - half), image[r].begin() + (middle + half + 1), 255);
     InputChanging();
-    Image1Drawn = true;
+    FImage1Drawn = true;
     for (int r = 0; r < cSquareSide; ++r) {
-        const auto row = Image1Bitmap.ScanLine(r);
+        const auto row = FImage1Bitmap.ScanLine(r);
         std::copy_n(image[r].begin(), std::min<std::size_t>(cSquareSide, row.size()), row.begin());
     }
 }
@@ -203,32 +209,32 @@ void TDemoCore::MakePulse2D(TByte2DArray& image, const QString& sizeText)
 void TDemoCore::LoadTestImage(TByte2DArray& image, const QString& fileName)
 {
     image.clear();
-    SetMode(cPhotographDemo, QStringLiteral("2D FFT Demo Vobix"));
+    SetMode(TDemo::Photograph, QStringLiteral("2D FFT Demo Vobix"));
     const QImage photograph = LoadPhotograph(fileName);
     InputChanging();
-    Image1Bitmap.Assign(photograph);
-    Image1Drawn = true;
-    const int height = Image1Bitmap.Height();
+    FImage1Bitmap.Assign(photograph);
+    FImage1Drawn = true;
+    const int height = FImage1Bitmap.Height();
     image.resize(static_cast<std::size_t>(height));
     for (int r = 0; r < height; ++r) {
-        const auto row = Image1Bitmap.ScanLine(r);
+        const auto row = FImage1Bitmap.ScanLine(r);
         image[r].assign(row.begin(), row.end());
     }
 }
 
 void TDemoCore::ShowOutput1D(const TByteDynArray& signal)
 {
-    Image2Bitmap.FillRect(cImageClientRect);
-    Image2Drawn = true;
-    PlotSignal(Image2Bitmap, signal);
+    FImage2Bitmap.FillRect(cImageClientRect);
+    FImage2Drawn = true;
+    PlotSignal(FImage2Bitmap, signal);
 }
 
 void TDemoCore::ShowOutput2D(const TByte2DArray& image)
 {
-    const int side = Image2Bitmap.Height();
-    Image2Drawn = true;
+    const int side = FImage2Bitmap.Height();
+    FImage2Drawn = true;
     for (int r = 0; r < side; ++r) {
-        const auto row = Image2Bitmap.ScanLine(r);
+        const auto row = FImage2Bitmap.ScanLine(r);
         std::copy_n(image[r].begin(), side, row.begin());
     }
 }

@@ -22,37 +22,38 @@ struct TRunData;
 // The area of an image control, one pixel wider and higher than its surface.
 inline const QRect cImageClientRect(0, 0, 257, 257);
 
-// Values of FDemoMode: which demo was started last.
-enum : std::uint8_t { cNoDemo = 0, cPulseDemo = 1, cSquareDemo = 2, cPhotographDemo = 3, cSignalDemo = 4 };
 
 class TDemoCore {
 public:
     // Starts up: no demo yet, both surfaces white.
     TDemoCore();
 
-    // Set at the start of every run, before anything that can fail.
-    std::uint8_t FDemoMode = cNoDemo;
-    // What the demo mode label reads; set with FDemoMode.
-    QString Caption = QStringLiteral("Demo mode");
+    // Which demo was started last: set at the start of every run, before
+    // anything that can fail, with the caption the demo mode label reads.
+    TDemo DemoMode() const { return FDemoMode; }
+    const QString& Caption() const { return FCaption; }
+    // The shown demo's mode and caption again, after a run that was not
+    // shown (the window's restore).
+    void RestoreMode(TDemo mode, const QString& caption);
     // The bitmaps of Image1 (input) and Image2 (output).
-    TGreySurface Image1Bitmap;
-    TGreySurface Image2Bitmap;
+    const TGreySurface& Image1Bitmap() const { return FImage1Bitmap; }
+    const TGreySurface& Image2Bitmap() const { return FImage2Bitmap; }
     // Whether a run has drawn on Image1 / Image2 since start-up: until then
     // they are blank, with nothing to read out or save.
-    bool Image1Drawn = false;
-    bool Image2Drawn = false;
+    bool Image1Drawn() const { return FImage1Drawn; }
+    bool Image2Drawn() const { return FImage2Drawn; }
     // What the shown picture run has to say besides its images (a flat
     // output), or empty.
-    QString PictureNote;
+    const QString& PictureNote() const { return FPictureNote; }
     // What the last finished run computed, for the readout. A run that
     // fails keeps the record of the output still shown; once it has
     // changed Image1 (the pulse clears it first), Image1 no longer shows
     // the record's input.
-    TRunRecord LastRun;
-    bool InputShowsLastRun = false;
-    // The shown picture run's picture as read (W x H).
-    QSize ShownPictureSize;
-    QSize ShownFileSize;  // before it was scaled down
+    const TRunRecord& LastRun() const { return FLastRun; }
+    bool InputShowsLastRun() const { return FInputShowsLastRun; }
+    // The shown picture run's picture as read (W x H), and before it was scaled down.
+    QSize ShownPictureSize() const { return FShownPictureSize; }
+    QSize ShownFileSize() const { return FShownFileSize; }
 
     // The input and output at full resolution, one pixel per value: a shown
     // picture run's N x N squares; for the other demos the bitmaps themselves.
@@ -95,12 +96,23 @@ public:
 private:
     // Image1 is about to be drawn by a run that has not finished.
     void InputChanging();
-    void SetMode(std::uint8_t mode, const QString& caption);
+    void SetMode(TDemo mode, const QString& caption);
     // The spectrum stages on the signal, then the output on Image2.
     void TransformAndShow(TRunData&& data);
     // The input as transformed (windowed) on Image1.
     void ShowTransformedInput(const TByte2DArray& input);
 
+    TDemo FDemoMode = TDemo::None;
+    QString FCaption = QStringLiteral("Demo mode");
+    TGreySurface FImage1Bitmap;
+    TGreySurface FImage2Bitmap;
+    bool FImage1Drawn = false;
+    bool FImage2Drawn = false;
+    QString FPictureNote;
+    TRunRecord FLastRun;
+    bool FInputShowsLastRun = false;
+    QSize FShownPictureSize;
+    QSize FShownFileSize;
     // A shown picture run's full-resolution images; null otherwise.
     QImage FPictureInput;
     QImage FPictureOutput;

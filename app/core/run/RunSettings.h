@@ -11,6 +11,9 @@
 #include "core/signals/Windowing.h"
 #include "core/run/EngineNames.h"
 
+// The demo a run belongs to; the demo mode label names it.
+enum class TDemo : std::uint8_t { None, Pulse, Square, Photograph, Signal };
+
 // Where the run's signal comes from.
 enum class TSignalSource : std::uint8_t {
     Pulse,           // a rectangular pulse of 256 samples, 1-D

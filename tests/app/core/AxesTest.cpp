@@ -112,23 +112,23 @@ TEST(Axes, ImagesHavePixelAxesAndSpectraFrequencyAxes)
     TDemoUnderTest demo;
     demo.Options = ControlSettings("8", true, false, okModule);
     demo.RunSquareDemo();
-    EXPECT_EQ(InputAxisX(demo.LastRun).title, "x, pixel");
-    EXPECT_EQ(InputAxisY(demo.LastRun).title, "y, pixel");
-    EXPECT_FALSE(InputAxisX(demo.LastRun).frequency);
-    EXPECT_EQ(OutputAxisX(demo.LastRun).title, "kx, cycles per image");
-    EXPECT_EQ(OutputAxisY(demo.LastRun).title, "ky, cycles per image");
-    EXPECT_TRUE(OutputAxisY(demo.LastRun).reordered);
-    EXPECT_EQ(OutputAxisX(demo.LastRun).bins, 256);
+    EXPECT_EQ(InputAxisX(demo.LastRun()).title, "x, pixel");
+    EXPECT_EQ(InputAxisY(demo.LastRun()).title, "y, pixel");
+    EXPECT_FALSE(InputAxisX(demo.LastRun()).frequency);
+    EXPECT_EQ(OutputAxisX(demo.LastRun()).title, "kx, cycles per image");
+    EXPECT_EQ(OutputAxisY(demo.LastRun()).title, "ky, cycles per image");
+    EXPECT_TRUE(OutputAxisY(demo.LastRun()).reordered);
+    EXPECT_EQ(OutputAxisX(demo.LastRun()).bins, 256);
 
     demo.Options.invFFT = true;
     demo.RunSquareDemo();
-    EXPECT_EQ(OutputAxisX(demo.LastRun).title, "x, pixel");
-    EXPECT_FALSE(OutputAxisX(demo.LastRun).frequency);
+    EXPECT_EQ(OutputAxisX(demo.LastRun()).title, "x, pixel");
+    EXPECT_FALSE(OutputAxisX(demo.LastRun()).frequency);
 
     demo.Options = ControlSettings("8", false, false, okModule);
     demo.RunPulseDemo();
-    EXPECT_EQ(OutputAxisX(demo.LastRun).title, "k, cycles per sample length");
-    EXPECT_EQ(InputAxisX(demo.LastRun).title, "n, sample");
+    EXPECT_EQ(OutputAxisX(demo.LastRun()).title, "k, cycles per sample length");
+    EXPECT_EQ(InputAxisX(demo.LastRun()).title, "n, sample");
 }
 
 double SumOfInput(const TRunRecord& record)
@@ -146,8 +146,8 @@ TEST(ValueScale, TheColourBarSpansWhatTheDisplayConversionUsed)
     TDemoUnderTest demo;
     demo.Options = ControlSettings("8", true, false, okModule);
     demo.RunSquareDemo();
-    const double sum = SumOfInput(demo.LastRun);
-    TValueScale scale = OutputScale(demo.LastRun);
+    const double sum = SumOfInput(demo.LastRun());
+    TValueScale scale = OutputScale(demo.LastRun());
     EXPECT_EQ(scale.quantity, "modulus");
     EXPECT_NEAR(scale.max, sum, 1e-9 * sum);
     EXPECT_GE(scale.min, 0);
@@ -158,11 +158,11 @@ TEST(ValueScale, TheColourBarSpansWhatTheDisplayConversionUsed)
 
     demo.Options.mapping = TDisplayMapping::Log;
     demo.RunSquareDemo();
-    scale = OutputScale(demo.LastRun);
+    scale = OutputScale(demo.LastRun());
     EXPECT_EQ(scale.quantity, "log(1 + modulus)");
     EXPECT_NEAR(scale.max, std::log1p(sum), 1e-12);
 
-    const TValueScale input = InputScale(demo.LastRun);
+    const TValueScale input = InputScale(demo.LastRun());
     EXPECT_EQ(input.Caption(), "grey level, 0 … 255");
 }
 
@@ -194,12 +194,12 @@ TEST(ValueScale, QuantitiesAreNamedWithTheirUnitsAndNoiseIsSaid)
             demo.RunPulseDemo();
         else
             demo.RunSquareDemo();
-        const TValueScale scale = OutputScale(demo.LastRun);
+        const TValueScale scale = OutputScale(demo.LastRun());
         const std::string what = scale.Caption().toStdString();
         EXPECT_EQ(scale.quantity, c.quantity) << what;
         EXPECT_EQ(scale.roundingNoise, c.noise) << what;
         EXPECT_EQ(scale.Caption().endsWith(" (rounding noise)"), c.noise) << what;
-        EXPECT_GT(demo.LastRun.forwardLargestModulus, 0);
+        EXPECT_GT(demo.LastRun().forwardLargestModulus, 0);
         if (c.kind == okPhase) {
             EXPECT_EQ(scale.Caption(), "phase, rad, -π … π");
         }
@@ -218,10 +218,10 @@ TEST(ValueScale, ARealPicturesImaginaryPartIsNoiseOnlyAfterTheTransformBack)
         demo.PhotographFile = file;
         demo.Options = ControlSettings("8", false, invFFT, okImag);
         demo.RunPhotographDemo();
-        const TValueScale scale = OutputScale(demo.LastRun);
+        const TValueScale scale = OutputScale(demo.LastRun());
         EXPECT_EQ(scale.roundingNoise, invFFT) << scale.Caption().toStdString();
         if (!invFFT) {
-            EXPECT_GT(scale.max, 1e-3 * demo.LastRun.forwardLargestModulus);
+            EXPECT_GT(scale.max, 1e-3 * demo.LastRun().forwardLargestModulus);
         }
     }
 }
@@ -313,7 +313,7 @@ TEST(Profile, OfASignalIsTheSignal)
     TDemoUnderTest demo;
     demo.Options = ControlSettings("8", true, false, okReal);
     demo.RunPulseDemo();
-    const TRunRecord& record = demo.LastRun;
+    const TRunRecord& record = demo.LastRun();
     for (const TProfile& profile : {RowProfile(record, TProfileImage::Output, 77),
                                     ColumnProfile(record, TProfileImage::Output, 3)}) {
         ASSERT_EQ(profile.values.size(), record.result[0].size());

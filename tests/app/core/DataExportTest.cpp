@@ -92,7 +92,7 @@ TEST(DataExport, WritesTheInputAndTheForwardSpectrumAsTheRunShowedIt)
         demo.Options = c.options;
         (demo.*c.run)();
         const QString folder = dir.filePath(QString::fromLatin1(c.name));
-        ExportRunData(demo.LastRun, folder);
+        ExportRunData(demo.LastRun(), folder);
 
         TDemoUnderTest forward;
         forward.Options = c.options;
@@ -107,8 +107,8 @@ TEST(DataExport, WritesTheInputAndTheForwardSpectrumAsTheRunShowedIt)
         EXPECT_TRUE(spectrum.dict.contains("'shape': " + c.shape)) << c.name << ": " << spectrum.dict.toStdString();
 
         std::vector<double> expectedInput, expectedSpectrum;
-        for (const TByteDynArray& row : demo.LastRun.input) expectedInput.insert(expectedInput.end(), row.begin(), row.end());
-        for (const TComplexArray& row : forward.LastRun.result)
+        for (const TByteDynArray& row : demo.LastRun().input) expectedInput.insert(expectedInput.end(), row.begin(), row.end());
+        for (const TComplexArray& row : forward.LastRun().result)
             for (const TComplex& z : row) expectedSpectrum.insert(expectedSpectrum.end(), {z.Re, z.Im});
         EXPECT_EQ(Doubles(input.data), expectedInput) << c.name;
         EXPECT_EQ(Doubles(spectrum.data), expectedSpectrum) << c.name;
@@ -128,15 +128,15 @@ TEST(DataExport, WritesTheExactValuesOfAWindowedSignal)
     settings.window = {TWindowKind::Hann, 0};
     settings.padding = {TPadMode::Zeros, TPadTarget::PowerOfTwo};
     demo.Run(settings);
-    ExportRunData(demo.LastRun, dir.path());
+    ExportRunData(demo.LastRun(), dir.path());
     const TNpyContent input = ReadNpy(dir.filePath("input.npy"));
     EXPECT_TRUE(input.dict.contains("'shape': (64,)")) << input.dict.toStdString();
     const std::vector<double> values = Doubles(input.data);
-    ASSERT_EQ(values, demo.LastRun.exactInput[0]);
+    ASSERT_EQ(values, demo.LastRun().exactInput[0]);
     EXPECT_NE(values[10], std::round(values[10]));
     EXPECT_EQ(values[63], 0);
     std::vector<double> spectrum;
-    for (const TComplex& z : demo.LastRun.result[0]) spectrum.insert(spectrum.end(), {z.Re, z.Im});
+    for (const TComplex& z : demo.LastRun().result[0]) spectrum.insert(spectrum.end(), {z.Re, z.Im});
     EXPECT_EQ(Doubles(ReadNpy(dir.filePath("spectrum.npy")).data), spectrum);
 }
 
@@ -156,7 +156,7 @@ TEST(DataExport, AFileThatCannotBeWrittenIsAFileErrorAndNeitherFileTakesItsName)
     };
     for (const auto& [folder, named] : cases) {
         try {
-            ExportRunData(demo.LastRun, folder);
+            ExportRunData(demo.LastRun(), folder);
             ADD_FAILURE() << "exported into " << folder.toStdString();
         } catch (const EFileError& e) {
             EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(named)))

@@ -38,9 +38,9 @@ std::vector<int> Range(int first, int last)
 TEST(DemoRuns, StartUpHasNoDemoAndTwoWhiteSurfaces)
 {
     TDemoUnderTest demo;
-    EXPECT_EQ(demo.FDemoMode, 0);
-    EXPECT_EQ(demo.Caption, "Demo mode");
-    for (const TGreySurface* s : {&demo.Image1Bitmap, &demo.Image2Bitmap}) {
+    EXPECT_EQ(demo.DemoMode(), TDemo::None);
+    EXPECT_EQ(demo.Caption(), "Demo mode");
+    for (const TGreySurface* s : {&demo.Image1Bitmap(), &demo.Image2Bitmap()}) {
         EXPECT_EQ(s->Width(), 256);
         EXPECT_EQ(s->Height(), 256);
         EXPECT_TRUE(AllPixels(*s, 255));
@@ -69,7 +69,7 @@ TEST(DemoRuns, PulseCoversTwiceTheHalfSizePlusOneSamples)
         }
         EXPECT_EQ(high, Range(c.first, c.last)) << c.text;
         // The plot's last line ends at the last sample and leaves it unpainted.
-        EXPECT_EQ(ColumnsAtTop(demo.Image1Bitmap), Range(c.first, std::min(c.last, 254))) << c.text;
+        EXPECT_EQ(ColumnsAtTop(demo.Image1Bitmap()), Range(c.first, std::min(c.last, 254))) << c.text;
     }
 }
 
@@ -78,7 +78,7 @@ TEST(DemoRuns, DefaultPulsePlotRunsAlongTheBottomRisesAndFalls)
     TDemoUnderTest demo;
     TByteDynArray signal;
     demo.MakePulse1D(signal, demo.Options.sizeText);
-    const TGreySurface& s = demo.Image1Bitmap;
+    const TGreySurface& s = demo.Image1Bitmap();
     for (int x = 0; x < 256; ++x) {
         const std::vector<int> rows = RowsWith(s, x, 255);
         if (x <= 122 || (x >= 134 && x <= 254)) {
@@ -111,11 +111,11 @@ TEST(DemoRuns, SquareCoversTheSameRowsAndColumns)
             for (int col = 0; col < 256; ++col) {
                 const bool inside = r >= c.first && r <= c.last && col >= c.first && col <= c.last;
                 wrong += image[r][col] != (inside ? 255 : 0);
-                wrong += Pixel(demo.Image1Bitmap, col, r) != (inside ? 255 : 0);
+                wrong += Pixel(demo.Image1Bitmap(), col, r) != (inside ? 255 : 0);
             }
         EXPECT_EQ(wrong, 0) << c.text;
-        EXPECT_EQ(demo.FDemoMode, 2);
-        EXPECT_EQ(demo.Caption, "2D FFT Demo");
+        EXPECT_EQ(demo.DemoMode(), TDemo::Square);
+        EXPECT_EQ(demo.Caption(), "2D FFT Demo");
     }
 }
 
@@ -134,21 +134,21 @@ TEST(DemoRuns, RefusedSizesLeaveModeCaptionAndAClearedInputOnly)
         TDemoUnderTest pulse;
         pulse.Options.sizeText = QString::fromLatin1(text);
         EXPECT_EQ(ErrorOf([&] { pulse.RunPulseDemo(); }), message) << text;
-        EXPECT_EQ(pulse.FDemoMode, 1);
-        EXPECT_EQ(pulse.Caption, "1D FFT Demo");
-        EXPECT_TRUE(AllPixels(pulse.Image1Bitmap, 0)) << "pulse input cleared, nothing plotted: " << text;
-        EXPECT_TRUE(AllPixels(pulse.Image2Bitmap, 255)) << text;
+        EXPECT_EQ(pulse.DemoMode(), TDemo::Pulse);
+        EXPECT_EQ(pulse.Caption(), "1D FFT Demo");
+        EXPECT_TRUE(AllPixels(pulse.Image1Bitmap(), 0)) << "pulse input cleared, nothing plotted: " << text;
+        EXPECT_TRUE(AllPixels(pulse.Image2Bitmap(), 255)) << text;
 
         TDemoUnderTest square;
         square.RunPulseDemo();
-        const QImage before = square.Image1Bitmap.Picture().copy();
-        const QImage outputBefore = square.Image2Bitmap.Picture().copy();
+        const QImage before = square.Image1Bitmap().Picture().copy();
+        const QImage outputBefore = square.Image2Bitmap().Picture().copy();
         square.Options.sizeText = QString::fromLatin1(text);
         EXPECT_EQ(ErrorOf([&] { square.RunSquareDemo(); }), message) << text;
-        EXPECT_EQ(square.FDemoMode, 2);
-        EXPECT_EQ(square.Caption, "2D FFT Demo");
-        EXPECT_EQ(square.Image1Bitmap.Picture(), before) << "square keeps the previous input: " << text;
-        EXPECT_EQ(square.Image2Bitmap.Picture(), outputBefore) << text;
+        EXPECT_EQ(square.DemoMode(), TDemo::Square);
+        EXPECT_EQ(square.Caption(), "2D FFT Demo");
+        EXPECT_EQ(square.Image1Bitmap().Picture(), before) << "square keeps the previous input: " << text;
+        EXPECT_EQ(square.Image2Bitmap().Picture(), outputBefore) << text;
     }
 }
 
@@ -156,10 +156,10 @@ TEST(DemoRuns, PulseSpectrumPeaksAtColumnZeroOrAtTheCentreWhenReordered)
 {
     TDemoUnderTest demo;
     demo.RunPulseDemo();
-    EXPECT_EQ(ColumnsAtTop(demo.Image2Bitmap), std::vector<int>{0});
+    EXPECT_EQ(ColumnsAtTop(demo.Image2Bitmap()), std::vector<int>{0});
     demo.Options.reorder = true;
     demo.RunPulseDemo();
-    EXPECT_EQ(ColumnsAtTop(demo.Image2Bitmap), std::vector<int>{128});
+    EXPECT_EQ(ColumnsAtTop(demo.Image2Bitmap()), std::vector<int>{128});
 }
 
 TEST(DemoRuns, PulseTransformedBackShowsThePulseAgain)
@@ -167,7 +167,7 @@ TEST(DemoRuns, PulseTransformedBackShowsThePulseAgain)
     TDemoUnderTest demo;
     demo.Options.invFFT = true;
     demo.RunPulseDemo();
-    const TGreySurface& s = demo.Image2Bitmap;
+    const TGreySurface& s = demo.Image2Bitmap();
     for (int x = 125; x <= 131; ++x) EXPECT_LE(RowsWith(s, x, 255).front(), 1) << x;
     for (int x : {0, 50, 122, 134, 200, 254}) EXPECT_GE(RowsWith(s, x, 255).front(), 254) << x;
 }
@@ -182,7 +182,7 @@ TEST(DemoRuns, PulseReorderedAndTransformedBackAlternatesInTheRealPart)
     demo.Options.invFFT = true;
     demo.Options.kind = okReal;
     demo.RunPulseDemo();
-    const TGreySurface& s = demo.Image2Bitmap;
+    const TGreySurface& s = demo.Image2Bitmap();
     for (int x : {1, 60, 121, 135, 200, 254}) EXPECT_EQ(RowsWith(s, x, 255), std::vector<int>{255 - 127}) << x;
     int highest = 255;
     for (int x = 124; x <= 132; x += 2) {  // local peaks: the top painted row is the sample's own
@@ -195,7 +195,7 @@ TEST(DemoRuns, PulseReorderedAndTransformedBackAlternatesInTheRealPart)
 
     demo.Options.kind = okModule;
     demo.RunPulseDemo();
-    for (int x = 125; x <= 131; ++x) EXPECT_LE(RowsWith(demo.Image2Bitmap, x, 255).front(), 1) << x;
+    for (int x = 125; x <= 131; ++x) EXPECT_LE(RowsWith(demo.Image2Bitmap(), x, 255).front(), 1) << x;
 }
 
 // Where the one brightest pixel of Image2 lies.
@@ -221,11 +221,11 @@ TEST(DemoRuns, SquareSpectrumPeaksAtTheCornerOrAtTheCentreWhenReordered)
 {
     TDemoUnderTest demo;
     demo.RunSquareDemo();
-    EXPECT_EQ(Brightest(demo.Image2Bitmap), QPoint(0, 0));
-    EXPECT_EQ(Pixel(demo.Image2Bitmap, 0, 0), 255);
+    EXPECT_EQ(Brightest(demo.Image2Bitmap()), QPoint(0, 0));
+    EXPECT_EQ(Pixel(demo.Image2Bitmap(), 0, 0), 255);
     demo.Options.reorder = true;
     demo.RunSquareDemo();
-    EXPECT_EQ(Brightest(demo.Image2Bitmap), QPoint(128, 128));
+    EXPECT_EQ(Brightest(demo.Image2Bitmap()), QPoint(128, 128));
 }
 
 TEST(DemoRuns, SquareReorderedAndTransformedBack)
@@ -238,7 +238,7 @@ TEST(DemoRuns, SquareReorderedAndTransformedBack)
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             const bool inside = x >= 124 && x <= 132 && y >= 124 && y <= 132;
-            const int v = Pixel(demo.Image2Bitmap, x, y);
+            const int v = Pixel(demo.Image2Bitmap(), x, y);
             wrong += inside ? v < 254 : v > 1;
         }
     EXPECT_EQ(wrong, 0) << "module: the square again";
@@ -249,7 +249,7 @@ TEST(DemoRuns, SquareReorderedAndTransformedBack)
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             const bool inside = x >= 124 && x <= 132 && y >= 124 && y <= 132;
-            const int v = Pixel(demo.Image2Bitmap, x, y);
+            const int v = Pixel(demo.Image2Bitmap(), x, y);
             if (!inside) wrong += v != 127;
             else if ((x + y) % 2 == 0) wrong += v < 254;
             else wrong += v != 0;
@@ -271,17 +271,17 @@ TEST_F(PhotographRuns, ReadsVobixFromTheCurrentFolderAsItsBytes)
     TDemoUnderTest demo;
     TByte2DArray image;
     demo.LoadTestImage(image, demo.PhotographFile);
-    EXPECT_EQ(demo.FDemoMode, 3);
-    EXPECT_EQ(demo.Caption, "2D FFT Demo Vobix");
+    EXPECT_EQ(demo.DemoMode(), TDemo::Photograph);
+    EXPECT_EQ(demo.Caption(), "2D FFT Demo Vobix");
     ASSERT_EQ(image.size(), 256u);
     int wrong = 0;
     for (int r = 0; r < 256; ++r)
         for (int c = 0; c < 256; ++c)
-            wrong += image[r][c] != Pattern(r, c) || Pixel(demo.Image1Bitmap, c, r) != Pattern(r, c);
+            wrong += image[r][c] != Pattern(r, c) || Pixel(demo.Image1Bitmap(), c, r) != Pattern(r, c);
     EXPECT_EQ(wrong, 0);
 
     demo.RunPhotographDemo();
-    EXPECT_EQ(Brightest(demo.Image2Bitmap), QPoint(0, 0));
+    EXPECT_EQ(Brightest(demo.Image2Bitmap()), QPoint(0, 0));
 }
 
 TEST_F(PhotographRuns, EveryRunReadsTheFileAnew)
@@ -294,23 +294,23 @@ TEST_F(PhotographRuns, EveryRunReadsTheFileAnew)
     for (int r = 0; r < 256; ++r) flat.rows.push_back(QByteArray(256, r < 128 ? '\x10' : '\x20'));
     WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(flat));
     demo.RunPhotographDemo();
-    EXPECT_EQ(Pixel(demo.Image1Bitmap, 3, 0), 0x10);
-    EXPECT_EQ(Pixel(demo.Image1Bitmap, 3, 255), 0x20);
+    EXPECT_EQ(Pixel(demo.Image1Bitmap(), 3, 0), 0x10);
+    EXPECT_EQ(Pixel(demo.Image1Bitmap(), 3, 255), 0x20);
 }
 
 TEST_F(PhotographRuns, AMissingFileLeavesModeAndCaptionAndBothImages)
 {
     TDemoUnderTest demo;
     demo.RunSquareDemo();
-    const QImage input = demo.Image1Bitmap.Picture().copy(), output = demo.Image2Bitmap.Picture().copy();
+    const QImage input = demo.Image1Bitmap().Picture().copy(), output = demo.Image2Bitmap().Picture().copy();
     const std::string message = ErrorOf([&] { demo.RunPhotographDemo(); });
     EXPECT_EQ(message, QStringLiteral("Cannot open file \"%1\". No such file or directory")
                            .arg(QDir::current().absoluteFilePath(QStringLiteral("vobix.bmp")))
                            .toStdString());
-    EXPECT_EQ(demo.FDemoMode, 3);
-    EXPECT_EQ(demo.Caption, "2D FFT Demo Vobix");
-    EXPECT_EQ(demo.Image1Bitmap.Picture(), input);
-    EXPECT_EQ(demo.Image2Bitmap.Picture(), output);
+    EXPECT_EQ(demo.DemoMode(), TDemo::Photograph);
+    EXPECT_EQ(demo.Caption(), "2D FFT Demo Vobix");
+    EXPECT_EQ(demo.Image1Bitmap().Picture(), input);
+    EXPECT_EQ(demo.Image2Bitmap().Picture(), output);
 }
 
 // A photograph with its own palette stays shown through it; the square drawn
@@ -326,11 +326,11 @@ TEST_F(PhotographRuns, LaterDemosDrawIntoThePhotographsPalette)
     WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(bmp));
     TDemoUnderTest demo;
     demo.RunPhotographDemo();
-    EXPECT_EQ(demo.Image1Bitmap.Picture().pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(demo.Image1Bitmap().Picture().pixel(0, 0), qRgb(0, 0, 255));
     demo.RunSquareDemo();
-    EXPECT_EQ(demo.Image1Bitmap.Picture().pixel(128, 128), qRgb(255, 0, 0));
+    EXPECT_EQ(demo.Image1Bitmap().Picture().pixel(128, 128), qRgb(255, 0, 0));
     demo.RunPulseDemo();
-    EXPECT_EQ(Pixel(demo.Image1Bitmap, 50, 50), 40);
+    EXPECT_EQ(Pixel(demo.Image1Bitmap(), 50, 50), 40);
 }
 
 // A run that fails in the display conversion has shown its new input, and
@@ -344,10 +344,10 @@ TEST_F(PhotographRuns, AConversionFailureKeepsThePreviousOutput)
     WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(one));
     TDemoUnderTest demo;
     demo.RunSquareDemo();
-    const QImage output = demo.Image2Bitmap.Picture().copy();
+    const QImage output = demo.Image2Bitmap().Picture().copy();
     EXPECT_EQ(ErrorOf([&] { demo.RunPhotographDemo(); }), "Invalid floating point operation");
-    EXPECT_EQ(Pixel(demo.Image1Bitmap, 0, 0), 1);
-    EXPECT_EQ(demo.Image2Bitmap.Picture(), output);
+    EXPECT_EQ(Pixel(demo.Image1Bitmap(), 0, 0), 1);
+    EXPECT_EQ(demo.Image2Bitmap().Picture(), output);
 }
 
 }  // namespace

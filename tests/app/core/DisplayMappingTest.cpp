@@ -108,9 +108,9 @@ TEST(LogScale, ChangesTheModulusDisplayOfTheDemosAndNothingElse)
             (linear.*run)();
             (logScaled.*run)();
             if (kind == okModule)
-                EXPECT_NE(logScaled.Image2Bitmap.Picture(), linear.Image2Bitmap.Picture());
+                EXPECT_NE(logScaled.Image2Bitmap().Picture(), linear.Image2Bitmap().Picture());
             else
-                EXPECT_EQ(logScaled.Image2Bitmap.Picture(), linear.Image2Bitmap.Picture()) << kind;
+                EXPECT_EQ(logScaled.Image2Bitmap().Picture(), linear.Image2Bitmap().Picture()) << kind;
         }
     }
     // The square's spectrum: a few bright pixels linearly, its side lobes visible in log.
@@ -118,12 +118,12 @@ TEST(LogScale, ChangesTheModulusDisplayOfTheDemosAndNothingElse)
     logScaled.Options.mapping = TDisplayMapping::Log;
     linear.RunSquareDemo();
     logScaled.RunSquareDemo();
-    EXPECT_EQ(Pixel(logScaled.Image2Bitmap, 0, 0), 255);
+    EXPECT_EQ(Pixel(logScaled.Image2Bitmap(), 0, 0), 255);
     int brightLinear = 0, brightLog = 0;
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
-            brightLinear += Pixel(linear.Image2Bitmap, x, y) >= 64;
-            brightLog += Pixel(logScaled.Image2Bitmap, x, y) >= 64;
+            brightLinear += Pixel(linear.Image2Bitmap(), x, y) >= 64;
+            brightLog += Pixel(logScaled.Image2Bitmap(), x, y) >= 64;
         }
     EXPECT_LT(brightLinear, 256 * 256 / 20);
     EXPECT_GT(brightLog, 256 * 256 / 2);

@@ -30,7 +30,7 @@ protected:
 // What the core computes for the demo's run and the mask.
 TFilterResult Expected(TDemoUnderTest& demo, const std::function<TFilterMask(int, int)>& mask)
 {
-    const TFilterSource source = MakeFilterSource(demo.LastRun, demo.Image1Bitmap.Palette());
+    const TFilterSource source = MakeFilterSource(demo.LastRun(), demo.Image1Bitmap().Palette());
     TFilterResult result;
     RunFilterStages(source, mask(source.Width(), source.Height()), result);
     return result;

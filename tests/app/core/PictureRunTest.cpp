@@ -55,8 +55,8 @@ TEST_F(PictureRuns, A256GreyPictureGivesThePhotographDemosSurfaces)
         const TPictureRun run = RunPicture(PictureSettings(file, o));
         EXPECT_EQ(run.pictureSize, QSize(256, 256));
         EXPECT_EQ(run.side, 256);
-        EXPECT_EQ(run.input.Picture(), photograph.Image1Bitmap.Picture().convertToFormat(QImage::Format_Indexed8));
-        EXPECT_EQ(run.output.Picture(), photograph.Image2Bitmap.Picture()) << o.kind;
+        EXPECT_EQ(run.input.Picture(), photograph.Image1Bitmap().Picture().convertToFormat(QImage::Format_Indexed8));
+        EXPECT_EQ(run.output.Picture(), photograph.Image2Bitmap().Picture()) << o.kind;
     }
 }
 
@@ -96,10 +96,10 @@ TEST_F(PictureRuns, TheHeadlessDemoRunsAnOpenedPictureInsteadOfTheTestPhotograph
     demo.OpenedPicture = SavePicture(picture, dir.filePath("mine.png"));
     demo.PhotographFile = dir.filePath("no-such-vobix.bmp");
     demo.RunPhotographDemo();
-    EXPECT_EQ(demo.FDemoMode, cPhotographDemo);
-    EXPECT_EQ(demo.Caption, "2D FFT Demo Picture (Vobix runs it)");
-    EXPECT_EQ(demo.LastRun.result.size(), 30u);
-    EXPECT_EQ(Pixel(demo.Image1Bitmap, 255, 255), GreyAt(picture, 5 + 29, 29));
+    EXPECT_EQ(demo.DemoMode(), TDemo::Photograph);
+    EXPECT_EQ(demo.Caption(), "2D FFT Demo Picture (Vobix runs it)");
+    EXPECT_EQ(demo.LastRun().result.size(), 30u);
+    EXPECT_EQ(Pixel(demo.Image1Bitmap(), 255, 255), GreyAt(picture, 5 + 29, 29));
 }
 
 // Where every value shown is the same, a picture's output is flat grey and

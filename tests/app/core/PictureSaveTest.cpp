@@ -15,12 +15,12 @@ TEST(PictureSave, WritesTheSurfaceAsShownInTheFormatItsNameNames)
     QTemporaryDir dir;
     TDemoUnderTest demo;
     demo.RunSquareDemo();
-    const QImage shown = demo.Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = demo.Image2Bitmap().Picture().convertToFormat(QImage::Format_RGB32);
     const std::pair<const char*, const char*> cases[] = {
         {"out.png", "png"}, {"out.bmp", "bmp"}, {"out.pgm", "pgm"}, {"no-suffix", "png"}};
     for (const auto& [name, format] : cases) {
         const QString path = dir.filePath(name);
-        SaveSurface(demo.Image2Bitmap, path);
+        SaveSurface(demo.Image2Bitmap(), path);
         QImageReader reader(path);
         EXPECT_EQ(reader.format(), format) << name;
         EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGB32), shown) << name;
@@ -34,7 +34,7 @@ TEST(PictureSave, AFileThatCannotBeWrittenIsAFileError)
     for (const QString& name : {QStringLiteral("missing/out.png"), QStringLiteral("out.unknownformat")}) {
         const QString path = dir.filePath(name);
         try {
-            SaveSurface(demo.Image1Bitmap, path);
+            SaveSurface(demo.Image1Bitmap(), path);
             ADD_FAILURE() << "saved " << name.toStdString();
         } catch (const EFileError& e) {
             EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)))

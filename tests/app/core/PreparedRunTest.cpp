@@ -109,15 +109,15 @@ TEST(SignalRuns, TheDemoCoreShowsASignalRunAsAPictureRun)
 {
     TDemoUnderTest demo;
     demo.Run(SignalSettings("blob:sigma=5", 64));
-    EXPECT_EQ(demo.FDemoMode, cSignalDemo);
-    EXPECT_EQ(demo.Caption, "2D FFT Demo Signal");
-    EXPECT_EQ(demo.LastRun.dimensions, 2);
+    EXPECT_EQ(demo.DemoMode(), TDemo::Signal);
+    EXPECT_EQ(demo.Caption(), "2D FFT Demo Signal");
+    EXPECT_EQ(demo.LastRun().dimensions, 2);
     EXPECT_EQ(demo.InputImage().width(), 64);
-    EXPECT_EQ(demo.Image1Bitmap.Width(), 256);
+    EXPECT_EQ(demo.Image1Bitmap().Width(), 256);
     demo.Run(SignalSettings("sine:f=2", 512));
-    EXPECT_EQ(demo.Caption, "1D FFT Demo Signal");
+    EXPECT_EQ(demo.Caption(), "1D FFT Demo Signal");
     EXPECT_EQ(demo.InputImage().width(), 512);
-    EXPECT_EQ(demo.LastRun.result[0].size(), 512u);
+    EXPECT_EQ(demo.LastRun().result[0].size(), 512u);
     EXPECT_THROW(demo.Run(SignalSettings("impulse:x=70", 64)), Exception);
 }
 
@@ -133,14 +133,14 @@ TEST(SignalRuns, AWindowedSquareDemoShowsAndTransformsTheWeightedSquare)
     TSamples expected(256, TSampleRow(256));
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
-            expected[y][x] = plain.LastRun.input[y][x] * (w[y] * w[x]);
-            ASSERT_EQ(windowed.Image1Bitmap.ScanLine(y)[x], std::round(expected[y][x])) << x << ", " << y;
+            expected[y][x] = plain.LastRun().input[y][x] * (w[y] * w[x]);
+            ASSERT_EQ(windowed.Image1Bitmap().ScanLine(y)[x], std::round(expected[y][x])) << x << ", " << y;
         }
     // The square lies where Tukey 0.5 weights 1 (from 64 to 192): only a rounding change.
-    EXPECT_EQ(windowed.LastRun.input, plain.LastRun.input);
-    ExpectSameValues(windowed.LastRun.result, Forward(expected));
+    EXPECT_EQ(windowed.LastRun().input, plain.LastRun().input);
+    ExpectSameValues(windowed.LastRun().result, Forward(expected));
     // Export: the spectrum recomputed from the exact values, not the rounded.
-    ExpectSameValues(ForwardSpectrum(windowed.LastRun), windowed.LastRun.result);
+    ExpectSameValues(ForwardSpectrum(windowed.LastRun()), windowed.LastRun().result);
 }
 
 class PaddedPictures : public testing::Test {

@@ -34,7 +34,7 @@ TEST_F(RenderColours, EveryColourMapWritesWhatIsShownAndKeepsTheBytes)
         ASSERT_EQ(exitCode, 0) << entry.name << ": " << errors.toStdString();
         for (const char* bytes : {"input.pgm", "output.pgm", "input.png"})
             EXPECT_EQ(Read(out + "/" + bytes), Read(QStringLiteral("plain/") + bytes)) << entry.name << " " << bytes;
-        const QImage shown = ShownImage(expected.Image2Bitmap, expected.LastRun, entry.map).convertToFormat(QImage::Format_RGB32);
+        const QImage shown = ShownImage(expected.Image2Bitmap(), expected.LastRun(), entry.map).convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(Png(out + "/output.png"), shown) << entry.name;
         if (entry.map == TColourMap::Grey)
             EXPECT_EQ(Read(out + "/output.png"), Read(QStringLiteral("plain/output.png")));
@@ -66,11 +66,11 @@ TEST_F(RenderColours, HidePhaseShowsSmallValuesMidGrey)
         expected.Options.smallPhaseThreshold = c.threshold;
         expected.RunSquareDemo();
         const QImage pgm = QImage::fromData(Read(QStringLiteral("out/output.pgm")), "PGM");
-        EXPECT_EQ(pgm.convertToFormat(QImage::Format_RGB32), expected.Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32))
+        EXPECT_EQ(pgm.convertToFormat(QImage::Format_RGB32), expected.Image2Bitmap().Picture().convertToFormat(QImage::Format_RGB32))
             << arguments.join(' ').toStdString();
         const TColourMap map = c.options.contains("viridis") ? TColourMap::Viridis : TColourMap::Grey;
         EXPECT_EQ(Png(QStringLiteral("out/output.png")),
-                  ShownImage(expected.Image2Bitmap, expected.LastRun, map).convertToFormat(QImage::Format_RGB32))
+                  ShownImage(expected.Image2Bitmap(), expected.LastRun(), map).convertToFormat(QImage::Format_RGB32))
             << arguments.join(' ').toStdString();
     }
 }

@@ -64,9 +64,9 @@ TEST_F(RenderCommand, WritesBothSurfacesAsTheDemoLeavesThem)
         EXPECT_EQ(Read(QStringLiteral("out/input.pgm")), Pgm(expected.InputImage())) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(Read(QStringLiteral("out/output.pgm")), Pgm(expected.OutputImage())) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(QImage(dir.filePath(QStringLiteral("out/output.png"))).convertToFormat(QImage::Format_RGB32),
-                  expected.Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
+                  expected.Image2Bitmap().Picture().convertToFormat(QImage::Format_RGB32));
         EXPECT_EQ(QImage(dir.filePath(QStringLiteral("out/input.png"))).convertToFormat(QImage::Format_RGB32),
-                  expected.Image1Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
+                  expected.Image1Bitmap().Picture().convertToFormat(QImage::Format_RGB32));
     }
 }
 

@@ -46,9 +46,9 @@ TEST(ShownImage, GreyIsTheSurfaceAsItWas)
         demo.Options = ControlSettings("8", true, false, okPhase);
         demo.Options.hideSmallPhase = hide;
         demo.RunSquareDemo();
-        const QImage shown = ShownImage(demo.Image2Bitmap, demo.LastRun, TColourMap::Grey);
+        const QImage shown = ShownImage(demo.Image2Bitmap(), demo.LastRun(), TColourMap::Grey);
         EXPECT_EQ(shown.format(), QImage::Format_Indexed8);
-        EXPECT_EQ(shown, demo.Image2Bitmap.Picture());
+        EXPECT_EQ(shown, demo.Image2Bitmap().Picture());
     }
 }
 
@@ -58,12 +58,12 @@ TEST(ShownImage, PerceptualMapsColourEachByte)
     demo.Options = ControlSettings("8", true, false, okModule, true);
     demo.RunSquareDemo();
     for (const TColourMap map : {TColourMap::Viridis, TColourMap::Magma}) {
-        const QImage shown = ShownImage(demo.Image2Bitmap, demo.LastRun, map);
+        const QImage shown = ShownImage(demo.Image2Bitmap(), demo.LastRun(), map);
         const TColorTable table = ColourTable(map);
         ASSERT_EQ(shown.size(), QSize(256, 256));
         int differing = 0;
         for (int y = 0; y < 256; ++y)
-            for (int x = 0; x < 256; ++x) differing += shown.pixel(x, y) != table[demo.Image2Bitmap.ScanLine(y)[x]];
+            for (int x = 0; x < 256; ++x) differing += shown.pixel(x, y) != table[demo.Image2Bitmap().ScanLine(y)[x]];
         EXPECT_EQ(differing, 0);
     }
 }
@@ -120,9 +120,9 @@ TEST(ShownImage, APlotAndABlankSurfaceStayGrey)
     demo.RunPulseDemo();
     const TRunRecord none;
     for (const TColourMap map : {TColourMap::Viridis, TColourMap::Diverging, TColourMap::Complex}) {
-        EXPECT_EQ(ShownImage(demo.Image2Bitmap, demo.LastRun, map), demo.Image2Bitmap.Picture());
-        EXPECT_EQ(ShownImage(demo.Image2Bitmap, none, map), demo.Image2Bitmap.Picture());
-        EXPECT_TRUE(ColourMapReading(demo.LastRun, map).isEmpty());
+        EXPECT_EQ(ShownImage(demo.Image2Bitmap(), demo.LastRun(), map), demo.Image2Bitmap().Picture());
+        EXPECT_EQ(ShownImage(demo.Image2Bitmap(), none, map), demo.Image2Bitmap().Picture());
+        EXPECT_TRUE(ColourMapReading(demo.LastRun(), map).isEmpty());
     }
 }
 
@@ -235,14 +235,14 @@ TEST(HidePhase, IsOffByDefaultAndLeavesTheDemosAsTheyWere)
     hiding.Options.smallPhaseThreshold = 1e-3;
     plain.RunSquareDemo();
     hiding.RunSquareDemo();
-    EXPECT_EQ(hiding.Image1Bitmap.Picture(), plain.Image1Bitmap.Picture());
-    EXPECT_EQ(hiding.LastRun.largestModulus, plain.LastRun.largestModulus);
+    EXPECT_EQ(hiding.Image1Bitmap().Picture(), plain.Image1Bitmap().Picture());
+    EXPECT_EQ(hiding.LastRun().largestModulus, plain.LastRun().largestModulus);
     int hidden = 0;
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
-            const bool isHidden = PhaseHidden(hiding.LastRun, hiding.LastRun.result[y][x]);
+            const bool isHidden = PhaseHidden(hiding.LastRun(), hiding.LastRun().result[y][x]);
             hidden += isHidden;
-            EXPECT_EQ(hiding.Image2Bitmap.ScanLine(y)[x], isHidden ? cFlatGrey : plain.Image2Bitmap.ScanLine(y)[x]);
+            EXPECT_EQ(hiding.Image2Bitmap().ScanLine(y)[x], isHidden ? cFlatGrey : plain.Image2Bitmap().ScanLine(y)[x]);
         }
     EXPECT_GT(hidden, 0);
 }

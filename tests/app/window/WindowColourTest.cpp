@@ -47,7 +47,7 @@ protected:
     QImage OutputView() { return Image2(form)->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 0, 256, 256); }
     QImage Shown(TColourMap map)
     {
-        return ShownImage(form.Core().Image2Bitmap, form.Core().LastRun, map).convertToFormat(QImage::Format_RGB32);
+        return ShownImage(form.Core().Image2Bitmap(), form.Core().LastRun(), map).convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -69,7 +69,7 @@ TEST_F(ColourWindow, AColourMapRecoloursTheOutputWithoutARunAndIsSavedAsShown)
     Action("ActLogScale")->trigger();
     const std::uint64_t runs = form.RunsStarted();
     const QImage grey = OutputView();
-    EXPECT_EQ(grey, form.Core().Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(grey, form.Core().Image2Bitmap().Picture().convertToFormat(QImage::Format_RGB32));
     for (const TColourMapName& entry : cColourMapNames) {
         Action(entry.objectName)->trigger();
         EXPECT_EQ(form.RunsStarted(), runs) << entry.name;
@@ -112,7 +112,7 @@ TEST_F(ColourWindow, HidingSmallPhasesRepeatsTheDemoAndTheReadoutSaysSo)
 
     Action("ActHidePhase")->trigger();
     EXPECT_EQ(form.RunsStarted(), runs + 1);
-    const TRunRecord& record = form.Core().LastRun;
+    const TRunRecord& record = form.Core().LastRun();
     EXPECT_EQ(record.hiddenPhaseThreshold, 1e-3);
     std::optional<QPoint> hidden, shown;
     for (int y = 0; y < 256; ++y)
@@ -121,7 +121,7 @@ TEST_F(ColourWindow, HidingSmallPhasesRepeatsTheDemoAndTheReadoutSaysSo)
             if (isHidden && !hidden) hidden = QPoint(x, y);
             if (!isHidden && !shown) shown = QPoint(x, y);
             if (isHidden) {
-                ASSERT_EQ(form.Core().Image2Bitmap.ScanLine(y)[x], cFlatGrey);
+                ASSERT_EQ(form.Core().Image2Bitmap().ScanLine(y)[x], cFlatGrey);
             }
         }
     ASSERT_TRUE(hidden && shown);
@@ -150,8 +150,8 @@ TEST_F(ColourWindow, HidingSmallPhasesRepeatsTheDemoAndTheReadoutSaysSo)
 
     // Off again: the phase of every bin is shown.
     Action("ActHidePhase")->trigger();
-    EXPECT_EQ(form.Core().LastRun.hiddenPhaseThreshold, 0);
-    EXPECT_NE(form.Core().Image2Bitmap.ScanLine(hidden->y())[hidden->x()], cFlatGrey);
+    EXPECT_EQ(form.Core().LastRun().hiddenPhaseThreshold, 0);
+    EXPECT_NE(form.Core().Image2Bitmap().ScanLine(hidden->y())[hidden->x()], cFlatGrey);
 }
 
 }  // namespace
@@ -166,7 +166,7 @@ TEST_F(ColourWindow, InColourThePhaseTakesTheCyclicMapAndKeepsAMapChosenForIt)
     Click(RBPhase(form));
     Click(But2DFFT(form));
     EXPECT_EQ(form.SelectedColourMap(), TColourMap::Grey) << "grey stays grey: the demo's own bytes";
-    EXPECT_EQ(OutputView(), form.Core().Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(OutputView(), form.Core().Image2Bitmap().Picture().convertToFormat(QImage::Format_RGB32));
 
     Click(RBModule(form));
     Action("ActColourViridis")->trigger();
@@ -176,7 +176,7 @@ TEST_F(ColourWindow, InColourThePhaseTakesTheCyclicMapAndKeepsAMapChosenForIt)
     EXPECT_FALSE(Action("ActColourViridis")->isChecked());
     const QImage shown = OutputView();
     EXPECT_EQ(shown, Shown(TColourMap::Cyclic));
-    const TRunRecord& record = form.Core().LastRun;
+    const TRunRecord& record = form.Core().LastRun();
     ASSERT_EQ(record.kind, okPhase);
     QSet<QRgb> negative;
     int plus = 0, minus = 0;

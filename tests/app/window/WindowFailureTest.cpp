@@ -81,7 +81,7 @@ TEST_F(WindowFailure, EachImageKeepsTheExtrasOfWhatItStillShows)
         FormControls::Find<QAction>(form, "ActColourViridis")->trigger();
         c.before(*this);
         ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-        const int dimensions = form.Core().LastRun.dimensions;
+        const int dimensions = form.Core().LastRun().dimensions;
         const QImage outputBefore = Image2(form)->Image();
         const QString outputReadout = ReadoutOver(Image2(form));
 
@@ -90,10 +90,10 @@ TEST_F(WindowFailure, EachImageKeepsTheExtrasOfWhatItStillShows)
         errors.clear();
 
         // The output still shows the run, coloured as selected, with its axes and readout.
-        EXPECT_EQ(form.Core().LastRun.dimensions, dimensions);
+        EXPECT_EQ(form.Core().LastRun().dimensions, dimensions);
         EXPECT_EQ(Image2(form)->Image(), outputBefore);
         EXPECT_EQ(Image2(form)->Image(),
-                  ShownImage(form.Core().OutputImage(), form.Core().LastRun, TColourMap::Viridis));
+                  ShownImage(form.Core().OutputImage(), form.Core().LastRun(), TColourMap::Viridis));
         EXPECT_TRUE(HasAxes(Image2(form)));
         EXPECT_EQ(ReadoutOver(Image2(form)), outputReadout);
         EXPECT_TRUE(outputReadout.contains(QStringLiteral("modulus"))) << outputReadout.toStdString();

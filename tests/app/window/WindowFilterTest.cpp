@@ -147,7 +147,7 @@ TEST_F(WindowFilter, TheFilteredAndDifferenceViewsAreReadAsTheyAreShown)
     form.ApplyFilterPreset(QStringLiteral("lowpass:10"));
     Settle();
     const QPoint pixel(20, 30);
-    const int input = form.Core().LastRun.input[pixel.y()][pixel.x()];
+    const int input = form.Core().LastRun().input[pixel.y()][pixel.x()];
     const int filtered = form.Filter()->FilteredPicture().pixelIndex(pixel);
     const auto readoutAt = [&] {
         TImageView* view = Image1(form);
@@ -250,7 +250,7 @@ TEST_F(WindowFilter, EditsFasterThanTheComputationAreDroppedAndOnlyTheNewestIsSh
     EXPECT_EQ(form.Filter()->FilterUndo()->count(), 40);
 
     // What is shown is the filtered picture of the last mask.
-    const TFilterSource source = MakeFilterSource(form.Core().LastRun, form.Core().Image1Bitmap.Palette());
+    const TFilterSource source = MakeFilterSource(form.Core().LastRun(), form.Core().Image1Bitmap().Palette());
     TFilterResult expected;
     ASSERT_TRUE(RunFilterStages(source, form.Filter()->FilterMask(), expected));
     ASSERT_EQ(form.Filter()->FilteredPicture().size(), expected.filtered.size());
@@ -462,13 +462,13 @@ TEST_F(WindowFilter, AToolChosenAfterThePulseRunsThePhotographAndTheRingFollowsT
     photograph.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     photograph.close();
     QTest::mouseClick(But1DFFT(form), Qt::LeftButton);
-    ASSERT_EQ(form.Core().LastRun.dimensions, 1);
+    ASSERT_EQ(form.Core().LastRun().dimensions, 1);
 
     Action(form, "ActToolLowPass")->trigger();
     Settle();
     ASSERT_TRUE(form.Filter()->InFilterMode());
-    ASSERT_EQ(form.Core().LastRun.dimensions, 2);
-    EXPECT_TRUE(form.Core().LastRun.reordered);
+    ASSERT_EQ(form.Core().LastRun().dimensions, 2);
+    EXPECT_TRUE(form.Core().LastRun().reordered);
     EXPECT_TRUE(ActLogScale(form)->isChecked()) << "the peaks show on a log scale";
     EXPECT_EQ(Label1(form)->text(), "Filtered picture");
     const int n = form.Filter()->FilterMask().Width();

@@ -124,14 +124,14 @@ protected:
     // What the window shows, apart from error boxes.
     struct Look {
         QImage input, output;
-        int demoMode;
+        TDemo demoMode;
         QString caption, status, picture;
         bool reorder, invFFT, logScale;
         TOutputKind kind;
         bool operator==(const Look&) const = default;
         friend void PrintTo(const Look& l, std::ostream* out)
         {
-            *out << "mode " << l.demoMode << " \"" << l.caption.toStdString() << "\", status \"" << l.status.toStdString()
+            *out << "mode " << static_cast<int>(l.demoMode) << " \"" << l.caption.toStdString() << "\", status \"" << l.status.toStdString()
                  << "\", picture \"" << l.picture.toStdString() << "\", reorder " << l.reorder << ", invFFT " << l.invFFT
                  << ", log " << l.logScale << ", kind " << int(l.kind) << ", images " << l.input.cacheKey() << "/"
                  << l.output.cacheKey();
@@ -139,7 +139,7 @@ protected:
     };
     Look Seen() const
     {
-        return {form.Core().Image1Bitmap.Picture().copy(), form.Core().Image2Bitmap.Picture().copy(), form.Core().FDemoMode,
+        return {form.Core().Image1Bitmap().Picture().copy(), form.Core().Image2Bitmap().Picture().copy(), form.Core().DemoMode(),
                 LDemoMode(form)->text(), Status(), form.CurrentPicture(), CBReorder(form)->isChecked(),
                 CBInvFFT(form)->isChecked(), ActLogScale(form)->isChecked(), form.SelectedOutputKind()};
     }
@@ -160,20 +160,20 @@ TEST_F(WindowPicture, OpenRunsThePhotographDemoOnThePictureAndOptionsReadItAgain
     OpenWithKeys(Picture("mine.png", 300, 200));
     Finish();
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(form.Core().FDemoMode, 3);
+    EXPECT_EQ(form.Core().DemoMode(), TDemo::Photograph);
     EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo Picture (Vobix runs it)");
     EXPECT_EQ(Status(), "mine.png: 300 x 200 pixels, the centred 200 x 200 transformed");
     // Shown scaled from the centred 200 x 200 (columns 50 to 249).
-    EXPECT_EQ(Pixel(form.Core().Image1Bitmap, 255, 255), qGray(qRgb(50 + 199, 199, 0)));
+    EXPECT_EQ(Pixel(form.Core().Image1Bitmap(), 255, 255), qGray(qRgb(50 + 199, 199, 0)));
 
     Picture("mine.png", 64, 80, 100);  // replaced on disk
     Click(CBReorder(form));
     Finish();
     EXPECT_EQ(Status(), "mine.png: 64 x 80 pixels, the centred 64 x 64 transformed");
-    EXPECT_EQ(Pixel(form.Core().Image1Bitmap, 0, 0), qGray(qRgb(100, 8, 100)));
+    EXPECT_EQ(Pixel(form.Core().Image1Bitmap(), 0, 0), qGray(qRgb(100, 8, 100)));
     Click(BVobix(form));  // the photograph demo's button runs the picture too
     Finish();
-    EXPECT_EQ(form.Core().LastRun.result.size(), 64u);
+    EXPECT_EQ(form.Core().LastRun().result.size(), 64u);
     EXPECT_TRUE(errors.empty());
 
     // Back to the test photograph, which runs as before.
@@ -184,14 +184,14 @@ TEST_F(WindowPicture, OpenRunsThePhotographDemoOnThePictureAndOptionsReadItAgain
     QDir::setCurrent(oldDir);
     EXPECT_FALSE(form.PictureRunPending());
     EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo Vobix");
-    EXPECT_EQ(Pixel(form.Core().Image1Bitmap, 17, 5), Pattern(5, 17));
+    EXPECT_EQ(Pixel(form.Core().Image1Bitmap(), 17, 5), Pattern(5, 17));
     EXPECT_EQ(Status(), "");
     EXPECT_TRUE(errors.empty());
 
     toOpen.clear();  // a cancelled dialog changes nothing
     Click(But2DFFT(form));
     QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(form.Core().FDemoMode, 2);
+    EXPECT_EQ(form.Core().DemoMode(), TDemo::Square);
     EXPECT_FALSE(form.PictureRunPending());
 }
 
@@ -284,15 +284,15 @@ TEST_F(WindowPicture, TheWindowStartsOnAPictureWithViewOptions)
     Finish();
     EXPECT_TRUE(CBReorder(form)->isChecked());
     EXPECT_TRUE(ActLogScale(form)->isChecked());
-    EXPECT_TRUE(form.Core().LastRun.reordered);
-    EXPECT_EQ(form.Core().LastRun.mapping, TDisplayMapping::Log);
+    EXPECT_TRUE(form.Core().LastRun().reordered);
+    EXPECT_EQ(form.Core().LastRun().mapping, TDisplayMapping::Log);
     EXPECT_EQ(form.CurrentPicture(), path);
 }
 
 TEST_F(WindowPicture, BadFilesShowAClearMessageAndChangeNoImage)
 {
     Click(But2DFFT(form));
-    const QImage input = form.Core().Image1Bitmap.Picture().copy(), output = form.Core().Image2Bitmap.Picture().copy();
+    const QImage input = form.Core().Image1Bitmap().Picture().copy(), output = form.Core().Image2Bitmap().Picture().copy();
     TBmpContent huge = GreyPatternContent();
     huge.width = huge.height = 100000;
     QFile png(Picture("whole.png", 300, 300));
@@ -315,16 +315,16 @@ TEST_F(WindowPicture, BadFilesShowAClearMessageAndChangeNoImage)
             EXPECT_TRUE(text.startsWith(QStringLiteral("Picture \"%1\" ").arg(file)) && text.contains(message))
                 << text.toStdString();
         // The square is still what the window shows and repeats.
-        EXPECT_EQ(form.Core().FDemoMode, 2);
+        EXPECT_EQ(form.Core().DemoMode(), TDemo::Square);
         EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo");
         EXPECT_TRUE(form.CurrentPicture().isEmpty());
-        EXPECT_EQ(form.Core().Image1Bitmap.Picture(), input);
-        EXPECT_EQ(form.Core().Image2Bitmap.Picture(), output);
+        EXPECT_EQ(form.Core().Image1Bitmap().Picture(), input);
+        EXPECT_EQ(form.Core().Image2Bitmap().Picture(), output);
     }
     errors.clear();
     Click(But1DFFT(form));  // still usable
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(form.Core().FDemoMode, 1);
+    EXPECT_EQ(form.Core().DemoMode(), TDemo::Pulse);
 }
 
 // The test photograph's refusal keeps its fixed text in the error box; the
@@ -346,14 +346,14 @@ TEST_F(WindowPicture, LogScaleIsOffUntilTickedAndReRunsTheDemo)
 {
     EXPECT_FALSE(ActLogScale(form)->isChecked());
     Click(But2DFFT(form));
-    const QImage linear = form.Core().Image2Bitmap.Picture().copy();
+    const QImage linear = form.Core().Image2Bitmap().Picture().copy();
     ActLogScale(form)->trigger();
     EXPECT_TRUE(ActLogScale(form)->isChecked());
-    EXPECT_EQ(form.Core().FDemoMode, 2);
-    EXPECT_NE(form.Core().Image2Bitmap.Picture(), linear);
-    EXPECT_GT(Pixel(form.Core().Image2Bitmap, 100, 100), Pixel(form.Core().Image2Bitmap, 100, 100) == 0 ? 255 : 0);
+    EXPECT_EQ(form.Core().DemoMode(), TDemo::Square);
+    EXPECT_NE(form.Core().Image2Bitmap().Picture(), linear);
+    EXPECT_GT(Pixel(form.Core().Image2Bitmap(), 100, 100), Pixel(form.Core().Image2Bitmap(), 100, 100) == 0 ? 255 : 0);
     ActLogScale(form)->trigger();
-    EXPECT_EQ(form.Core().Image2Bitmap.Picture(), linear);
+    EXPECT_EQ(form.Core().Image2Bitmap().Picture(), linear);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -393,9 +393,9 @@ TEST_F(WindowPicture, SaveWritesWhatTheImagesShow)
     ActSaveInput(form)->trigger();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(QImage(dir.filePath("output.png")).convertToFormat(QImage::Format_RGB32),
-              form.Core().Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
+              form.Core().Image2Bitmap().Picture().convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(QImage(dir.filePath("input.bmp")).convertToFormat(QImage::Format_RGB32),
-              form.Core().Image1Bitmap.Picture().convertToFormat(QImage::Format_RGB32));
+              form.Core().Image1Bitmap().Picture().convertToFormat(QImage::Format_RGB32));
 
     toSave = dir.filePath("no/such/folder.png");
     ActSaveOutput(form)->trigger();
@@ -406,7 +406,7 @@ TEST_F(WindowPicture, SaveWritesWhatTheImagesShow)
 TEST_F(WindowPicture, ALargePictureRunsWhileTheWindowAnswers)
 {
     Click(But2DFFT(form));
-    const QImage squareOutput = form.Core().Image2Bitmap.Picture().copy();
+    const QImage squareOutput = form.Core().Image2Bitmap().Picture().copy();
     Hold();
     OpenWithKeys(Picture("large.png", 2048, 1536));
     ASSERT_TRUE(form.PictureRunPending());
@@ -424,15 +424,15 @@ TEST_F(WindowPicture, ALargePictureRunsWhileTheWindowAnswers)
     QTest::mouseMove(Image1(form), QPoint(128, 124));
     EXPECT_EQ(Status(), "Input row 124, column 128: 255");
     EXPECT_TRUE(LBusy(form)->isVisible()) << "the readout does not hide that a run is working";
-    EXPECT_EQ(form.Core().Image2Bitmap.Picture(), squareOutput);
+    EXPECT_EQ(form.Core().Image2Bitmap().Picture(), squareOutput);
 
     Release();
     Finish();
     EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(PBusy(form)->isVisible());
     EXPECT_FALSE(LBusy(form)->isVisible());
-    EXPECT_EQ(form.Core().LastRun.result.size(), 1536u);
-    EXPECT_NE(form.Core().Image2Bitmap.Picture(), squareOutput);
+    EXPECT_EQ(form.Core().LastRun().result.size(), 1536u);
+    EXPECT_NE(form.Core().Image2Bitmap().Picture(), squareOutput);
     QTest::mouseMove(Image1(form), QPoint(300, 300));  // leaves the images
     EXPECT_EQ(Status(), "large.png: 2048 x 1536 pixels, the centred 1536 x 1536 transformed");
 }
@@ -466,10 +466,10 @@ TEST_F(WindowPicture, ANewerRunReplacesAnUnfinishedOne)
     Release();
     Finish();
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.Core().FDemoMode, 2);
+    EXPECT_EQ(form.Core().DemoMode(), TDemo::Square);
     EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo");
-    EXPECT_EQ(Pixel(form.Core().Image1Bitmap, 128, 128), 255);
-    EXPECT_EQ(form.Core().LastRun.result.size(), 256u) << "nothing of the replaced run is shown";
+    EXPECT_EQ(Pixel(form.Core().Image1Bitmap(), 128, 128), 255);
+    EXPECT_EQ(form.Core().LastRun().result.size(), 256u) << "nothing of the replaced run is shown";
     EXPECT_FALSE(PBusy(form)->isVisible());
 
     Hold();
@@ -479,7 +479,7 @@ TEST_F(WindowPicture, ANewerRunReplacesAnUnfinishedOne)
     Finish();
     QCoreApplication::processEvents();
     EXPECT_EQ(Status(), "third.png: 90 x 100 pixels, the centred 90 x 90 transformed");
-    EXPECT_EQ(form.Core().LastRun.result.size(), 90u);
+    EXPECT_EQ(form.Core().LastRun().result.size(), 90u);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -518,7 +518,7 @@ TEST_F(WindowPicture, AFailedOpenKeepsThePreviousPictureAndItsName)
     Finish();
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(Status(), before.status);
-    EXPECT_NE(form.Core().Image2Bitmap.Picture(), before.output);
+    EXPECT_NE(form.Core().Image2Bitmap().Picture(), before.output);
 }
 
 TEST_F(WindowPicture, AFailedFirstPictureLeavesTheWindowAsItStarted)
@@ -585,7 +585,7 @@ TEST_F(WindowPicture, AFailedRunPutsTheControlBackWithoutRunningAgain)
     Finish();
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_TRUE(CBInvFFT(form)->isChecked());
-    EXPECT_NE(form.Core().Image2Bitmap.Picture(), before.output);
+    EXPECT_NE(form.Core().Image2Bitmap().Picture(), before.output);
 }
 
 TEST_F(WindowPicture, AfterAChainOfClicksAFailureGoesBackToWhatTheImagesShow)
@@ -726,7 +726,7 @@ TEST_F(WindowPicture, SaveWritesAPicturesSquareAtTheSizeTransformed)
 TEST_F(WindowPicture, SaveAddsTheChosenFormatsSuffixAndSaysWhereItWent)
 {
     Click(But2DFFT(form));
-    const QImage shown = form.Core().Image2Bitmap.Picture().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = form.Core().Image2Bitmap().Picture().convertToFormat(QImage::Format_RGB32);
     struct Case {
         const char* typed;
         const char* filter;
@@ -828,13 +828,13 @@ TEST_F(WindowPicture, AnotherViewOfThePictureDoesNotReadItAgain)
     Click(RBPhase(form));
     Finish();
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(form.Core().LastRun.kind, okPhase);
+    EXPECT_EQ(form.Core().LastRun().kind, okPhase);
     EXPECT_EQ(Status(), "gone.png: 60 x 50 pixels, the centred 50 x 50 transformed");
     ActLogScale(form)->trigger();
     Click(RBModule(form));  // while that view may still be under way
     Finish();
-    EXPECT_EQ(form.Core().LastRun.mapping, TDisplayMapping::Log);
-    EXPECT_EQ(form.Core().LastRun.kind, okModule);
+    EXPECT_EQ(form.Core().LastRun().mapping, TDisplayMapping::Log);
+    EXPECT_EQ(form.Core().LastRun().kind, okModule);
     EXPECT_TRUE(errors.empty());
     Click(CBReorder(form));
     Finish();
@@ -873,7 +873,7 @@ TEST_F(WindowPicture, APictureTooLargeIsOfferedScaledDown)
     form.OpenPicture(file);
     Finish();
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(form.Core().LastRun.result.size(), static_cast<std::size_t>(cMaxPictureSide));
+    EXPECT_EQ(form.Core().LastRun().result.size(), static_cast<std::size_t>(cMaxPictureSide));
     EXPECT_EQ(Status(), QStringLiteral("large.png: %1 x %2 pixels, scaled down to %3 x %4, the centred %4 x %4 transformed")
                             .arg(shorter + 50)
                             .arg(shorter)

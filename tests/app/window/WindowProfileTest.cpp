@@ -55,7 +55,7 @@ TEST_F(WindowProfile, ARowOfTheSpectrumIsPlottedUnderTheControlsWhileChosen)
 
     // A click on the output picks the row under it.
     QTest::mouseClick(Image2(form), Qt::LeftButton, {}, QPoint(40, 70));
-    const TRunRecord& record = form.Core().LastRun;
+    const TRunRecord& record = form.Core().LastRun();
     const TProfile& profile = ProfilePanel(form)->Profile();
     ASSERT_EQ(profile.values.size(), record.result[70].size());
     for (std::size_t c = 0; c < profile.values.size(); ++c)
@@ -97,7 +97,7 @@ TEST_F(WindowProfile, ARightDragDrawsTheLineAndTheNextRunKeepsIt)
     EXPECT_EQ(profile.bins.front(), QPoint(10, 20));
     EXPECT_EQ(profile.bins.back(), QPoint(60, 45));
     for (std::size_t i = 0; i < profile.bins.size(); ++i)
-        EXPECT_EQ(profile.values[i], form.Core().LastRun.input[profile.bins[i].y()][profile.bins[i].x()]);
+        EXPECT_EQ(profile.values[i], form.Core().LastRun().input[profile.bins[i].y()][profile.bins[i].x()]);
 
     // A new run shows the same line through its own input.
     RBPhase(form)->click();

@@ -76,7 +76,7 @@ protected:
     // The shown run's transformed values, as the core records them.
     TSamples Input() const
     {
-        const TRunRecord& run = form.Core().LastRun;
+        const TRunRecord& run = form.Core().LastRun();
         TSamples values(run.input.size(), TSampleRow(run.input[0].size()));
         for (std::size_t r = 0; r < values.size(); ++r)
             for (std::size_t c = 0; c < values[r].size(); ++c)
@@ -99,7 +99,7 @@ TEST_F(WindowSignal, AGeneratedSignalsSpectrumPeaksAtItsBins)
     for (const auto& c : cases) {
         Generate(c.recipe, c.size);
         ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-        const TRunRecord& run = form.Core().LastRun;
+        const TRunRecord& run = form.Core().LastRun();
         ASSERT_EQ(static_cast<int>(run.result.size()), c.rows) << c.recipe.toStdString();
         const int n = c.size.toInt();
         const double peak = 127.5 / 2 * n * (c.rows == 1 ? 1 : n);
@@ -265,8 +265,8 @@ TEST_F(WindowSignal, TheBuiltInDemosHaveNoWindowOrPadding)
     EXPECT_FALSE(Action(form, "ActWindowHann")->isEnabled());
     EXPECT_FALSE(Action(form, "ActPadZeros")->isEnabled());
     // The pulse is what it always was: 0 and 255, unweighted.
-    EXPECT_TRUE(form.Core().LastRun.exactInput.empty());
-    const TByteDynArray& pulse = form.Core().LastRun.input[0];
+    EXPECT_TRUE(form.Core().LastRun().exactInput.empty());
+    const TByteDynArray& pulse = form.Core().LastRun().input[0];
     const auto white = std::count(pulse.begin(), pulse.end(), 255);
     EXPECT_GT(white, 0);
     EXPECT_EQ(white + std::count(pulse.begin(), pulse.end(), 0), 256);
@@ -275,7 +275,7 @@ TEST_F(WindowSignal, TheBuiltInDemosHaveNoWindowOrPadding)
     Action(form, "ActSignal")->trigger();
     Finish();
     EXPECT_TRUE(Action(form, "ActWindowHann")->isEnabled());
-    EXPECT_FALSE(form.Core().LastRun.exactInput.empty());
+    EXPECT_FALSE(form.Core().LastRun().exactInput.empty());
 }
 
 TEST(WindowSignalRemembered, TheLastSignalWindowAndPaddingAreOfferedAfterARestart)
@@ -362,17 +362,17 @@ TEST_F(WindowSignal, EachExampleRunsAndExplainsItself)
         EXPECT_GT(text->text().size(), 200) << example->text().toStdString();
         EXPECT_FALSE(seen.contains(text->text())) << example->text().toStdString();
         seen << text->text();
-        EXPECT_NE(form.Core().LastRun.dimensions, 0) << example->text().toStdString();
+        EXPECT_NE(form.Core().LastRun().dimensions, 0) << example->text().toStdString();
     }
     EXPECT_GE(seen.size(), 5);
     // Leakage: all in two bins on a bin, spread between bins, gathered again by a window.
     Trigger("ActExampleLeakageOnBin");
-    EXPECT_GT(PeakShare(form.Core().LastRun, 0), 0.999);
+    EXPECT_GT(PeakShare(form.Core().LastRun(), 0), 0.999);
     Trigger("ActExampleLeakageBetweenBins");
-    const double between = PeakShare(form.Core().LastRun, 2);
+    const double between = PeakShare(form.Core().LastRun(), 2);
     EXPECT_LT(between, 0.95);
     Trigger("ActExampleLeakageHann");
-    EXPECT_GT(PeakShare(form.Core().LastRun, 2), 0.99);
+    EXPECT_GT(PeakShare(form.Core().LastRun(), 2), 0.99);
     EXPECT_TRUE(panel->isVisible());
     // An example that fails leaves the example before it, explanation and all.
     const QString shown = text->text();
@@ -383,7 +383,7 @@ TEST_F(WindowSignal, EachExampleRunsAndExplainsItself)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(text->text(), shown);
     EXPECT_EQ(LDemoMode(form)->text(), caption);
-    EXPECT_GT(PeakShare(form.Core().LastRun, 2), 0.99);
+    EXPECT_GT(PeakShare(form.Core().LastRun(), 2), 0.99);
     errors.clear();
     form.PhotographFile = photograph;
     // The explanation stays for a rerun of its example, goes with another demo.

@@ -55,7 +55,7 @@ protected:
     std::size_t Lit() const
     {
         std::size_t count = 0;
-        for (const TByteDynArray& row : form->Core().LastRun.input) count += std::count(row.begin(), row.end(), 255);
+        for (const TByteDynArray& row : form->Core().LastRun().input) count += std::count(row.begin(), row.end(), 255);
         return count;
     }
 };
@@ -97,7 +97,7 @@ TEST_F(WindowStart, InvFFTWithReorderGivesTheInputTimesACheckerboard)
     Click(CBReorder(*form));
     Click(CBInvFFT(*form));
     Click(But2DFFT(*form));
-    const TRunRecord& run = form->Core().LastRun;
+    const TRunRecord& run = form->Core().LastRun();
     ASSERT_EQ(run.result.size(), run.input.size());
     double worst = 0;
     for (std::size_t r = 0; r < run.input.size(); ++r)
@@ -127,7 +127,7 @@ TEST_F(WindowStart, ReturnInTheSizeBoxRunsTheLastDemoWithTheNewSize)
         const std::uint64_t runs = form->RunsStarted();
         TypeSizeAndReturn(c.size);
         EXPECT_EQ(form->RunsStarted(), runs + 1) << c.size.toStdString();
-        EXPECT_EQ(form->Core().LastRun.dimensions, c.dimensions) << c.size.toStdString();
+        EXPECT_EQ(form->Core().LastRun().dimensions, c.dimensions) << c.size.toStdString();
         EXPECT_EQ(Lit(), c.lit) << c.size.toStdString();
     }
     EXPECT_EQ(errorCount, 0);
@@ -215,7 +215,7 @@ TEST_F(WindowStart, ViewSettingsAndGeometryAreRememberedFromOneStartToTheNext)
     EXPECT_EQ(restored, 7);
     // The first demo uses what was put back.
     Click(But2DFFT(*form));
-    EXPECT_EQ(form->Core().LastRun.dimensions, 2);
+    EXPECT_EQ(form->Core().LastRun().dimensions, 2);
     EXPECT_EQ(Message().contains("Log scale"), false) << "the log scale is on already";
 
     // Unticking is remembered as well.
@@ -278,7 +278,7 @@ TEST_F(WindowStart, ExamplesLeaveTheUsersOwnSettingsAsTheyWere)
     EXPECT_FALSE(action("ActLogScale")->isChecked()) << "the example shows a linear scale";
     Click(But2DFFT(*form));
     EXPECT_TRUE(action("ActLogScale")->isChecked()) << "the user's next run has the user's scale";
-    EXPECT_EQ(form->Core().LastRun.mapping, TDisplayMapping::Log);
+    EXPECT_EQ(form->Core().LastRun().mapping, TDisplayMapping::Log);
     action("ActSignal")->trigger();
     EXPECT_EQ(offered, usersSignal);
 

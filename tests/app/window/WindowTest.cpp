@@ -58,7 +58,7 @@ protected:
         QTest::keyClicks(ESize(form), text);
     }
 
-    QImage Output() const { return form.Core().Image2Bitmap.Picture().copy(); }
+    QImage Output() const { return form.Core().Image2Bitmap().Picture().copy(); }
 };
 
 TEST_F(Window, LooksAsDesigned)
@@ -171,13 +171,13 @@ TEST_F(Window, EveryControlHasItsFieldNameAsObjectName)
 
 TEST_F(Window, StartsWithNoDemoWhiteImagesAndDefaultOptions)
 {
-    EXPECT_EQ(form.Core().FDemoMode, 0);
+    EXPECT_EQ(form.Core().DemoMode(), TDemo::None);
     EXPECT_EQ(LDemoMode(form)->text(), "Demo mode");
     EXPECT_TRUE(RBModule(form)->isChecked());
     EXPECT_FALSE(RBPhase(form)->isChecked() || RBReal(form)->isChecked() || RBImag(form)->isChecked());
     EXPECT_FALSE(CBReorder(form)->isChecked());
     EXPECT_FALSE(CBInvFFT(form)->isChecked());
-    for (const TGreySurface* s : {&form.Core().Image1Bitmap, &form.Core().Image2Bitmap}) {
+    for (const TGreySurface* s : {&form.Core().Image1Bitmap(), &form.Core().Image2Bitmap()}) {
         EXPECT_EQ(s->Width(), 256);
         EXPECT_EQ(CountOf(*s, 255), 256 * 256);
     }
@@ -207,21 +207,21 @@ TEST_F(Window, TabOrderFollowsTheDesign)
 TEST_F(Window, ButtonsRunTheirDemos)
 {
     Click(But1DFFT(form));
-    EXPECT_EQ(form.Core().FDemoMode, 1);
+    EXPECT_EQ(form.Core().DemoMode(), TDemo::Pulse);
     EXPECT_EQ(LDemoMode(form)->text(), "1D FFT Demo");
-    EXPECT_EQ(ColumnsAtTop(form.Core().Image2Bitmap), std::vector<int>{0});
+    EXPECT_EQ(ColumnsAtTop(form.Core().Image2Bitmap()), std::vector<int>{0});
 
     Click(But2DFFT(form));
-    EXPECT_EQ(form.Core().FDemoMode, 2);
+    EXPECT_EQ(form.Core().DemoMode(), TDemo::Square);
     EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo");
-    EXPECT_EQ(Pixel(form.Core().Image1Bitmap, 128, 128), 255);
-    EXPECT_EQ(Pixel(form.Core().Image2Bitmap, 0, 0), 255);
+    EXPECT_EQ(Pixel(form.Core().Image1Bitmap(), 128, 128), 255);
+    EXPECT_EQ(Pixel(form.Core().Image2Bitmap(), 0, 0), 255);
 
     WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternContent()));
     Click(BVobix(form));
-    EXPECT_EQ(form.Core().FDemoMode, 3);
+    EXPECT_EQ(form.Core().DemoMode(), TDemo::Photograph);
     EXPECT_EQ(LDemoMode(form)->text(), "2D FFT Demo Vobix");
-    EXPECT_EQ(Pixel(form.Core().Image1Bitmap, 17, 5), Pattern(5, 17));
+    EXPECT_EQ(Pixel(form.Core().Image1Bitmap(), 17, 5), Pattern(5, 17));
     EXPECT_TRUE(errors.empty());
     // The caption stays centred between the two images as it grows.
     const QRect caption = LDemoMode(form)->geometry();
@@ -234,9 +234,9 @@ TEST_F(Window, OptionsChangeNothingBeforeTheFirstDemo)
     Click(CBReorder(form));
     Click(CBInvFFT(form));
     Click(RBReal(form));
-    EXPECT_EQ(form.Core().FDemoMode, 0);
+    EXPECT_EQ(form.Core().DemoMode(), TDemo::None);
     EXPECT_EQ(LDemoMode(form)->text(), "Demo mode");
-    EXPECT_EQ(CountOf(form.Core().Image1Bitmap, 255) + CountOf(form.Core().Image2Bitmap, 255), 2 * 256 * 256);
+    EXPECT_EQ(CountOf(form.Core().Image1Bitmap(), 255) + CountOf(form.Core().Image2Bitmap(), 255), 2 * 256 * 256);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -278,17 +278,17 @@ TEST_F(Window, ErrorsAreShownTitledWithTheApplicationAndTheWindowStaysUsable)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].title, QCoreApplication::applicationName());
     EXPECT_EQ(errors[0].text, "Pulse size is out of range [2,255].");
-    EXPECT_EQ(form.Core().FDemoMode, 1);
+    EXPECT_EQ(form.Core().DemoMode(), TDemo::Pulse);
     EXPECT_EQ(LDemoMode(form)->text(), "1D FFT Demo");
-    EXPECT_EQ(CountOf(form.Core().Image1Bitmap, 0), 256 * 256) << "the pulse cleared its input before the size check";
-    EXPECT_EQ(CountOf(form.Core().Image2Bitmap, 255), 256 * 256);
+    EXPECT_EQ(CountOf(form.Core().Image1Bitmap(), 0), 256 * 256) << "the pulse cleared its input before the size check";
+    EXPECT_EQ(CountOf(form.Core().Image2Bitmap(), 255), 256 * 256);
     EXPECT_EQ(ClientArea(form)->grab().toImage().pixelColor(8 + 100, 24 + 100), QColor(Qt::black))
         << "the cleared input is shown";
 
     TypeSize(QStringLiteral("2"));
     Click(But1DFFT(form));
     EXPECT_EQ(errors.size(), 1u);
-    EXPECT_EQ(ColumnsAtTop(form.Core().Image1Bitmap), (std::vector<int>{127, 128, 129}));
+    EXPECT_EQ(ColumnsAtTop(form.Core().Image1Bitmap()), (std::vector<int>{127, 128, 129}));
 }
 
 TEST_F(Window, AMissingPhotographIsReportedAgainAtEveryOptionChange)
@@ -300,12 +300,12 @@ TEST_F(Window, AMissingPhotographIsReportedAgainAtEveryOptionChange)
     const QString expected = QStringLiteral("Cannot open file \"%1\". No such file or directory.")
                                  .arg(QDir(dir.path()).absoluteFilePath(QStringLiteral("vobix.bmp")));
     for (const ShownError& e : errors) EXPECT_EQ(e.text, expected);
-    EXPECT_EQ(form.Core().FDemoMode, 3);
+    EXPECT_EQ(form.Core().DemoMode(), TDemo::Photograph);
 
     WriteFile(QStringLiteral("vobix.bmp"), BmpBytes(GreyPatternContent()));
     Click(CBInvFFT(form));
     EXPECT_EQ(errors.size(), 3u);
-    EXPECT_EQ(Pixel(form.Core().Image1Bitmap, 9, 200), Pattern(200, 9));
+    EXPECT_EQ(Pixel(form.Core().Image1Bitmap(), 9, 200), Pattern(200, 9));
 }
 
 TEST_F(Window, TheSelectedOutputKindIsTheFirstSelectedButton)
@@ -323,10 +323,10 @@ TEST_F(Window, ReorderMovesTheSquaresPeakToTheCentre)
     Click(But2DFFT(form));
     const QImage plain = Output();
     Click(CBReorder(form));
-    EXPECT_EQ(form.Core().FDemoMode, 2);
+    EXPECT_EQ(form.Core().DemoMode(), TDemo::Square);
     EXPECT_NE(Output(), plain);
-    EXPECT_EQ(Pixel(form.Core().Image2Bitmap, 128, 128), 255);
-    EXPECT_LT(Pixel(form.Core().Image2Bitmap, 0, 0), 255);
+    EXPECT_EQ(Pixel(form.Core().Image2Bitmap(), 128, 128), 255);
+    EXPECT_LT(Pixel(form.Core().Image2Bitmap(), 0, 0), 255);
     const QImage shot = ClientArea(form)->grab().toImage();
     EXPECT_EQ(shot.pixelColor(272 + 128, 24 + 128), QColor(Qt::white)) << "the new output is shown";
 }

@@ -126,7 +126,7 @@ TEST_F(WindowZoom, AGrownWindowGivesTheImagesTheRoomAndTheControlsKeepTheirColum
     // What the view shows at (x, y) is the surface's pixel under it.
     const QImage shot = Image2(form)->grab().toImage();
     const QPoint corner = Image2(form)->ImageRect().topLeft().toPoint();
-    const QImage& output = form.Core().Image2Bitmap.Picture();
+    const QImage& output = form.Core().Image2Bitmap().Picture();
     const int scale = static_cast<int>(Image2(form)->Scale());
     for (QPoint p : {QPoint(0, 0), QPoint(255, 255), QPoint(128, 128), QPoint(3, 200)})
         EXPECT_EQ(shot.pixel(corner + scale * p + QPoint(scale - 1, scale - 1)), output.pixel(p));
