@@ -147,7 +147,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent), FPrompts(new TPrompts(this)), FRemembered(new TRememberedSettings(this)),
       FRuns(new TRunController(this)), FCore(FRuns->Core())
 {
-    setWindowTitle(QStringLiteral("FFT Demo KEP"));
+    setWindowTitle(tr("FFT Demo KEP"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/fft_demo_kep.svg")));
     setFont(WindowFont());
     setAcceptDrops(true);
@@ -247,12 +247,12 @@ void TForm1::CreateControls()
     // The blank surfaces; no colour map exists yet, and none applies to them.
     Image1->SetImage(FCore.InputImage());
     Image2->SetImage(FCore.OutputImage());
-    Label1 = MakeFitted<QLabel>(area, QStringLiteral("Input Signal"), QRect(112, 8, 56, 13));
-    Label2 = MakeFitted<QLabel>(area, QStringLiteral("Output Signal"), QRect(368, 8, 64, 13));
-    Label3 = MakeFitted<QLabel>(area, QStringLiteral("Show Output:"), QRect(544, 192, 65, 13));
-    Label4 = MakeFitted<QLabel>(area, QStringLiteral("Quadrants:"), QRect(544, 96, 52, 13));
-    Label5 = MakeFitted<QLabel>(area, QStringLiteral("Restore with:"), QRect(544, 144, 62, 13));
-    Label6 = MakeFitted<QLabel>(area, QStringLiteral("Pulse size:"), QRect(544, 8, 50, 13));
+    Label1 = MakeFitted<QLabel>(area, tr("Input Signal"), QRect(112, 8, 56, 13));
+    Label2 = MakeFitted<QLabel>(area, tr("Output Signal"), QRect(368, 8, 64, 13));
+    Label3 = MakeFitted<QLabel>(area, tr("Show Output:"), QRect(544, 192, 65, 13));
+    Label4 = MakeFitted<QLabel>(area, tr("Quadrants:"), QRect(544, 96, 52, 13));
+    Label5 = MakeFitted<QLabel>(area, tr("Restore with:"), QRect(544, 144, 62, 13));
+    Label6 = MakeFitted<QLabel>(area, tr("Pulse size:"), QRect(544, 8, 50, 13));
 
     LDemoMode = new QLabel(area);
     QFont bold = WindowFont();
@@ -264,18 +264,18 @@ void TForm1::CreateControls()
     LDemoMode->setPalette(white);
     ShowCaption();
 
-    But2DFFT = Place(new QPushButton(QStringLiteral("2D FFT"), area), QRect(540, 60, 43, 21));
-    But1DFFT = Place(new QPushButton(QStringLiteral("1D FFT"), area), QRect(540, 36, 89, 21));
-    CBReorder = MakeFitted<QCheckBox>(area, QStringLiteral("Reorder"), QRect(544, 112, 59, 17));
-    CBInvFFT = MakeFitted<QCheckBox>(area, QStringLiteral("InvFFT"), QRect(544, 160, 59, 17));
+    But2DFFT = Place(new QPushButton(tr("2D FFT"), area), QRect(540, 60, 43, 21));
+    But1DFFT = Place(new QPushButton(tr("1D FFT"), area), QRect(540, 36, 89, 21));
+    CBReorder = MakeFitted<QCheckBox>(area, tr("Reorder"), QRect(544, 112, 59, 17));
+    CBInvFFT = MakeFitted<QCheckBox>(area, tr("InvFFT"), QRect(544, 160, 59, 17));
     // Siblings, so Qt keeps exactly one of them selected.
-    RBModule = MakeFitted<QRadioButton>(area, QStringLiteral("Module"), QRect(544, 208, 58, 17));
-    RBPhase = MakeFitted<QRadioButton>(area, QStringLiteral("Phase"), QRect(544, 224, 58, 17));
-    RBReal = MakeFitted<QRadioButton>(area, QStringLiteral("Real"), QRect(544, 240, 58, 17));
-    RBImag = MakeFitted<QRadioButton>(area, QStringLiteral("Imag"), QRect(544, 256, 58, 17));
+    RBModule = MakeFitted<QRadioButton>(area, tr("Module"), QRect(544, 208, 58, 17));
+    RBPhase = MakeFitted<QRadioButton>(area, tr("Phase"), QRect(544, 224, 58, 17));
+    RBReal = MakeFitted<QRadioButton>(area, tr("Real"), QRect(544, 240, 58, 17));
+    RBImag = MakeFitted<QRadioButton>(area, tr("Imag"), QRect(544, 256, 58, 17));
     RBModule->setChecked(true);
     ESize = Place(new QLineEdit(QStringLiteral("8"), area), QRect(596, 6, 26, 21));
-    BVobix = Place(new QPushButton(QStringLiteral("Vobix"), area), QRect(586, 60, 43, 21));
+    BVobix = Place(new QPushButton(tr("Vobix"), area), QRect(586, 60, 43, 21));
     SetObjectNames({{Image1, "Image1"},       {Image2, "Image2"},     {Label1, "Label1"},
                     {Label2, "Label2"},       {Label3, "Label3"},     {Label4, "Label4"},
                     {Label5, "Label5"},       {Label6, "Label6"},     {LDemoMode, "LDemoMode"},
@@ -368,7 +368,7 @@ void TForm1::Dispatch(const std::function<void()>& handler)
 
 QString TForm1::MissingPhotographHint() const
 {
-    return QStringLiteral("The test photograph %1 is looked for in the folder the program was started in (%2); "
+    return tr("The test photograph %1 is looked for in the folder the program was started in (%2); "
                           "start it there, or open a picture of your own with File > Open picture.")
         .arg(QFileInfo(PhotographFile).fileName(), QDir::toNativeSeparators(QDir::currentPath()));
 }
@@ -822,7 +822,7 @@ void TForm1::ShowBusy(bool busy, const QString& what)
 
 QString TForm1::StartMessage()
 {
-    return QStringLiteral("Choose a demo: 1D FFT, 2D FFT or Vobix, or open a picture");
+    return tr("Choose a demo: 1D FFT, 2D FFT or Vobix, or open a picture");
 }
 
 void TForm1::SetToolTips()
@@ -842,7 +842,7 @@ void TForm1::SetToolTips()
         {RBReal, "Show the real part of every value."},
         {RBImag, "Show the imaginary part of every value."},
     };
-    for (const auto& [control, tip] : tips) control->setToolTip(QString::fromUtf8(tip));
+    for (const auto& [control, tip] : tips) control->setToolTip(tr(tip));
 }
 
 void TForm1::SuggestLogScale()

@@ -19,7 +19,7 @@ QDoubleSpinBox* Number(QWidget* parent, double value, double highest, const QStr
     box->setDecimals(2);
     box->setRange(0, highest);
     box->setValue(value);
-    box->setSuffix(QStringLiteral(" cycles"));
+    box->setSuffix(QCoreApplication::translate("TFilterPresetDialog", " cycles"));
     box->setToolTip(tip);
     return box;
 }
@@ -63,49 +63,49 @@ QString PresetKeyword(TFilterKind kind)
 std::optional<TFilterPreset> AskPresetInDialog(QWidget* parent, const TFilterPreset& suggested)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(PresetTitle(suggested.kind) + QStringLiteral(" filter"));
+    dialog.setWindowTitle(PresetTitle(suggested.kind) + QCoreApplication::translate("TFilterPresetDialog", " filter"));
     auto* form = new QFormLayout(&dialog);
     const double highest = 100000;
     QDoubleSpinBox* r1 = nullptr;
     QDoubleSpinBox* r2 = nullptr;
     QDoubleSpinBox* kx = nullptr;
     QDoubleSpinBox* ky = nullptr;
-    const QString perImage = QStringLiteral("Frequencies count cycles per image: the centre of the spectrum is 0, "
+    const QString perImage = QCoreApplication::translate("TFilterPresetDialog", "Frequencies count cycles per image: the centre of the spectrum is 0, "
                                             "its edge half the picture's size.");
     form->addRow(new QLabel(perImage, &dialog));
     switch (suggested.kind) {
     case TFilterKind::Lowpass:
-        form->addRow(QStringLiteral("Keep up to radius R:"), r1 = Number(&dialog, suggested.r1, highest, perImage));
+        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Keep up to radius R:"), r1 = Number(&dialog, suggested.r1, highest, perImage));
         break;
     case TFilterKind::Highpass:
-        form->addRow(QStringLiteral("Remove up to radius R:"), r1 = Number(&dialog, suggested.r1, highest, perImage));
+        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Remove up to radius R:"), r1 = Number(&dialog, suggested.r1, highest, perImage));
         break;
     case TFilterKind::Bandpass:
     case TFilterKind::Bandstop:
-        form->addRow(QStringLiteral("Inner radius R1:"), r1 = Number(&dialog, suggested.r1, highest, perImage));
-        form->addRow(QStringLiteral("Outer radius R2:"), r2 = Number(&dialog, suggested.r2, highest, perImage));
+        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Inner radius R1:"), r1 = Number(&dialog, suggested.r1, highest, perImage));
+        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Outer radius R2:"), r2 = Number(&dialog, suggested.r2, highest, perImage));
         break;
     case TFilterKind::Notch:
-        form->addRow(QStringLiteral("Centre KX:"), kx = Number(&dialog, suggested.kx, highest, perImage));
-        form->addRow(QStringLiteral("Centre KY:"), ky = Number(&dialog, suggested.ky, highest, perImage));
+        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Centre KX:"), kx = Number(&dialog, suggested.kx, highest, perImage));
+        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Centre KY:"), ky = Number(&dialog, suggested.ky, highest, perImage));
         kx->setMinimum(-highest);
         ky->setMinimum(-highest);
-        form->addRow(QStringLiteral("Radius R:"), r1 = Number(&dialog, suggested.r1, highest, perImage));
+        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Radius R:"), r1 = Number(&dialog, suggested.r1, highest, perImage));
         break;
     }
     r1->setFocus();
     auto* edge = new QComboBox(&dialog);
-    edge->addItem(QStringLiteral("Hard (0 or 1)"), static_cast<int>(TFilterEdge::Hard));
-    edge->addItem(QStringLiteral("Gaussian"), static_cast<int>(TFilterEdge::Gauss));
-    edge->addItem(QStringLiteral("Butterworth"), static_cast<int>(TFilterEdge::Butterworth));
+    edge->addItem(QCoreApplication::translate("TFilterPresetDialog", "Hard (0 or 1)"), static_cast<int>(TFilterEdge::Hard));
+    edge->addItem(QCoreApplication::translate("TFilterPresetDialog", "Gaussian"), static_cast<int>(TFilterEdge::Gauss));
+    edge->addItem(QCoreApplication::translate("TFilterPresetDialog", "Butterworth"), static_cast<int>(TFilterEdge::Butterworth));
     edge->setCurrentIndex(static_cast<int>(suggested.edge));
-    edge->setToolTip(QStringLiteral("A hard edge rings (ripples beside edges in the picture); soft edges do not."));
-    form->addRow(QStringLiteral("Edge:"), edge);
+    edge->setToolTip(QCoreApplication::translate("TFilterPresetDialog", "A hard edge rings (ripples beside edges in the picture); soft edges do not."));
+    form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Edge:"), edge);
     auto* order = new QSpinBox(&dialog);
     order->setRange(1, 20);
     order->setValue(std::max(1, suggested.order));
-    order->setToolTip(QStringLiteral("Butterworth's order: the higher, the steeper its edge."));
-    form->addRow(QStringLiteral("Order:"), order);
+    order->setToolTip(QCoreApplication::translate("TFilterPresetDialog", "Butterworth's order: the higher, the steeper its edge."));
+    form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Order:"), order);
     const auto showOrder = [edge, order] { order->setEnabled(edge->currentData().toInt() == static_cast<int>(TFilterEdge::Butterworth)); };
     QObject::connect(edge, &QComboBox::currentIndexChanged, &dialog, showOrder);
     showOrder();

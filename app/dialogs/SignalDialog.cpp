@@ -1,5 +1,6 @@
 #include "dialogs/SignalDialog.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -23,14 +24,14 @@ QString Number(double value)
 QString Placeholder(const TSignalParameter& p)
 {
     if (p.required) return QStringLiteral("needed");
-    if (std::isnan(p.defaultValue)) return QStringLiteral("N/2 (default)");
-    return Number(p.defaultValue) + QStringLiteral(" (default)");
+    if (std::isnan(p.defaultValue)) return QCoreApplication::translate("TSignalDialog", "N/2 (default)");
+    return Number(p.defaultValue) + QCoreApplication::translate("TSignalDialog", " (default)");
 }
 
 QString RangeTip(const TSignalParameter& p)
 {
-    const QString kind = p.whole ? QStringLiteral("a whole number") : QStringLiteral("a number");
-    return QStringLiteral("%1: %2 %3 %4 to %5")
+    const QString kind = p.whole ? QCoreApplication::translate("TSignalDialog", "a whole number") : QCoreApplication::translate("TSignalDialog", "a number");
+    return QCoreApplication::translate("TSignalDialog", "%1: %2 %3 %4 to %5")
         .arg(QString::fromUtf8(p.meaning), kind, p.aboveMin ? QStringLiteral("above") : QStringLiteral("from"),
              Number(p.min), Number(p.max));
 }
@@ -39,15 +40,15 @@ QString RangeTip(const TSignalParameter& p)
 
 TSignalDialog::TSignalDialog(const TSignalChoice& current, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Generate signal"));
+    setWindowTitle(tr("Generate signal"));
     setObjectName(QStringLiteral("SignalDialog"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QFormLayout;
     FKind = new QComboBox(this);
     FKind->setObjectName(QStringLiteral("CBSignalKind"));
     for (const TSignalKindInfo& info : SignalKinds())
-        FKind->addItem(QStringLiteral("%1 (%2-D)").arg(QLatin1String(info.name)).arg(info.dimensions));
-    top->addRow(QStringLiteral("Kind:"), FKind);
+        FKind->addItem(tr("%1 (%2-D)").arg(QLatin1String(info.name)).arg(info.dimensions));
+    top->addRow(tr("Kind:"), FKind);
     layout->addLayout(top);
     FMeaning = new QLabel(this);
     FMeaning->setWordWrap(true);
@@ -59,15 +60,15 @@ TSignalDialog::TSignalDialog(const TSignalChoice& current, QWidget* parent) : QD
     FRecipe = new QLineEdit(current.recipe, this);
     FRecipe->setObjectName(QStringLiteral("ESignalRecipe"));
     FRecipe->setMinimumWidth(320);
-    bottom->addRow(QStringLiteral("Signal:"), FRecipe);
-    auto* sums = new QLabel(QStringLiteral("Type + between terms to average them, as photo+grating:kx=30,ky=20."), this);
+    bottom->addRow(tr("Signal:"), FRecipe);
+    auto* sums = new QLabel(tr("Type + between terms to average them, as photo+grating:kx=30,ky=20."), this);
     sums->setWordWrap(true);
     bottom->addRow(QString(), sums);
     FSize = new QLineEdit(current.size, this);
     FSize->setObjectName(QStringLiteral("ESignalSize"));
-    FSize->setToolTip(QStringLiteral("Samples per axis: any length up to %1 whose prime factors the engine transforms")
+    FSize->setToolTip(tr("Samples per axis: any length up to %1 whose prime factors the engine transforms")
                           .arg(cMaxSignalSize));
-    bottom->addRow(QStringLiteral("Size (N):"), FSize);
+    bottom->addRow(tr("Size (N):"), FSize);
     layout->addLayout(bottom);
     FProblem = MakeProblemLabel(this);
     layout->addWidget(FProblem);
@@ -97,7 +98,7 @@ void TSignalDialog::ShowKind(int index, const TSignalTerm* term)
     const TSignalKindInfo& info = SignalKinds()[static_cast<std::size_t>(index)];
     QString meaning = QString::fromUtf8(info.meaning);
     meaning[0] = meaning[0].toUpper();
-    FMeaning->setText(meaning + (info.parameters.empty() ? QStringLiteral(". No parameters.")
+    FMeaning->setText(meaning + (info.parameters.empty() ? tr(". No parameters.")
                                                                                  : QStringLiteral(".")));
     for (std::size_t i = 0; i < info.parameters.size(); ++i) {
         const TSignalParameter& p = info.parameters[i];
@@ -134,10 +135,10 @@ void TSignalDialog::accept()
     const TSignalChoice choice = Choice();
     for (QLineEdit* field : {FRecipe, FSize}) ShowFieldProblem(field, FProblem, {});
     const TParsed<TSignalRecipe> recipe = ParseSignalRecipe(choice.recipe);
-    if (!recipe.value) return ShowFieldProblem(FRecipe, FProblem, QStringLiteral("The signal cannot be made: %1").arg(recipe.error));
+    if (!recipe.value) return ShowFieldProblem(FRecipe, FProblem, tr("The signal cannot be made: %1").arg(recipe.error));
     const TParsed<int> size = ParseSignalSize(choice.size);
-    if (!size.value) return ShowFieldProblem(FSize, FProblem, QStringLiteral("The signal cannot be made: %1").arg(size.error));
+    if (!size.value) return ShowFieldProblem(FSize, FProblem, tr("The signal cannot be made: %1").arg(size.error));
     if (const QString error = SignalSizeError(*recipe.value, *size.value); !error.isEmpty())
-        return ShowFieldProblem(FSize, FProblem, QStringLiteral("The signal cannot be made: %1").arg(error));
+        return ShowFieldProblem(FSize, FProblem, tr("The signal cannot be made: %1").arg(error));
     QDialog::accept();
 }

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
@@ -62,8 +63,8 @@ TMadeRun PhaseSwapRun(bool photographMagnitudes)
         return RunMadeSignal(std::move(data));
     };
     const auto summary = [photographMagnitudes](const TRunSettings&, const TPictureRun&) {
-        return photographMagnitudes ? QStringLiteral("Left: the photograph's magnitudes with the square's phases; right: its spectrum")
-                                    : QStringLiteral("Left: equal magnitudes with the photograph's phases; right: its spectrum");
+        return photographMagnitudes ? QCoreApplication::translate("TExamples", "Left: the photograph's magnitudes with the square's phases; right: its spectrum")
+                                    : QCoreApplication::translate("TExamples", "Left: equal magnitudes with the photograph's phases; right: its spectrum");
     };
     return {make, summary, {}, {}};
 }
@@ -74,55 +75,49 @@ TExamples::TExamples(QWidget* window, TFilterMode* filter, TRememberedSettings* 
     : QObject(window), FFilter(filter), FRemembered(remembered), FMenu(new QMenu(tr("&Examples"), window))
 {
     FMenu->setObjectName(QStringLiteral("ExamplesMenu"));
-    Add(QStringLiteral("Leakage &1: a sine on a bin"), QStringLiteral("ActExampleLeakageOnBin"), [this] {
+    Add(tr("Leakage &1: a sine on a bin"), QStringLiteral("ActExampleLeakageOnBin"), [this] {
         RunSignal("sine:f=20", cLeakageSize, {}, false,
-                  QStringLiteral(
-                      "Leakage, step 1 of 3. Left: a sine wave that fits exactly 20 times into the 256 samples. Right: its "
+                  tr("Leakage, step 1 of 3. Left: a sine wave that fits exactly 20 times into the 256 samples. Right: its "
                       "spectrum, how much of each frequency the signal holds, with frequency 0 in the middle. There are "
                       "just three spikes: the middle one is the signal's average brightness, the two others are the "
                       "sine at 20 cycles (and its mirror at -20). Nothing leaks into other frequencies. Next: Help > "
                       "Examples > Leakage 2."));
     });
-    Add(QStringLiteral("Leakage &2: a sine between bins"), QStringLiteral("ActExampleLeakageBetweenBins"), [this] {
+    Add(tr("Leakage &2: a sine between bins"), QStringLiteral("ActExampleLeakageBetweenBins"), [this] {
         RunSignal("sine:f=20.5", cLeakageSize, {}, false,
-                  QStringLiteral(
-                      "Leakage, step 2 of 3. The same sine, but now 20.5 cycles fit into the 256 samples: its last cycle is "
+                  tr("Leakage, step 2 of 3. The same sine, but now 20.5 cycles fit into the 256 samples: its last cycle is "
                       "cut in half. The transform treats the signal as if it repeated forever, so it sees a jump at the "
                       "end. The spike is gone: the sine's energy leaks into every frequency, in skirts that fall off "
                       "slowly on both sides of 20.5. The signal has not changed, only where it ends. Next: Leakage 3."));
     });
-    Add(QStringLiteral("Leakage &3: between bins, with a Hann window"), QStringLiteral("ActExampleLeakageHann"), [this] {
+    Add(tr("Leakage &3: between bins, with a Hann window"), QStringLiteral("ActExampleLeakageHann"), [this] {
         RunSignal("sine:f=20.5", cLeakageSize, {TWindowKind::Hann, 0}, false,
-                  QStringLiteral(
-                      "Leakage, step 3 of 3. The sine of step 2, multiplied by a Hann window before the transform (left: "
+                  tr("Leakage, step 3 of 3. The sine of step 2, multiplied by a Hann window before the transform (left: "
                       "it fades to nothing at both ends, so there is no jump). The skirts are gone: the peak is a little "
                       "wider, but the rest of the spectrum is almost empty. Windows (Transform > Window) trade a "
                       "slightly blurred peak for far less leakage; on a photograph they remove the bright cross "
                       "that its edges make."));
     });
     FMenu->addSeparator();
-    Add(QStringLiteral("Phase versus magnitude &A: the square's phases"), QStringLiteral("ActExamplePhaseSquare"), [this] {
-        RunPhaseSwap(true, QStringLiteral(
-            "Phase versus magnitude. Every spectrum value has a size (magnitude) and an angle (phase). The left "
+    Add(tr("Phase versus magnitude &A: the square's phases"), QStringLiteral("ActExamplePhaseSquare"), [this] {
+        RunPhaseSwap(true, tr("Phase versus magnitude. Every spectrum value has a size (magnitude) and an angle (phase). The left "
             "picture was made from two others: the magnitudes of the test photograph's spectrum and the phases of a "
             "white turned square's spectrum, transformed back. You see the square, not the photograph, although the "
             "spectrum on the right (magnitudes, log scale) is the photograph's. The phase says where edges and "
             "shapes are; the magnitude only how strong each frequency is. Try the other way round: Phase versus "
             "magnitude B."));
     });
-    Add(QStringLiteral("Phase versus magnitude &B: the photograph's phases"), QStringLiteral("ActExamplePhasePhotograph"), [this] {
-        RunPhaseSwap(false, QStringLiteral(
-            "Phase versus magnitude, the other way round. The left picture keeps the phases of the photograph's "
+    Add(tr("Phase versus magnitude &B: the photograph's phases"), QStringLiteral("ActExamplePhasePhotograph"), [this] {
+        RunPhaseSwap(false, tr("Phase versus magnitude, the other way round. The left picture keeps the phases of the photograph's "
             "spectrum but gives every frequency the same magnitude (the spectrum on the right is flat, as a single "
             "bright dot's is, but for the mean in the middle). You recognise the photograph's man, his camera and its stand at once, drawn as "
             "outlines: the magnitudes that made the smooth areas bright or dark are gone, but every edge is where it "
             "was, because the phases put it there. Whoever keeps the phase keeps the picture."));
     });
     FMenu->addSeparator();
-    Add(QStringLiteral("Periodic &noise on a photograph"), QStringLiteral("ActExamplePeriodicNoise"), [this] {
+    Add(tr("Periodic &noise on a photograph"), QStringLiteral("ActExamplePeriodicNoise"), [this] {
         RunSignal(cStripedPhoto, cNoiseSize, {}, true,
-                  QStringLiteral(
-                      "Periodic noise. Left: the test photograph with regular stripes added, as a scanned printed "
+                  tr("Periodic noise. Left: the test photograph with regular stripes added, as a scanned printed "
                       "picture may have. Right: its spectrum on a log scale, frequency 0 in the middle. The photograph "
                       "spreads over the whole spectrum, brightest near the middle, but the stripes are just two bright "
                       "dots, symmetric about the middle, 16 across and 10 down from it: one frequency and its mirror. "
@@ -130,10 +125,9 @@ TExamples::TExamples(QWidget* window, TFilterMode* filter, TRememberedSettings* 
                       "Remove stripes."));
     });
     FMenu->addSeparator();
-    Add(QStringLiteral("Remove &stripes with a spot pair"), QStringLiteral("ActExampleRemoveStripes"), [this] {
+    Add(tr("Remove &stripes with a spot pair"), QStringLiteral("ActExampleRemoveStripes"), [this] {
         RunSignal(cStripedPhoto, cNoiseSize, {}, true,
-                  QStringLiteral(
-                      "Removing stripes. The photograph with stripes of Periodic noise, in filter mode. The spot pair "
+                  tr("Removing stripes. The photograph with stripes of Periodic noise, in filter mode. The spot pair "
                       "tool removed the stripes' two dots from the spectrum (tinted red on the right: one click removes a "
                       "dot and its mirror, so the result stays a real picture). Left: the picture transformed back from "
                       "what is left: the stripes are gone, and the photograph is as it was to within a grey level: the "
@@ -149,18 +143,16 @@ TExamples::TExamples(QWidget* window, TFilterMode* filter, TRememberedSettings* 
                       FFilter->ShowFilteredView(TLeftView::Filtered);
                   });
     });
-    Add(QStringLiteral("&Blur with a low-pass"), QStringLiteral("ActExampleLowPass"), [this] {
-        RunPreset("lowpass:16", QStringLiteral(
-            "Blurring. A low-pass filter keeps the frequencies near the middle of the spectrum (within 16 cycles "
+    Add(tr("&Blur with a low-pass"), QStringLiteral("ActExampleLowPass"), [this] {
+        RunPreset("lowpass:16", tr("Blurring. A low-pass filter keeps the frequencies near the middle of the spectrum (within 16 cycles "
             "per picture, fading out smoothly: a Gaussian edge) and removes the rest (tinted red on the right). "
             "Left: the photograph made again from what is left. Fine detail and sharp edges need high frequencies, "
             "so they are gone: the picture is blurred, but its shapes and brightness stay. The Difference view "
             "shows what was removed: the edges. Try Filter > Low-pass with other radii, or a hard edge, which "
             "leaves ripples (ringing) beside every edge."));
     });
-    Add(QStringLiteral("&Edges with a high-pass"), QStringLiteral("ActExampleHighPass"), [this] {
-        RunPreset("highpass:16", QStringLiteral(
-            "Edges. A high-pass filter does the opposite of Blur: it removes the middle of the spectrum, the slow "
+    Add(tr("&Edges with a high-pass"), QStringLiteral("ActExampleHighPass"), [this] {
+        RunPreset("highpass:16", tr("Edges. A high-pass filter does the opposite of Blur: it removes the middle of the spectrum, the slow "
             "changes and the average brightness, and keeps the high frequencies. Left: what is left of the "
             "photograph: dark where the picture is even, bright only along edges and fine detail. Adding such an "
             "edge picture to the original is how pictures are sharpened."));

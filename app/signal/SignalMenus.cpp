@@ -145,13 +145,13 @@ void TSignalMenus::WindowClick(QAction* action)
         // In the dialog's words, not the command line's.
         const auto problem = [tukey, prefix](const QString& typed) {
             if (ParseWindowChoice(prefix + typed.trimmed()).value) return QString();
-            return tukey ? QStringLiteral("Alpha must be a number from 0 to 1, not \"%1\".").arg(typed)
-                         : QStringLiteral("Sigma must be a number above 0, not \"%1\".").arg(typed);
+            return tukey ? tr("Alpha must be a number from 0 to 1, not \"%1\".").arg(typed)
+                         : tr("Sigma must be a number above 0, not \"%1\".").arg(typed);
         };
         const std::optional<QString> text = FPrompts->AskTransformParameter(
-            tukey ? QStringLiteral("Tukey window") : QStringLiteral("Gaussian window"),
-            tukey ? QStringLiteral("The tapered part at both ends together, alpha (0: no window, 1: Hann):")
-                  : QStringLiteral("The width, sigma, in halves of the length (0.5 leaves 0.14 at the edge):"),
+            tukey ? tr("Tukey window") : tr("Gaussian window"),
+            tukey ? tr("The tapered part at both ends together, alpha (0: no window, 1: Hann):")
+                  : tr("The width, sigma, in halves of the length (0.5 leaves 0.14 at the edge):"),
             QString::number(current), problem);
         ShowTransformChecks();  // the one in force until a value is given
         if (!text) return;
