@@ -403,6 +403,44 @@ TEST_F(WindowFilter, TheSamePictureKeepsItsMaskAnotherOneStartsAllPassAndTheDemo
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
+// Each row of the tools' table, dragged across the spectrum view: the bins
+// its shape covers go, with their mirror images; the others stay.
+TEST_F(WindowFilter, EachToolRemovesWhatItsShapeCovers)
+{
+    struct Case {
+        const char* tool;
+        QPoint from, to;  // bins from the centre of the view, as dragged
+        std::vector<QPoint> removed, kept;
+    };
+    const Case cases[] = {
+        {"ActToolBrushRemove", {20, 10}, {30, 10}, {{20, 10}, {25, 10}, {30, 10}}, {{0, 0}, {25, 20}}},
+        {"ActToolSpotPair", {8, 0}, {8, 0}, {{8, 0}, {8, 3}}, {{16, 0}, {0, 0}}},
+        {"ActToolLowPass", {0, 0}, {20, 0}, {{30, 0}, {0, 25}}, {{10, 0}, {0, 0}, {0, 19}}},
+        {"ActToolHighPass", {0, 0}, {20, 0}, {{10, 0}, {0, 0}, {0, 19}}, {{30, 0}, {0, 25}}},
+        {"ActToolBand", {10, 0}, {20, 0}, {{15, 0}, {0, 15}}, {{5, 0}, {25, 0}}},
+        {"ActToolWedge", {10, 0}, {40, 0}, {{20, 0}, {30, 2}}, {{5, 0}, {0, 30}, {30, 10}}},
+        {"ActToolRectangle", {10, 10}, {20, 20}, {{15, 15}, {10, 20}}, {{15, -15}, {0, 0}, {25, 15}}},
+    };
+    StartFiltering();
+    const int c = cSide / 2;
+    for (const Case& t : cases) {
+        Action(form, "ActClearMask")->trigger();
+        Action(form, t.tool)->trigger();
+        Settle();
+        ASSERT_EQ(form.Filter()->FilterMask(), AllPass()) << t.tool;
+        Drag({OverPixel(c + t.from.x(), c + t.from.y()), OverPixel(c + t.to.x(), c + t.to.y())});
+        const std::vector<double> centred = form.Filter()->FilterMask().CentredValues();
+        const auto weight = [&](QPoint bin) { return centred[static_cast<std::size_t>((c + bin.y()) * cSide + c + bin.x())]; };
+        for (const QPoint bin : t.removed) {
+            EXPECT_EQ(weight(bin), 0) << t.tool << " at " << bin.x() << ", " << bin.y();
+            EXPECT_EQ(weight(-bin), 0) << t.tool << " at the mirror of " << bin.x() << ", " << bin.y();
+        }
+        for (const QPoint bin : t.kept) EXPECT_EQ(weight(bin), 1) << t.tool << " at " << bin.x() << ", " << bin.y();
+        EXPECT_EQ(form.Filter()->FilterUndo()->undoText(), Action(form, t.tool)->text().remove(u'&')) << t.tool;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 // A picture run that fails shows nothing of itself: filter mode stays on the
 // run still shown, with its mask, history, filtered picture and captions.
 TEST_F(WindowFilter, AFailedPictureRunLeavesFilterModeOnTheRunStillShown)
