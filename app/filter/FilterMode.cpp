@@ -39,31 +39,6 @@ const TLeftViewEntry cLeftViews[] = {
     {TLeftView::Difference, "Left view: &difference (what was removed)", "Difference", "ActShowDifference"},
 };
 
-QString PresetText(const TFilterPreset& preset)
-{
-    const auto n = [](double v) { return QString::number(v, 'g', 6); };
-    switch (preset.kind) {
-    case TFilterKind::Lowpass:
-    case TFilterKind::Highpass: return PresetKeyword(preset.kind) + QLatin1Char(':') + n(preset.r1);
-    case TFilterKind::Bandpass:
-    case TFilterKind::Bandstop:
-        return PresetKeyword(preset.kind) + QLatin1Char(':') + n(preset.r1) + QLatin1Char(':') + n(preset.r2);
-    case TFilterKind::Notch:
-        return PresetKeyword(preset.kind) + QStringLiteral(":%1:%2:%3").arg(n(preset.kx), n(preset.ky), n(preset.r1));
-    }
-    return {};
-}
-
-QString EdgeText(const TFilterPreset& preset)
-{
-    switch (preset.edge) {
-    case TFilterEdge::Hard: return QStringLiteral("hard");
-    case TFilterEdge::Gauss: return QStringLiteral("gauss");
-    case TFilterEdge::Butterworth: return QStringLiteral("butterworth:%1").arg(preset.order);
-    }
-    return {};
-}
-
 QDoubleSpinBox* SpinBox(QWidget* parent, double low, double high, double step, double value, const QString& tip)
 {
     auto* box = new QDoubleSpinBox(parent);
@@ -406,7 +381,7 @@ void TFilterMode::AskPreset(TFilterKind kind)
     const std::optional<TFilterPreset> preset =
         FPrompts->AskFilterPreset(SuggestedPreset(kind, FMask.Width(), FMask.Height()));
     if (!preset) return;
-    ApplyPreset(PresetText(*preset), EdgeText(*preset));
+    ApplyPreset(FilterText(*preset), EdgeText(*preset));
 }
 
 void TFilterMode::ApplyPreset(const QString& kind, const QString& edge)

@@ -209,3 +209,27 @@ TFilterMask PresetMask(const TFilterPreset& preset, int width, int height)
         }
     return mask;
 }
+
+QString FilterText(const TFilterPreset& preset)
+{
+    const auto n = [](double v) { return QString::number(v, 'g', 6); };
+    const QString keyword = QString::fromLatin1(FilterKindInfo(preset.kind).keyword);
+    switch (preset.kind) {
+    case TFilterKind::Lowpass:
+    case TFilterKind::Highpass: return keyword + QLatin1Char(':') + n(preset.r1);
+    case TFilterKind::Bandpass:
+    case TFilterKind::Bandstop: return keyword + QStringLiteral(":%1:%2").arg(n(preset.r1), n(preset.r2));
+    case TFilterKind::Notch: return keyword + QStringLiteral(":%1:%2:%3").arg(n(preset.kx), n(preset.ky), n(preset.r1));
+    }
+    return {};
+}
+
+QString EdgeText(const TFilterPreset& preset)
+{
+    switch (preset.edge) {
+    case TFilterEdge::Hard: return QStringLiteral("hard");
+    case TFilterEdge::Gauss: return QStringLiteral("gauss");
+    case TFilterEdge::Butterworth: return QStringLiteral("butterworth:%1").arg(preset.order);
+    }
+    return {};
+}

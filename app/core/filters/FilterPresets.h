@@ -50,6 +50,10 @@ public:
 // Raises EFilterTextError.
 TFilterPreset ParseFilterPreset(const QString& filter, const QString& edge = QStringLiteral("hard"));
 
+// The texts ParseFilterPreset reads back as `preset` ("lowpass:20", "butterworth:4").
+QString FilterText(const TFilterPreset& preset);
+QString EdgeText(const TFilterPreset& preset);
+
 // The preset's weight at one frequency (in cycles per image).
 double PresetWeight(const TFilterPreset& preset, double kx, double ky);
 

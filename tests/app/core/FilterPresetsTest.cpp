@@ -153,3 +153,28 @@ TEST(FilterPresets, GoodTextsGiveTheirNumbers)
 }
 
 }  // namespace
+
+// The texts a preset is written as (the undo step's label, the dialog's
+// result) read back as the same preset, for every kind of the table.
+TEST(FilterPresets, APresetsTextsReadBackAsThePreset)
+{
+    const std::pair<const char*, const char*> texts[] = {
+        {"lowpass:20", "hard"},           {"highpass:0.5", "gauss"},        {"bandpass:3:12.25", "butterworth:4"},
+        {"bandstop:0.001:7", "hard"},     {"notch:-16:10:2", "gauss"},      {"notch:0.333333:-2.5:1", "butterworth:1"},
+    };
+    for (const auto& [filter, edge] : texts) {
+        const TFilterPreset preset = ParseFilterPreset(QString::fromLatin1(filter), QString::fromLatin1(edge));
+        EXPECT_EQ(FilterText(preset).toStdString(), filter);
+        EXPECT_EQ(EdgeText(preset).toStdString(), edge);
+    }
+    for (const TFilterKindInfo& kind : FilterKinds()) {
+        TFilterPreset preset;
+        preset.kind = kind.kind;
+        preset.r1 = 4;
+        preset.r2 = 9;
+        preset.kx = 3;
+        const TFilterPreset again = ParseFilterPreset(FilterText(preset), EdgeText(preset));
+        EXPECT_EQ(again.kind, preset.kind) << kind.keyword;
+        EXPECT_EQ(PresetMask(again, 32, 32), PresetMask(preset, 32, 32)) << kind.keyword;
+    }
+}
