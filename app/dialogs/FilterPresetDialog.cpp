@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -31,20 +32,9 @@ TFilterPreset SuggestedPreset(TFilterKind kind, int width, int height)
     const double highest = std::max(1, std::min(width, height) / 2);  // the Nyquist frequency
     TFilterPreset preset;
     preset.kind = kind;
-    switch (kind) {
-    case TFilterKind::Lowpass: preset.r1 = std::round(highest / 8); break;
-    case TFilterKind::Highpass: preset.r1 = std::round(highest / 16); break;
-    case TFilterKind::Bandpass:
-    case TFilterKind::Bandstop:
-        preset.r1 = std::round(highest / 8);
-        preset.r2 = std::round(highest / 2);
-        break;
-    case TFilterKind::Notch:
-        preset.kx = std::round(highest / 4);
-        preset.ky = 0;
-        preset.r1 = std::max(1.0, std::round(highest / 64));
-        break;
-    }
+    const TFilterKindInfo& info = FilterKindInfo(kind);
+    const std::vector<double*> numbers = PresetNumbers(preset);
+    for (std::size_t i = 0; i < numbers.size(); ++i) *numbers[i] = std::round(highest * info.suggested[i]);
     preset.r1 = std::max(preset.r1, 1.0);
     preset.order = 2;
     return preset;
@@ -66,34 +56,21 @@ std::optional<TFilterPreset> AskPresetInDialog(QWidget* parent, const TFilterPre
     dialog.setWindowTitle(PresetTitle(suggested.kind) + QCoreApplication::translate("TFilterPresetDialog", " filter"));
     auto* form = new QFormLayout(&dialog);
     const double highest = 100000;
-    QDoubleSpinBox* r1 = nullptr;
-    QDoubleSpinBox* r2 = nullptr;
-    QDoubleSpinBox* kx = nullptr;
-    QDoubleSpinBox* ky = nullptr;
     const QString perImage = QCoreApplication::translate("TFilterPresetDialog", "Frequencies count cycles per image: the centre of the spectrum is 0, "
                                             "its edge half the picture's size.");
     form->addRow(new QLabel(perImage, &dialog));
-    switch (suggested.kind) {
-    case TFilterKind::Lowpass:
-        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Keep up to radius R:"), r1 = Number(&dialog, suggested.r1, highest, perImage));
-        break;
-    case TFilterKind::Highpass:
-        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Remove up to radius R:"), r1 = Number(&dialog, suggested.r1, highest, perImage));
-        break;
-    case TFilterKind::Bandpass:
-    case TFilterKind::Bandstop:
-        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Inner radius R1:"), r1 = Number(&dialog, suggested.r1, highest, perImage));
-        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Outer radius R2:"), r2 = Number(&dialog, suggested.r2, highest, perImage));
-        break;
-    case TFilterKind::Notch:
-        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Centre KX:"), kx = Number(&dialog, suggested.kx, highest, perImage));
-        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Centre KY:"), ky = Number(&dialog, suggested.ky, highest, perImage));
-        kx->setMinimum(-highest);
-        ky->setMinimum(-highest);
-        form->addRow(QCoreApplication::translate("TFilterPresetDialog", "Radius R:"), r1 = Number(&dialog, suggested.r1, highest, perImage));
-        break;
+    // One box per number of the kind, in its form's order; the radius takes the focus.
+    TFilterPreset preset = suggested;
+    const std::vector<double*> numbers = PresetNumbers(preset);
+    const TFilterKindInfo& info = FilterKindInfo(suggested.kind);
+    std::vector<QDoubleSpinBox*> boxes;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        QDoubleSpinBox* box = Number(&dialog, *numbers[i], highest, perImage);
+        if (static_cast<int>(i) < info.signedNumbers) box->setMinimum(-highest);
+        form->addRow(QCoreApplication::translate("TFilterPresetDialog", info.labels[i]), box);
+        if (numbers[i] == &preset.r1) box->setFocus();
+        boxes.push_back(box);
     }
-    r1->setFocus();
     auto* edge = new QComboBox(&dialog);
     edge->addItem(QCoreApplication::translate("TFilterPresetDialog", "Hard (0 or 1)"), static_cast<int>(TFilterEdge::Hard));
     edge->addItem(QCoreApplication::translate("TFilterPresetDialog", "Gaussian"), static_cast<int>(TFilterEdge::Gauss));
@@ -114,11 +91,7 @@ std::optional<TFilterPreset> AskPresetInDialog(QWidget* parent, const TFilterPre
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    TFilterPreset preset = suggested;
-    preset.r1 = r1->value();
-    if (r2) preset.r2 = r2->value();
-    if (kx) preset.kx = kx->value();
-    if (ky) preset.ky = ky->value();
+    for (std::size_t i = 0; i < numbers.size(); ++i) *numbers[i] = boxes[i]->value();
     preset.edge = static_cast<TFilterEdge>(edge->currentData().toInt());
     preset.order = preset.edge == TFilterEdge::Butterworth ? order->value() : 0;
     return preset;

@@ -7,11 +7,14 @@
 namespace {
 
 constexpr TFilterKindInfo cKinds[] = {
-    {TFilterKind::Lowpass, "lowpass", "Low-pass", 1, "lowpass:R"},
-    {TFilterKind::Highpass, "highpass", "High-pass", 1, "highpass:R"},
-    {TFilterKind::Bandpass, "bandpass", "Band-pass", 2, "bandpass:R1:R2"},
-    {TFilterKind::Bandstop, "bandstop", "Band-stop", 2, "bandstop:R1:R2"},
-    {TFilterKind::Notch, "notch", "Notch", 3, "notch:KX:KY:R"},
+    {TFilterKind::Lowpass, "lowpass", "Low-pass", 1, "lowpass:R", {"Keep up to radius R:"}, {1.0 / 8}, 0},
+    {TFilterKind::Highpass, "highpass", "High-pass", 1, "highpass:R", {"Remove up to radius R:"}, {1.0 / 16}, 0},
+    {TFilterKind::Bandpass, "bandpass", "Band-pass", 2, "bandpass:R1:R2", {"Inner radius R1:", "Outer radius R2:"},
+     {1.0 / 8, 1.0 / 2}, 0},
+    {TFilterKind::Bandstop, "bandstop", "Band-stop", 2, "bandstop:R1:R2", {"Inner radius R1:", "Outer radius R2:"},
+     {1.0 / 8, 1.0 / 2}, 0},
+    {TFilterKind::Notch, "notch", "Notch", 3, "notch:KX:KY:R", {"Centre KX:", "Centre KY:", "Radius R:"},
+     {1.0 / 4, 0, 1.0 / 64}, 2},
 };
 
 EFilterTextError Error(const QString& text)
@@ -162,17 +165,8 @@ TFilterPreset ParseFilterPreset(const QString& filter, const QString& edge)
                         .arg(form->numbers)
                         .arg(form->numbers == 1 ? "" : "s", form->form));
     preset.kind = form->kind;
-    std::vector<double> numbers;
-    for (int i = 1; i < parts.size(); ++i) numbers.push_back(Number(parts[i], filter));
-    // The radii: R, or R1 and R2, or the notch's R after its centre.
-    if (preset.kind == TFilterKind::Notch) {
-        preset.kx = numbers[0];
-        preset.ky = numbers[1];
-        preset.r1 = numbers[2];
-    } else {
-        preset.r1 = numbers[0];
-        if (numbers.size() > 1) preset.r2 = numbers[1];
-    }
+    const std::vector<double*> numbers = PresetNumbers(preset);
+    for (int i = 1; i < parts.size(); ++i) *numbers[static_cast<std::size_t>(i - 1)] = Number(parts[i], filter);
     CheckPreset(preset, QStringLiteral("--filter ") + filter);
     return preset;
 }
@@ -210,18 +204,31 @@ TFilterMask PresetMask(const TFilterPreset& preset, int width, int height)
     return mask;
 }
 
-QString FilterText(const TFilterPreset& preset)
+std::vector<double*> PresetNumbers(TFilterPreset& preset)
 {
-    const auto n = [](double v) { return QString::number(v, 'g', 6); };
-    const QString keyword = QString::fromLatin1(FilterKindInfo(preset.kind).keyword);
     switch (preset.kind) {
     case TFilterKind::Lowpass:
-    case TFilterKind::Highpass: return keyword + QLatin1Char(':') + n(preset.r1);
+    case TFilterKind::Highpass: return {&preset.r1};
     case TFilterKind::Bandpass:
-    case TFilterKind::Bandstop: return keyword + QStringLiteral(":%1:%2").arg(n(preset.r1), n(preset.r2));
-    case TFilterKind::Notch: return keyword + QStringLiteral(":%1:%2:%3").arg(n(preset.kx), n(preset.ky), n(preset.r1));
+    case TFilterKind::Bandstop: return {&preset.r1, &preset.r2};
+    case TFilterKind::Notch: return {&preset.kx, &preset.ky, &preset.r1};
     }
     return {};
+}
+
+std::vector<double> PresetNumbers(const TFilterPreset& preset)
+{
+    TFilterPreset copy = preset;
+    std::vector<double> values;
+    for (const double* number : PresetNumbers(copy)) values.push_back(*number);
+    return values;
+}
+
+QString FilterText(const TFilterPreset& preset)
+{
+    QString text = QString::fromLatin1(FilterKindInfo(preset.kind).keyword);
+    for (const double number : PresetNumbers(preset)) text += QLatin1Char(':') + QString::number(number, 'g', 6);
+    return text;
 }
 
 QString EdgeText(const TFilterPreset& preset)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "core/filters/FilterMask.h"
 
@@ -14,12 +15,19 @@ enum class TFilterKind : std::uint8_t { Lowpass, Highpass, Bandpass, Bandstop, N
 enum class TFilterEdge : std::uint8_t { Hard, Gauss, Butterworth };
 
 // The kinds, one row each, in the order --help and the Filter menu list them.
+// A new kind is a row here, its formula (PresetWeight) and where its numbers
+// go (PresetNumbers), all in FilterPresets.cpp.
 struct TFilterKindInfo {
     TFilterKind kind;
     const char* keyword;  // --filter's
     const char* title;    // the menu's and the dialog's
     int numbers;          // how many numbers --filter gives it
     const char* form;     // "lowpass:R"
+    // Per number, in the form's order: the dialog's label, and the value it
+    // suggests as a fraction of the highest frequency (the radius at least 1).
+    const char* labels[3];
+    double suggested[3];
+    int signedNumbers;  // how many of the first numbers may be negative (a centre)
 };
 std::span<const TFilterKindInfo> FilterKinds();
 const TFilterKindInfo& FilterKindInfo(TFilterKind kind);
@@ -49,6 +57,10 @@ public:
 // bandstop:R1:R2, notch:KX:KY:R) and --edge (hard, gauss, butterworth:ORDER).
 // Raises EFilterTextError.
 TFilterPreset ParseFilterPreset(const QString& filter, const QString& edge = QStringLiteral("hard"));
+
+// The preset's numbers in its form's order ("notch:KX:KY:R": kx, ky, r1).
+std::vector<double*> PresetNumbers(TFilterPreset& preset);
+std::vector<double> PresetNumbers(const TFilterPreset& preset);
 
 // The texts ParseFilterPreset reads back as `preset` ("lowpass:20", "butterworth:4").
 QString FilterText(const TFilterPreset& preset);
