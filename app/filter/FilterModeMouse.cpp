@@ -39,7 +39,7 @@ void TFilterMode::Mouse(const QMouseEvent& event)
     FHover = event.position().toPoint();
     FSpectrum->update();  // the brush's outline follows
     if (FMask.IsEmpty() || FCore.LastRun().dimensions != 2) return;
-    if (event.type() == QEvent::MouseMove && FSpectrum->OnHover) FSpectrum->OnHover(event.position().toPoint());
+    if (event.type() == QEvent::MouseMove) FSpectrum->ReportHover(event.position().toPoint());
     const QPointF pixel = (event.position() - FSpectrum->ImageRect().topLeft()) / FSpectrum->Scale();
     const TFrequency at = FrequencyAtCentredPoint(pixel, FMask.Width(), FMask.Height());
     const TFilterToolEntry& tool = FilterToolEntry(FTool);

@@ -269,7 +269,7 @@ void TImageView::SetZoom(const TViewZoom& zoom)
 void TImageView::UserChangedZoom()
 {
     update();
-    if (OnZoomChanged) OnZoomChanged();
+    emit zoomChanged();
 }
 
 void TImageView::ZoomFit()
@@ -377,7 +377,7 @@ void TImageView::mouseMoveEvent(QMouseEvent* event)
 {
     if (FDragFrom && (event->buttons() & Qt::LeftButton) && !FZoom.fit)
         SetScaleAndOrigin(Scale(), FDragOrigin + event->position() - *FDragFrom);
-    if (OnHover) OnHover(event->position().toPoint());
+    emit hovered(event->position().toPoint());
 }
 
 void TImageView::mouseReleaseEvent(QMouseEvent* event)
@@ -398,5 +398,5 @@ void TImageView::leaveEvent(QEvent*)
 {
     // A long tool tip would otherwise stay over the other image.
     if (QToolTip::isVisible()) QToolTip::hideText();
-    if (OnLeave) OnLeave();
+    emit left();
 }

@@ -27,6 +27,8 @@ struct TViewZoom {
 };
 
 class TImageView : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TImageView(QWidget* parent);
 
@@ -64,22 +66,27 @@ public:
     void ZoomIn() { ZoomIn(QRectF(ImageArea()).center()); }
     void ZoomOut() { ZoomOut(QRectF(ImageArea()).center()); }
     TViewZoom Zoom() const { return FZoom; }
-    // Takes over another view's zoom; calls no OnZoomChanged.
+    // Takes over another view's zoom; emits no zoomChanged.
     void SetZoom(const TViewZoom& zoom);
 
-    // Told where the mouse is over the control, and when it leaves.
-    std::function<void(QPoint)> OnHover;
-    std::function<void()> OnLeave;
+    // Says that the mouse is at `at`, as a move over the control does: for
+    // an event filter that keeps a move from the control (a drag that paints).
+    void ReportHover(QPoint at) { emit hovered(at); }
     // The tool tip for the pixel at a point; none when empty or unset.
     std::function<QString(QPoint)> ToolTipAt;
-    // Told when the user zoomed or panned this view.
-    std::function<void()> OnZoomChanged;
     // Called after the image is drawn, with the painter on the whole
     // control: for axes and colour bars around ImageRect().
     std::function<void(QPainter&)> PaintOverlay;
     // Called after the image is drawn, before PaintOverlay, with the painter
     // clipped to the shown part of the image: for marks on the image itself.
     std::function<void(QPainter&)> PaintOverImage;
+
+signals:
+    // Where the mouse is over the control, and that it left.
+    void hovered(QPoint at);
+    void left();
+    // The user zoomed or panned this view.
+    void zoomChanged();
 
 protected:
     bool event(QEvent* event) override;

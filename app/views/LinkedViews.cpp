@@ -1,6 +1,8 @@
 #include "views/LinkedViews.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
 
@@ -53,18 +55,25 @@ TLinkedViews::TLinkedViews(QWidget* window, TImageView* input, TImageView* outpu
     connect(ActZoomIn, &QAction::triggered, this, [this] { FInput->ZoomIn(); });
     connect(ActZoomOut, &QAction::triggered, this, [this] { FInput->ZoomOut(); });
     for (TImageView* view : {FInput, FOutput}) {
-        view->OnZoomChanged = [this, view] { LinkZoom(view); };
+        connect(view, &TImageView::zoomChanged, this, [this, view] { LinkZoom(view); });
         // The readout names the value of the image pixel under the mouse, at any zoom.
-        view->OnHover = [this, view](QPoint at) {
+        connect(view, &TImageView::hovered, this, [this, view](QPoint at) {
             FHoverImage = view;
             FHoverPoint = at;
             emit hoverChanged();
-        };
-        view->OnLeave = [this] {
+        });
+        connect(view, &TImageView::left, this, [this] {
             FHoverImage = nullptr;
             emit hoverChanged();
-        };
+        });
     }
+    ActCopyOutput = new QAction(tr("&Copy output image"), window);
+    ActCopyOutput->setShortcuts(QKeySequence::Copy);
+    ActCopyInput = new QAction(tr("Copy &input image"), window);
+    ActCopyOutput->setObjectName(QStringLiteral("ActCopyOutput"));
+    ActCopyInput->setObjectName(QStringLiteral("ActCopyInput"));
+    connect(ActCopyOutput, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setImage(OutputPicture()); });
+    connect(ActCopyInput, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setImage(FInput->Image()); });
     // Where the readout rounds, the tool tip over the pixel has every digit.
     FOutput->ToolTipAt = [this](QPoint at) {
         const auto data = FOutput->DataPoint(at);
@@ -78,6 +87,11 @@ TLinkedViews::TLinkedViews(QWidget* window, TImageView* input, TImageView* outpu
 QList<QAction*> TLinkedViews::ZoomActions() const
 {
     return {ActZoomFit, ActZoom100, ActZoomIn, ActZoomOut};
+}
+
+QList<QAction*> TLinkedViews::CopyActions() const
+{
+    return {ActCopyOutput, ActCopyInput};
 }
 
 void TLinkedViews::ZoomRestored()
@@ -95,6 +109,8 @@ void TLinkedViews::LinkZoom(TImageView* from)
 void TLinkedViews::UpdateZoomActions()
 {
     for (QAction* action : ZoomActions()) action->setEnabled(FCore.Image1Drawn() || FCore.Image2Drawn());
+    ActCopyInput->setEnabled(FCore.Image1Drawn());
+    ActCopyOutput->setEnabled(FCore.Image2Drawn());
     if (!FCore.Image1Drawn() && !FCore.Image2Drawn()) {
         // Nothing shown yet: the mode a new picture will get.
         ActZoomFit->setChecked(!FOneToOne);

@@ -29,10 +29,13 @@ public:
     TLinkedViews(QWidget* window, TImageView* input, TImageView* output, const TDemoCore& core,
                  const TFilterMode& filter);
 
-    // View's Fit, 1:1, Zoom in and Zoom out.
+    // View's Fit, 1:1, Zoom in and Zoom out; Edit's copies of the images as
+    // shown, for a report or a slide.
     QList<QAction*> ZoomActions() const;
+    QList<QAction*> CopyActions() const;
     // Once the remembered settings are back: a new picture starts at 1:1 when it was chosen last.
     void ZoomRestored();
+    // Zoom and copy need a drawn image.
     void UpdateZoomActions();
 
     // The output at full resolution in `map`; its colour bar follows.
@@ -77,6 +80,8 @@ private:
     QAction* ActZoom100;
     QAction* ActZoomIn;
     QAction* ActZoomOut;
+    QAction* ActCopyOutput;
+    QAction* ActCopyInput;
     TImageView* FHoverImage = nullptr;
     QPoint FHoverPoint;
 };

@@ -23,7 +23,7 @@
 
 namespace FormControls {
 
-// dynamic_cast rather than qobject_cast: TImageView has no meta-object of its own.
+// dynamic_cast: it needs no meta-object, so any control type can be asked for.
 template <class Control>
 Control* Find(const TForm1& form, const char* name)
 {
