@@ -2,14 +2,12 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,7 +173,7 @@ TForm1::TForm1(QWidget* parent)
     FProfile = new TLineProfile(this, Image1, Image2, FCore, FPanels);
     // After the profile's mouse filter: filter mode sees the spectrum's mouse first.
     FSignalMenus = new TSignalMenus(this, FPrompts, FRemembered);
-    FFilter = new TFilterMode(this, Image2, FCore, FRuns->Tickets(), FPrompts);
+    FFilter = new TFilterMode(this, Image2, FCore, FRuns->Tickets(), FPrompts, FRemembered);
     FColours = new TColourMenu(this, FPrompts, FRemembered);
     FViews = new TLinkedViews(this, Image1, Image2, FCore, *FFilter);
     FFiles = new TFileActions(this, FPrompts, *FRuns, *FViews, *FFilter);
@@ -196,32 +194,7 @@ TForm1::TForm1(QWidget* parent)
     setGeometry(QRect(cWindowGeometry.topLeft(), minimumSizeHint()));
 
     ConnectHandlers();
-    ConnectFilterMode();
-    ConnectRuns();
-    connect(FExamples, &TExamples::runRequested, this,
-            [this](const std::function<void(TRunSettings&)>& adjust, const TMadeRun& made) {
-                Dispatch([&] {
-                    TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
-                    adjust(settings);
-                    ShowSettings(settings);
-                    RunSignalElsewhere(made);
-                });
-            });
-    // A colour map recolours the output, its colour bar and the readout's colours.
-    connect(FFiles, &TFileActions::pictureChosen, this, [this](const QString& fileName, int scaleTo) {
-        Dispatch([&] {
-            FRuns->SetPicture(fileName, scaleTo);
-            But2DFFTClick(BVobix);
-        });
-    });
-    connect(FFiles, &TFileActions::statusMessage, this, &TForm1::ShowStatusMessage);
-    connect(FColours, &TColourMenu::mapChanged, this, [this] {
-        ShowOutputImage();
-        ShowStatus();
-    });
-    connect(FColours, &TColourMenu::phaseHidingChanged, this, [this] { Dispatch(&TForm1::ExecDemo, FColours); });
-    connect(FSignalMenus, &TSignalMenus::signalRequested, this, [this] { Dispatch(&TForm1::SignalClick, FSignalMenus); });
-    connect(FSignalMenus, &TSignalMenus::transformChanged, this, [this] { Dispatch(&TForm1::ExecDemo, FSignalMenus); });
+    ConnectParts();
     FRemembered->Restore();
     FViews->ZoomRestored();
     FormCreate(this);
@@ -313,11 +286,6 @@ void TForm1::ConnectHandlers()
     connect(ActQuit, &QAction::triggered, this, &QWidget::close);
     // Return in the size box runs the last demo again with the new size.
     connect(ESize, &QLineEdit::returnPressed, this, [this] { Dispatch(&TForm1::ExecDemo, ESize); });
-    connect(FViews, &TLinkedViews::zoomChanged, this, [this] {
-        FProfile->Update();  // its line moves with the image
-        ShowStatus();  // another pixel may lie under the mouse now
-    });
-    connect(FViews, &TLinkedViews::hoverChanged, this, &TForm1::ShowStatus);
     for (QWidget* image : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2)}) image->installEventFilter(this);
 }
 
@@ -377,8 +345,6 @@ void TForm1::UpdateActions()
 {
     // Blank images hold nothing worth a file.
     FFiles->UpdateActions();
-    if (ActCopyInput) ActCopyInput->setEnabled(FCore.Image1Drawn());
-    if (ActCopyOutput) ActCopyOutput->setEnabled(FCore.Image2Drawn());
     FViews->UpdateZoomActions();
     FSignalMenus->UpdateActions(FCore.DemoMode() == TDemo::Pulse || FCore.DemoMode() == TDemo::Square);
     FColours->ShowChecks(RBPhase->isChecked());
@@ -523,8 +489,13 @@ QRect TForm1::DemoModeGeometry() const
     return cDemoModeGeometry.translated(FAreaGrowth, 0);
 }
 
-void TForm1::ConnectFilterMode()
+void TForm1::ConnectParts()
 {
+    // The runs on the picture thread: shown, failed, busy.
+    connect(FRuns, &TRunController::pictureRunShown, this, &TForm1::PictureRunShown);
+    connect(FRuns, &TRunController::pictureRunFailed, this, &TForm1::PictureRunFailed);
+    connect(FRuns, &TRunController::busyChanged, this, &TForm1::ShowBusy);
+    // Filter mode's tools and presets need the centred spectrum, which the window runs.
     connect(FFilter, &TFilterMode::toolRequested, this,
             [this](TFilterTool tool) { Dispatch([this, tool] { SelectFilterTool(tool); }); });
     connect(FFilter, &TFilterMode::presetRequested, this,
@@ -536,18 +507,43 @@ void TForm1::ConnectFilterMode()
         FViews->ShowAxes();
         ShowStatus();
     });
-    connect(FFilter, &TFilterMode::statusMessage, this, &TForm1::ShowStatusMessage);
     connect(FFilter, &TFilterMode::saveRequested, this,
             [this](const QImage& picture, const QString& title, const QString& what, const QString& namePart) {
                 FPrompts->Guarded([&] { FFiles->SaveImage(picture, title, what, namePart); });
             });
     connect(FFilter, &TFilterMode::maskSaveRequested, this, [this] { Dispatch(&TForm1::SaveMaskClick, FFilter); });
-    FRemembered->Remember(
-        QStringLiteral("BrushSize"), [this] { return QVariant(FFilter->BrushSize()); },
-        [this](const QVariant& value) { FFilter->SetBrushSize(value.toDouble()); });
-    FRemembered->Remember(
-        QStringLiteral("BrushSoftness"), [this] { return QVariant(FFilter->BrushSoftness()); },
-        [this](const QVariant& value) { FFilter->SetBrushSoftness(value.toDouble()); });
+    // What the parts' actions did goes to the status line.
+    connect(FFilter, &TFilterMode::statusMessage, this, &TForm1::ShowStatusMessage);
+    connect(FFiles, &TFileActions::statusMessage, this, &TForm1::ShowStatusMessage);
+    connect(FFiles, &TFileActions::pictureChosen, this, [this](const QString& fileName, int scaleTo) {
+        Dispatch([&] {
+            FRuns->SetPicture(fileName, scaleTo);
+            But2DFFTClick(BVobix);
+        });
+    });
+    // An example's run: the controls show its settings, then it runs.
+    connect(FExamples, &TExamples::runRequested, this,
+            [this](const std::function<void(TRunSettings&)>& adjust, const TMadeRun& made) {
+                Dispatch([&] {
+                    TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
+                    adjust(settings);
+                    ShowSettings(settings);
+                    RunSignalElsewhere(made);
+                });
+            });
+    // A colour map recolours the output, its colour bar and the readout's colours.
+    connect(FColours, &TColourMenu::mapChanged, this, [this] {
+        ShowOutputImage();
+        ShowStatus();
+    });
+    connect(FColours, &TColourMenu::phaseHidingChanged, this, [this] { Dispatch(&TForm1::ExecDemo, FColours); });
+    connect(FSignalMenus, &TSignalMenus::signalRequested, this, [this] { Dispatch(&TForm1::SignalClick, FSignalMenus); });
+    connect(FSignalMenus, &TSignalMenus::transformChanged, this, [this] { Dispatch(&TForm1::ExecDemo, FSignalMenus); });
+    connect(FViews, &TLinkedViews::zoomChanged, this, [this] {
+        FProfile->Update();  // its line moves with the image
+        ShowStatus();  // another pixel may lie under the mouse now
+    });
+    connect(FViews, &TLinkedViews::hoverChanged, this, &TForm1::ShowStatus);
 }
 
 void TForm1::SelectFilterTool(TFilterTool tool)
@@ -696,8 +692,7 @@ void TForm1::CreateMenu()
     QMenu* edit = MainMenu->addMenu(tr("&Edit"));
     edit->addActions(FFilter->EditActions());
     edit->addSeparator();
-    ActCopyOutput = AddAction(edit, tr("&Copy output image"), QKeySequence::Copy);
-    ActCopyInput = AddAction(edit, tr("Copy &input image"));
+    edit->addActions(FViews->CopyActions());
     QMenu* view = ViewMenu = MainMenu->addMenu(tr("&View"));
     ActLogScale = AddAction(view, tr("&Log scale"), Qt::CTRL | Qt::Key_L);
     ActLogScale->setCheckable(true);
@@ -717,15 +712,9 @@ void TForm1::CreateMenu()
     ActAbout = AddAction(help, tr("&About"));
     SetObjectNames({{MainMenu, "MainMenu"},
                     {ActQuit, "ActQuit"},
-                    {ActCopyOutput, "ActCopyOutput"},
-                    {ActCopyInput, "ActCopyInput"},
                     {ActLogScale, "ActLogScale"},
                     {ActLargerViews, "ActLargerViews"},
                     {ActAbout, "ActAbout"}});
-    connect(ActCopyOutput, &QAction::triggered, this, [this] {
-        QGuiApplication::clipboard()->setImage(FViews->OutputPicture());
-    });
-    connect(ActCopyInput, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setImage(Image1->Image()); });
 }
 
 void TForm1::CreateStatusLine()
@@ -776,13 +765,6 @@ void TForm1::dropEvent(QDropEvent* event)
     if (fileName.isEmpty()) return;
     event->acceptProposedAction();
     OpenPicture(fileName);
-}
-
-void TForm1::ConnectRuns()
-{
-    connect(FRuns, &TRunController::pictureRunShown, this, &TForm1::PictureRunShown);
-    connect(FRuns, &TRunController::pictureRunFailed, this, &TForm1::PictureRunFailed);
-    connect(FRuns, &TRunController::busyChanged, this, &TForm1::ShowBusy);
 }
 
 void TForm1::PictureRunShown(const TMadeRun& made)

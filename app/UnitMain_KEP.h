@@ -152,8 +152,6 @@ private:
     QAction* ActQuit;
     QAction* ActLogScale;
     QAction* ActLargerViews;
-    QAction* ActCopyOutput;
-    QAction* ActCopyInput;
     QAction* ActAbout;
     QMenu* ViewMenu;
 
@@ -175,9 +173,9 @@ private:
     // Runs a handler as the application's message loop would.
     void Dispatch(const std::function<void()>& handler);
     void Dispatch(void (TForm1::*handler)(QObject*), QObject* sender);
-    // What the run controller tells: a run on the picture thread shown or
-    // failed, or busy for a while.
-    void ConnectRuns();
+    // What the parts tell the window, connected to what it does.
+    void ConnectParts();
+    // A run on the picture thread shown or failed, or busy for a while.
     void PictureRunShown(const TMadeRun& made);
     void PictureRunFailed(const QString& message);
     void ShowBusy(bool busy, const QString& what);
@@ -233,7 +231,6 @@ private:
     // Filter mode, and what the window does for it: the centred spectrum
     // its tools need, its bar, its left view, saving its mask.
     TFilterMode* FFilter = nullptr;
-    void ConnectFilterMode();
     void ShowCentredSpectrum();
     void ShowFilterBar(bool filtering);
     void ShowLeftView();

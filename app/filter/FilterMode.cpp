@@ -21,6 +21,7 @@
 #include "filter/LiveFilter.h"
 #include "filter/MaskTint.h"
 #include "prompts/Prompts.h"
+#include "settings/RememberedSettings.h"
 #include "run/RunTickets.h"
 #include "views/ImageView.h"
 
@@ -54,7 +55,7 @@ QDoubleSpinBox* SpinBox(QWidget* parent, double low, double high, double step, d
 }  // namespace
 
 TFilterMode::TFilterMode(QWidget* window, TImageView* spectrum, const TDemoCore& core, const TRunTickets& tickets,
-                         TPrompts* prompts)
+                         TPrompts* prompts, TRememberedSettings* remembered)
     : QObject(window), FSpectrum(spectrum), FCore(core), FTickets(tickets), FPrompts(prompts),
       FUndo(new QUndoStack(this)), FLive(std::make_unique<TLiveFilter>(this, &FMask))
 {
@@ -74,6 +75,12 @@ TFilterMode::TFilterMode(QWidget* window, TImageView* spectrum, const TDemoCore&
     CreateActions(window);
     CreateMenu(window);
     CreateBar(window);
+    remembered->Remember(
+        QStringLiteral("BrushSize"), [this] { return QVariant(BrushSize()); },
+        [this](const QVariant& value) { SetBrushSize(value.toDouble()); });
+    remembered->Remember(
+        QStringLiteral("BrushSoftness"), [this] { return QVariant(BrushSoftness()); },
+        [this](const QVariant& value) { SetBrushSoftness(value.toDouble()); });
 }
 
 TFilterMode::~TFilterMode()

@@ -35,6 +35,7 @@ class TDemoCore;
 class TImageView;
 class TLiveFilter;
 class TPrompts;
+class TRememberedSettings;
 class TRunTickets;
 class TSavedFiles;
 
@@ -58,9 +59,10 @@ class TFilterMode : public QObject {
 
 public:
     // Paints on `spectrum`; `core` and `tickets` are the shown run and
-    // whether a picture run is pending. All outlive this object.
+    // whether a picture run is pending; the brush's size and softness are
+    // remembered by `remembered`. All outlive this object.
     TFilterMode(QWidget* window, TImageView* spectrum, const TDemoCore& core, const TRunTickets& tickets,
-                TPrompts* prompts);
+                TPrompts* prompts, TRememberedSettings* remembered);
     ~TFilterMode() override;
 
     // What it adds to the window: File's (save filtered, load and save

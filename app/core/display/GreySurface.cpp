@@ -100,3 +100,10 @@ std::span<const std::uint8_t> TGreySurface::ScanLine(int row) const
     CheckRow(row);
     return {FPicture.constScanLine(row), static_cast<std::size_t>(Width())};
 }
+
+void PlotSignal(TGreySurface& bitmap, std::span<const std::uint8_t> signal)
+{
+    const int bottom = bitmap.Height() - 1;
+    bitmap.MoveTo(0, bottom - signal[0]);
+    for (std::size_t i = 0; i < signal.size(); ++i) bitmap.LineTo(static_cast<int>(i), bottom - signal[i]);
+}

@@ -57,3 +57,7 @@ private:
     QImage FPicture;
     QPoint FPenPos;
 };
+
+// A 1-D signal as a line: sample i at column i, row height-1-value. The
+// caller clears the surface beforehand.
+void PlotSignal(TGreySurface& bitmap, std::span<const std::uint8_t> signal);

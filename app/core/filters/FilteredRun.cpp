@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/run/DemoCore.h"
+#include "core/display/GreySurface.h"
 #include "core/run/EngineNames.h"
 
 namespace {
@@ -35,7 +35,7 @@ QImage Plot(const TByteDynArray& signal)
 {
     TGreySurface plot(static_cast<int>(signal.size()), cPlotHeight, GreyTable());
     plot.FillRect(QRect(0, 0, plot.Width(), plot.Height()));
-    TDemoCore::PlotSignal(plot, signal);
+    PlotSignal(plot, signal);
     return plot.Picture();
 }
 

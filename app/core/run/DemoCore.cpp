@@ -183,9 +183,7 @@ void TDemoCore::MakePulse1D(TByteDynArray& signal, const QString& sizeText)
 
 void TDemoCore::PlotSignal(TGreySurface& bitmap, const TByteDynArray& signal)
 {
-    const int bottom = bitmap.Height() - 1;
-    bitmap.MoveTo(0, bottom - signal[0]);
-    for (std::size_t i = 0; i < signal.size(); ++i) bitmap.LineTo(static_cast<int>(i), bottom - signal[i]);
+    ::PlotSignal(bitmap, signal);
 }
 
 void TDemoCore::MakePulse2D(TByte2DArray& image, const QString& sizeText)
