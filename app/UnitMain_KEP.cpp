@@ -35,6 +35,7 @@
 #include "examples/Examples.h"
 #include "files/FileActions.h"
 #include "panels/ExplanationPanel.h"
+#include "panels/ObjectNames.h"
 #include "panels/WindowPanels.h"
 #include "profile/LineProfile.h"
 #include "profile/ProfilePlot.h"
@@ -106,13 +107,6 @@ protected:
         if (OnResize) OnResize(event->size());
     }
 };
-
-// Each control's object name is its field name: tests and accessibility
-// tools find it by that name.
-void SetObjectNames(std::initializer_list<std::pair<QObject*, const char*>> objects)
-{
-    for (const auto& [object, name] : objects) object->setObjectName(QString::fromLatin1(name));
-}
 
 QAction* AddAction(QMenu* menu, const QString& text, const QKeySequence& keys = {})
 {

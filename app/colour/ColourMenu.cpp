@@ -2,11 +2,10 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QSignalBlocker>
 
-#include "core/text/ErrorText.h"
+#include "core/run/DemoErrors.h"
 #include "prompts/Prompts.h"
 #include "settings/RememberedSettings.h"
 
@@ -53,7 +52,7 @@ TColourMenu::TColourMenu(QWidget* window, TPrompts* prompts, TRememberedSettings
             ShowThreshold();
         });
     connect(ActHidePhase, &QAction::triggered, this, &TColourMenu::phaseHidingChanged);
-    connect(ActPhaseThreshold, &QAction::triggered, this, &TColourMenu::ThresholdClick);
+    connect(ActPhaseThreshold, &QAction::triggered, this, [this] { FPrompts->Guarded([this] { ThresholdClick(); }); });
 }
 
 QList<QAction*> TColourMenu::PhaseActions() const
@@ -118,12 +117,8 @@ void TColourMenu::ThresholdClick()
     if (!text) return;
     bool isNumber = false;
     const double threshold = text->trimmed().toDouble(&isNumber);
-    if (!isNumber || !(threshold >= 0 && threshold <= 1)) {
-        FPrompts->ShowErrorBox(
-            QCoreApplication::applicationName(),
-            MessageForErrorBox(tr("\"%1\" is not a phase threshold: give a number from 0 to 1, such as 1e-6").arg(*text)));
-        return;
-    }
+    if (!isNumber || !(threshold >= 0 && threshold <= 1))
+        throw EConvertError(tr("\"%1\" is not a phase threshold: give a number from 0 to 1, such as 1e-6").arg(*text));
     FPhaseThreshold = threshold;
     ShowThreshold();
     if (ActHidePhase->isChecked()) emit phaseHidingChanged();

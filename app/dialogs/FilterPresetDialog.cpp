@@ -45,11 +45,6 @@ QString PresetTitle(TFilterKind kind)
     return QCoreApplication::translate("TFilterMode", FilterKindInfo(kind).title);
 }
 
-QString PresetKeyword(TFilterKind kind)
-{
-    return QString::fromLatin1(FilterKindInfo(kind).keyword);
-}
-
 std::optional<TFilterPreset> AskPresetInDialog(QWidget* parent, const TFilterPreset& suggested)
 {
     QDialog dialog(parent);

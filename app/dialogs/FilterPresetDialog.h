@@ -14,9 +14,8 @@ class QWidget;
 // name says at any size.
 TFilterPreset SuggestedPreset(TFilterKind kind, int width, int height);
 
-// The menu's name of a kind ("Low-pass"), and the --filter text's ("lowpass").
+// The menu's and the dialog's name of a kind ("Low-pass").
 QString PresetTitle(TFilterKind kind);
-QString PresetKeyword(TFilterKind kind);
 
 // The dialog, starting from `suggested`; nothing when cancelled.
 std::optional<TFilterPreset> AskPresetInDialog(QWidget* parent, const TFilterPreset& suggested);

@@ -11,6 +11,7 @@
 #include "core/files/PictureSave.h"
 #include "core/files/SavedFile.h"
 #include "filter/FilterMode.h"
+#include "panels/ObjectNames.h"
 #include "prompts/Prompts.h"
 #include "prompts/SaveFileName.h"
 #include "run/RunController.h"
@@ -27,10 +28,8 @@ TFileActions::TFileActions(QWidget* window, TPrompts* prompts, const TRunControl
     ActExportData = new QAction(tr("&Export data…"), window);
     ActOpenPicture->setShortcut(QKeySequence::Open);
     ActSaveOutput->setShortcut(QKeySequence::Save);
-    for (const auto& [action, name] :
-         {std::pair{ActOpenPicture, "ActOpenPicture"}, {ActTestPhotograph, "ActTestPhotograph"},
-          {ActSaveInput, "ActSaveInput"}, {ActSaveOutput, "ActSaveOutput"}, {ActExportData, "ActExportData"}})
-        action->setObjectName(QString::fromLatin1(name));
+    SetObjectNames({{ActOpenPicture, "ActOpenPicture"}, {ActTestPhotograph, "ActTestPhotograph"},
+                    {ActSaveInput, "ActSaveInput"}, {ActSaveOutput, "ActSaveOutput"}, {ActExportData, "ActExportData"}});
 
     connect(ActOpenPicture, &QAction::triggered, this, [this] {
         const QString fileName = FPrompts->AskPictureToOpen();

@@ -20,6 +20,7 @@
 #include "filter/FilterTools.h"
 #include "filter/LiveFilter.h"
 #include "filter/MaskTint.h"
+#include "panels/ObjectNames.h"
 #include "prompts/Prompts.h"
 #include "settings/RememberedSettings.h"
 #include "run/RunTickets.h"
@@ -104,11 +105,9 @@ void TFilterMode::CreateActions(QWidget* window)
     ActShowMask->setCheckable(true);
     ActShowMask->setChecked(true);
     ActShowMask->setToolTip(tr("Tint what the mask removes on the spectrum"));
-    for (const auto& [object, name] : {std::pair<QObject*, const char*>{ActLoadMask, "ActLoadMask"},
-                                       {ActSaveMask, "ActSaveMask"}, {ActSaveFiltered, "ActSaveFiltered"},
-                                       {ActUndo, "ActUndo"}, {ActRedo, "ActRedo"}, {ActInvertMask, "ActInvertMask"},
-                                       {ActClearMask, "ActClearMask"}, {ActShowMask, "ActShowMask"}})
-        object->setObjectName(QString::fromLatin1(name));
+    SetObjectNames({{ActLoadMask, "ActLoadMask"}, {ActSaveMask, "ActSaveMask"}, {ActSaveFiltered, "ActSaveFiltered"},
+                    {ActUndo, "ActUndo"}, {ActRedo, "ActRedo"}, {ActInvertMask, "ActInvertMask"},
+                    {ActClearMask, "ActClearMask"}, {ActShowMask, "ActShowMask"}});
 
     connect(ActInvertMask, &QAction::triggered, this,
             [this] { FPrompts->Guarded([this] { PushMaskEdit(tr("Invert mask"), InvertMask(FMask)); MaskChanged(); }); });

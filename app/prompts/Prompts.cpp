@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QRegularExpression>
+#include <exception>
 
 #include "core/files/PictureFile.h"
 #include "core/files/PictureSave.h"
@@ -13,8 +13,6 @@
 #include "dialogs/SignalDialog.h"
 #include "prompts/SaveFileName.h"
 #include "core/text/ErrorText.h"
-
-#include <exception>
 
 TPrompts::TPrompts(QWidget* window) : QObject(window)
 {

@@ -1,20 +1,14 @@
+#include "signal/SignalMenus.h"
+
 #include <QAction>
 #include <QActionGroup>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMenu>
-#include <QCoreApplication>
 #include <QSignalBlocker>
 
-#include "dialogs/CheckedInputDialog.h"
-#include "dialogs/SignalDialog.h"
-#include "signal/SignalMenus.h"
 #include "settings/RememberedSettings.h"
 #include "prompts/Prompts.h"
 #include "core/run/DemoErrors.h"
 #include "core/run/SignalRun.h"
-#include "core/text/ErrorText.h"
-#include <exception>
 
 namespace {
 
@@ -64,7 +58,7 @@ TSignalMenus::TSignalMenus(QWidget* window, TPrompts* prompts, TRememberedSettin
         action->setData(static_cast<int>(item.kind));
         action->setObjectName(QString::fromLatin1(item.objectName));
         WindowActions->addAction(action);
-        connect(action, &QAction::triggered, this, [this, action] { WindowClick(action); });
+        connect(action, &QAction::triggered, this, [this, action] { FPrompts->Guarded([&] { WindowClick(action); }); });
     }
     PaddingMenu = FTransformMenu->addMenu(tr("&Crop or pad"));
     PaddingActions = new QActionGroup(this);
@@ -155,10 +149,7 @@ void TSignalMenus::WindowClick(QAction* action)
             QString::number(current), problem);
         ShowTransformChecks();  // the one in force until a value is given
         if (!text) return;
-        if (const QString reason = problem(*text); !reason.isEmpty()) {
-            FPrompts->ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(reason));
-            return;
-        }
+        if (const QString reason = problem(*text); !reason.isEmpty()) throw EConvertError(reason);
         window = *ParseWindowChoice(prefix + text->trimmed()).value;
     }
     FWindow = window;

@@ -10,6 +10,7 @@
 #include "core/display/Readout.h"
 #include "core/run/DemoCore.h"
 #include "filter/FilterMode.h"
+#include "panels/ObjectNames.h"
 #include "views/ImageView.h"
 
 namespace {
@@ -40,9 +41,8 @@ TLinkedViews::TLinkedViews(QWidget* window, TImageView* input, TImageView* outpu
     ActZoomIn->setShortcuts({Qt::CTRL | Qt::Key_Equal, QKeySequence::ZoomIn});
     ActZoomOut->setShortcuts(QKeySequence::ZoomOut);
     for (QAction* action : {ActZoomFit, ActZoom100}) action->setCheckable(true);
-    for (const auto& [action, name] : {std::pair{ActZoomFit, "ActZoomFit"}, {ActZoom100, "ActZoom100"},
-                                       {ActZoomIn, "ActZoomIn"}, {ActZoomOut, "ActZoomOut"}})
-        action->setObjectName(QString::fromLatin1(name));
+    SetObjectNames({{ActZoomFit, "ActZoomFit"}, {ActZoom100, "ActZoom100"}, {ActZoomIn, "ActZoomIn"},
+                    {ActZoomOut, "ActZoomOut"}});
     // From the keys and the menu, the input zooms about its centre and the output follows.
     connect(ActZoomFit, &QAction::triggered, this, [this] {
         FOneToOne = false;
@@ -70,8 +70,7 @@ TLinkedViews::TLinkedViews(QWidget* window, TImageView* input, TImageView* outpu
     ActCopyOutput = new QAction(tr("&Copy output image"), window);
     ActCopyOutput->setShortcuts(QKeySequence::Copy);
     ActCopyInput = new QAction(tr("Copy &input image"), window);
-    ActCopyOutput->setObjectName(QStringLiteral("ActCopyOutput"));
-    ActCopyInput->setObjectName(QStringLiteral("ActCopyInput"));
+    SetObjectNames({{ActCopyOutput, "ActCopyOutput"}, {ActCopyInput, "ActCopyInput"}});
     connect(ActCopyOutput, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setImage(OutputPicture()); });
     connect(ActCopyInput, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setImage(FInput->Image()); });
     // Where the readout rounds, the tool tip over the pixel has every digit.
