@@ -168,7 +168,7 @@ std::vector<QString> FilesTheRunReads(const TRunSettings& settings, const TRende
 int WriteAnnotation(TPendingAnnotation& annotation)
 {
     try {
-        WritePngTo(annotation.files->Open(cAnnotatedFile), AnnotatedPicture(*annotation.demo, annotation.colourMap));
+        WritePngTo(annotation.files->Open(cAnnotatedFile), AnnotatedPicture(*annotation.demo, annotation.output));
         annotation.files->CommitAll();
     } catch (const std::exception& error) {
         PrintError(error);
@@ -409,11 +409,23 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     TDemoCore& demo = *demoObject;
     auto files = std::make_unique<TSavedFiles>(folder);
     files->Protect(read);
+    TShownOutput shownOutput;
     try {
         demo.Run(settings);
         // Every result is written before any takes its name.
         WriteRenderedFiles(settings, demo, *files);
-        if (parser.isSet(saveData)) WriteRunData(demo.LastRun(), *files);
+        if (parser.isSet(annotate)) shownOutput = ShownOutput(demo, settings.colourMap);
+        // The complex values and the exact input are the run's largest
+        // parts, and what follows recomputes what it needs: they go once
+        // nothing reads them, so that the data and the filter never hold a
+        // second matrix beside them. spectrum.npy of a run without a
+        // transform back is those values, input.npy the exact input.
+        if (parser.isSet(saveData)) {
+            if (demo.LastRun().inverse) demo.ReleaseComplexResult();
+            WriteRunData(demo.LastRun(), *files);
+        }
+        demo.ReleaseComplexResult();
+        demo.ReleaseExactInput();
         if (filtering.IsSet()) WriteFilterResults(demo, filtering, parser.isSet(saveData), *files);
         // The files as they were read, in case a name led elsewhere by then.
         files->Protect(FilesReadSoFar());
@@ -426,6 +438,6 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     if (!demo.PictureNote().isEmpty())
         PrintLine(QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), demo.PictureNote()));
     if (parser.isSet(annotate) && annotation != nullptr)
-        *annotation = {std::move(demoObject), folder, settings.colourMap, std::move(files)};
+        *annotation = {std::move(demoObject), folder, std::move(shownOutput), std::move(files)};
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/display/Annotated.h"
 #include "core/run/DemoCore.h"
 #include "core/filters/FilterFiles.h"
 #include "core/files/SavedFile.h"
@@ -21,7 +22,7 @@
 struct TPendingAnnotation {
     std::unique_ptr<TDemoCore> demo;
     QString folder;
-    TColourMap colourMap = TColourMap::Grey;
+    TShownOutput output;  // made before the run's values went
     std::unique_ptr<TSavedFiles> files;
 };
 

@@ -15,9 +15,9 @@ constexpr int cCaptionLines = 3;
 
 struct TPanel {
     const char* heading;
-    const TGreySurface* surface;
+    const QImage& image;
+    const TColourBar& colours;
     bool output;
-    TColourMap map;
 };
 
 // One image with everything around it, its top-left corner at `origin`.
@@ -25,15 +25,13 @@ void PaintPanel(QPainter& painter, QPoint origin, const TPanel& panel, const TRu
 {
     const QFontMetrics metrics(painter.font());
     const QMargins margins = AxesMargins(metrics);
-    const QSize side(panel.surface->Width(), panel.surface->Height());
+    const QSize side = panel.image.size();
     const QRectF image(QPointF(origin.x() + margins.left(), origin.y() + metrics.height() + cPadding), side);
     painter.drawText(QRectF(image.left(), origin.y(), image.width(), metrics.height()), Qt::AlignCenter,
                      QString::fromLatin1(panel.heading));
-    painter.drawImage(image.topLeft(), panel.output ? ShownImage(*panel.surface, record, panel.map)
-                                                    : panel.surface->Picture());
+    painter.drawImage(image.topLeft(), panel.image);
 
-    const TColourBar colours = panel.output ? OutputColourBar(record, panel.map)
-                                            : TColourBar{InputScale(record), panel.surface->Palette()};
+    const TColourBar& colours = panel.colours;
     const TValueScale& scale = colours.scale;
     const TBinAxis x = panel.output ? OutputAxisX(record) : InputAxisX(record);
     if (record.dimensions == 1) {
@@ -56,7 +54,12 @@ void PaintPanel(QPainter& painter, QPoint origin, const TPanel& panel, const TRu
 
 }  // namespace
 
-QImage AnnotatedPicture(const TDemoCore& demo, TColourMap map)
+TShownOutput ShownOutput(const TDemoCore& demo, TColourMap map)
+{
+    return {ShownImage(demo.Image2Bitmap(), demo.LastRun(), map), OutputColourBar(demo.LastRun(), map)};
+}
+
+QImage AnnotatedPicture(const TDemoCore& demo, const TShownOutput& output)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(cFontPixels);
@@ -78,8 +81,10 @@ QImage AnnotatedPicture(const TDemoCore& demo, TColourMap map)
     painter.setFont(bold);
     painter.drawText(QRect(0, cPadding, picture.width(), metrics.height()), Qt::AlignCenter, demo.Caption());
     painter.setFont(font);
-    PaintPanel(painter, QPoint(cPadding, top), {"Input Signal", &demo.Image1Bitmap(), false, TColourMap::Grey}, demo.LastRun());
-    PaintPanel(painter, QPoint(cPadding + panelWidth, top), {"Output Signal", &demo.Image2Bitmap(), true, map},
+    const QImage input = demo.Image1Bitmap().Picture();
+    const TColourBar inputColours{InputScale(demo.LastRun()), demo.Image1Bitmap().Palette()};
+    PaintPanel(painter, QPoint(cPadding, top), {"Input Signal", input, inputColours, false}, demo.LastRun());
+    PaintPanel(painter, QPoint(cPadding + panelWidth, top), {"Output Signal", output.image, output.colours, true},
                demo.LastRun());
     return picture;
 }

@@ -6,7 +6,21 @@
 #include <QImage>
 
 #include "core/display/ColourMap.h"
+#include "core/display/ShownImage.h"
 #include "core/run/DemoCore.h"
 
+// The output as the annotated picture shows it: its image in the colour map
+// and its colour bar, made from the run's complex values; a caller that lets
+// those go first makes this before.
+struct TShownOutput {
+    QImage image;
+    TColourBar colours;
+};
+TShownOutput ShownOutput(const TDemoCore& demo, TColourMap map);
+
 // Needs a QGuiApplication: it draws text.
-QImage AnnotatedPicture(const TDemoCore& demo, TColourMap map = TColourMap::Grey);
+QImage AnnotatedPicture(const TDemoCore& demo, const TShownOutput& output);
+inline QImage AnnotatedPicture(const TDemoCore& demo, TColourMap map = TColourMap::Grey)
+{
+    return AnnotatedPicture(demo, ShownOutput(demo, map));
+}

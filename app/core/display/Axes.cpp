@@ -11,8 +11,10 @@ constexpr int cNoRunSide = 256;
 
 int SideOf(const TRunRecord& record)
 {
-    if (record.dimensions == 0 || record.result.empty()) return cNoRunSide;
-    return static_cast<int>(record.result[0].size());
+    // The input's side, the transformed one: the command line lets the
+    // complex values go before it draws the axes.
+    if (record.dimensions == 0 || record.input.empty()) return cNoRunSide;
+    return static_cast<int>(record.input[0].size());
 }
 
 TBinAxis PixelAxis(const TRunRecord& record, bool across)

@@ -50,7 +50,10 @@ void ExportRunData(const TRunRecord& record, const QString& directory)
 void WriteRunData(const TRunRecord& record, TSavedFiles& files)
 {
     // The spectrum first: it raises for a record without a run before any file is opened.
-    const TComplex2DArray spectrum = ForwardSpectrum(record);
+    // Without a transform back the run kept it, the same values: no second copy.
+    const bool kept = !record.inverse && record.dimensions != 0 && !record.result.empty();
+    const TComplex2DArray computed = kept ? TComplex2DArray{} : ForwardSpectrum(record);
+    const TComplex2DArray& spectrum = kept ? record.result : computed;
     if (record.exactInput.empty())
         WriteArray(files.Open(cInputName), TNpyType::Float64, record.dimensions, record.input);
     else

@@ -10,7 +10,8 @@
 
 // The forward spectrum of the record's input, reordered when the run was:
 // what the run showed before any transform back. Computed afresh, so that a
-// run keeps no second copy of its values.
+// run keeps no second copy of its values (WriteRunData takes the record's
+// own values instead when the run did not transform back).
 TComplex2DArray ForwardSpectrum(const TRunRecord& record);
 
 // Writes into `directory` (created if needed) input.npy, the transformed

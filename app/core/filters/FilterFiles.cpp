@@ -25,13 +25,17 @@ QByteArray Header(int width, int height)
 
 void WriteFilterResults(const TDemoCore& demo, const TRenderFilter& filter, bool withData, TSavedFiles& files)
 {
-    const TFilterSource source = MakeFilterSource(demo.LastRun(), demo.Image1Bitmap().Palette());
-    const TFilterMask mask = filter.preset ? PresetMask(*filter.preset, source.Width(), source.Height())
-                                           : LoadMaskPicture(filter.maskFile, source.Width(), source.Height());
+    TFilterSource source = MakeFilterSource(demo.LastRun(), demo.Image1Bitmap().Palette());
+    TFilterMask mask = filter.preset ? PresetMask(*filter.preset, source.Width(), source.Height())
+                                     : LoadMaskPicture(filter.maskFile, source.Width(), source.Height());
+    const int width = source.Width(), height = source.Height();
     TFilterResult result;
-    RunFilterStages(source, mask, result);
+    // Once: the spectrum, the mask and the filtered values are never all held at once.
+    FilterOnce(std::move(source), std::move(mask), result, [&](const TFilterMask& used) {
+        if (withData) WriteMaskData(used, files);
+    });
     WriteFilteredPictures(result, files);
-    if (withData) WriteFilterData(result, mask, files);
+    if (withData) WriteFilteredData(result, width, height, files);
 }
 
 void WriteFilteredPictures(const TFilterResult& result, TSavedFiles& files)
@@ -42,16 +46,26 @@ void WriteFilteredPictures(const TFilterResult& result, TSavedFiles& files)
     WritePngTo(files.Open(cDifferencePng), result.difference);
 }
 
-void WriteFilterData(const TFilterResult& result, const TFilterMask& mask, TSavedFiles& files)
+void WriteFilteredData(const TFilterResult& result, int width, int height, TSavedFiles& files)
 {
     QIODevice& filtered = files.Open(cFilteredNpy);
-    filtered.write(Header(mask.Width(), mask.Height()));
-    const std::size_t width = static_cast<std::size_t>(mask.Width());
-    for (int r = 0; r < mask.Height(); ++r)
-        WriteNpyRow(filtered, std::span<const double>(result.values.data() + r * width, width));
+    filtered.write(Header(width, height));
+    for (int r = 0; r < height; ++r)
+        WriteNpyRow(filtered, std::span<const double>(result.values.data() + static_cast<std::size_t>(r) * width,
+                                                      static_cast<std::size_t>(width)));
+}
+
+void WriteMaskData(const TFilterMask& mask, TSavedFiles& files)
+{
     QIODevice& weights = files.Open(cMaskNpy);
     weights.write(Header(mask.Width(), mask.Height()));
     for (int r = 0; r < mask.Height(); ++r) WriteNpyRow(weights, mask.Row(r));
+}
+
+void WriteFilterData(const TFilterResult& result, const TFilterMask& mask, TSavedFiles& files)
+{
+    WriteFilteredData(result, mask.Width(), mask.Height(), files);
+    WriteMaskData(mask, files);
 }
 
 QStringList FilteredPictureNames()

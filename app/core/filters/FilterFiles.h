@@ -29,6 +29,9 @@ void WriteFilterResults(const TDemoCore& demo, const TRenderFilter& filter, bool
 // The pictures and the data, into the set uncommitted.
 void WriteFilteredPictures(const TFilterResult& result, TSavedFiles& files);
 void WriteFilterData(const TFilterResult& result, const TFilterMask& mask, TSavedFiles& files);
+// Each alone: filtered.npy, width x height values (one row: a 1-D array), and mask.npy.
+void WriteFilteredData(const TFilterResult& result, int width, int height, TSavedFiles& files);
+void WriteMaskData(const TFilterMask& mask, TSavedFiles& files);
 
 // The names written: the pictures, then the data.
 QStringList FilteredPictureNames();

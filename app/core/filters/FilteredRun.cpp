@@ -84,14 +84,18 @@ void MultiplyByMask(TFilterData& data)
     const std::size_t width = static_cast<std::size_t>(source.Width());
     const std::size_t half = static_cast<std::size_t>(source.HalfWidth());
     TComplexArray& product = data.result.product;
-    product.resize(source.spectrum.size());
+    // A spectrum handed to the product (FilterOnce) is multiplied where it is.
+    const bool inPlace = source.spectrum.empty();
+    if (!inPlace) product.resize(source.spectrum.size());
+    if (product.size() != height * half) throw std::logic_error("the product does not hold the spectrum");
+    const TComplex* spectrum = inPlace ? product.data() : source.spectrum.data();
     ForRowBlocks(height, [&](std::size_t first, std::size_t last) {
         for (std::size_t r = first; r < last; ++r) {
             // Row -r holds the weights at -k; a weight and its mirror
             // averaged, as the real part of the full product would have them.
             const std::span<const double> weights = data.mask.Row(static_cast<int>(r));
             const std::span<const double> mirror = data.mask.Row(static_cast<int>((height - r) % height));
-            const TComplex* from = source.spectrum.data() + r * half;
+            const TComplex* from = spectrum + r * half;
             TComplex* to = product.data() + r * half;
             const double w0 = (weights[0] + mirror[0]) * 0.5;
             to[0] = {w0 * from[0].Re, w0 * from[0].Im};
@@ -152,6 +156,22 @@ void ShowFiltered(TFilterData& data)
             }
         }
     });
+}
+
+void FilterOnce(TFilterSource&& source, TFilterMask&& mask, TFilterResult& result,
+                const std::function<void(const TFilterMask&)>& maskDone)
+{
+    if (mask.Width() != source.Width() || mask.Height() != source.Height())
+        throw std::invalid_argument("the mask is not the size of the spectrum");
+    result.product = std::move(source.spectrum);
+    source.spectrum = {};
+    TFilterData data{source, mask, result};
+    MultiplyByMask(data);
+    if (maskDone) maskDone(mask);
+    mask = TFilterMask();
+    TransformBack(data);
+    TComplexArray().swap(result.product);
+    ShowFiltered(data);
 }
 
 bool RunFilterStages(const TFilterSource& source, const TFilterMask& mask, TFilterResult& result,

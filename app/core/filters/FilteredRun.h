@@ -28,7 +28,8 @@ struct TFilterSource {
     TColorTable palette;
     // Their forward spectrum, unshifted, as the real transform gives it: the
     // columns k = 0 .. Width()/2 of every row (Height() rows of HalfWidth(),
-    // row-major); the others mirror them, X[-r][-k] = conj X[r][k].
+    // row-major); the others mirror them, X[-r][-k] = conj X[r][k]. Empty
+    // once FilterOnce has handed it to the result.
     TComplexArray spectrum;
 
     int Width() const { return input.empty() ? 0 : static_cast<int>(input[0].size()); }
@@ -84,7 +85,8 @@ struct TFilterStage {
     TFilterStageFn run;
 };
 
-// values = mask x spectrum, into the result's storage when it has the size;
+// values = mask x spectrum, into the result's storage when it has the size
+// (in that storage itself when the source's spectrum was handed to it);
 // this stage and the display split large pictures' rows between the threads
 // the engine may use (SetFFTThreadCount).
 void MultiplyByMask(TFilterData& data);
@@ -106,3 +108,11 @@ inline constexpr TFilterStage cFilterStages[] = {
 // the source's, and what the transform raises.
 bool RunFilterStages(const TFilterSource& source, const TFilterMask& mask, TFilterResult& result,
                      const std::function<bool()>& current = {});
+
+// The same stages for a source and a mask used once (the command line), in
+// as little memory as they allow: the product is made where the spectrum
+// was, the mask goes once multiplied (after `maskDone` has seen it, to
+// write it), and the product once transformed back. Raises as
+// RunFilterStages does.
+void FilterOnce(TFilterSource&& source, TFilterMask&& mask, TFilterResult& result,
+                const std::function<void(const TFilterMask&)>& maskDone = {});

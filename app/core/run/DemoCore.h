@@ -51,6 +51,11 @@ public:
     // the record's input.
     const TRunRecord& LastRun() const { return FLastRun; }
     bool InputShowsLastRun() const { return FInputShowsLastRun; }
+    // The last run's complex values, or its exact input values, go; the rest
+    // of its record stays. For a caller done with them (the command line once
+    // its files have them): they are the largest things a run keeps.
+    void ReleaseComplexResult() { TComplex2DArray().swap(FLastRun.result); }
+    void ReleaseExactInput() { TSamples().swap(FLastRun.exactInput); }
     // The shown picture run's picture as read (W x H), and before it was scaled down.
     QSize ShownPictureSize() const { return FShownPictureSize; }
     QSize ShownFileSize() const { return FShownFileSize; }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <map>
 #include <vector>
 
 #include "cli/RenderCommand.h"
@@ -90,6 +91,44 @@ TEST_F(RenderInProcess, ErrorsListTheKindsOfTheTables)
     EXPECT_EQ(signal.exitCode, 2);
     for (const TSignalKindInfo& kind : SignalKinds())
         EXPECT_TRUE(signal.errors.contains(QString::fromLatin1(kind.name))) << kind.name;
+}
+
+// The run's values go before the filter and the data are made, to keep the
+// memory down: whatever else is asked for, the files that depend on the
+// run alone are the same bytes.
+TEST_F(RenderInProcess, DataFilesAreTheSameBytesWhateverElseIsAsked)
+{
+    const QStringList run{"--render", "signal", "--signal", "grating:kx=3,ky=5", "--size", "48", "--window", "hann",
+                          "--reorder", "--save-data"};
+    const QStringList asked[] = {
+        {},
+        {"--invfft"},
+        {"--filter", "lowpass:8"},
+        {"--filter", "lowpass:8", "--invfft", "--annotate", "--colormap", "viridis"},
+    };
+    std::map<QString, QByteArray> first;
+    for (const QStringList& extra : asked) {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        const TOutcome outcome = Render(run + extra + QStringList{"--out", dir.path()});
+        const std::string what = extra.join(u' ').toStdString();
+        ASSERT_EQ(outcome.exitCode, 0) << what << ": " << outcome.errors.toStdString();
+        for (const QString name : {"input.npy", "spectrum.npy", "filtered.npy", "mask.npy", "filtered.pgm"}) {
+            QFile file(Out(name));
+            if (!file.open(QIODevice::ReadOnly)) {
+                EXPECT_FALSE(name == "input.npy" || name == "spectrum.npy" || extra.contains("--filter"))
+                    << what << ": no " << name.toStdString();
+                continue;
+            }
+            const QByteArray bytes = file.readAll();
+            EXPECT_GT(bytes.size(), 100) << what << ": " << name.toStdString();
+            const auto [kept, isFirst] = first.emplace(name, bytes);
+            if (!isFirst) {
+                EXPECT_TRUE(kept->second == bytes) << what << ": " << name.toStdString() << " differs";
+            }
+        }
+    }
+    EXPECT_EQ(first.size(), 5u);
 }
 
 }  // namespace

@@ -173,4 +173,38 @@ TEST(FilteredRun, RowsSplitBetweenThreadsGiveTheSameResult)
     EXPECT_NE(single.filtered.pixelIndex(100, 200), source.input[200][100]);
 }
 
+// The command line's one-off filter, which multiplies in place and lets the
+// mask go early, gives the window's bytes, in 2-D and 1-D, odd and even.
+TEST(FilteredRun, FilteringOnceGivesTheSameResultAsTheStages)
+{
+    struct Case {
+        TByte2DArray bytes;
+        int dimensions;
+    };
+    const Case cases[] = {{Ramp(48), 2}, {Ramp(45), 2}, {{Ramp(60)[7]}, 1}, {{Ramp(63)[2]}, 1}};
+    for (const Case& c : cases) {
+        const TFilterSource source = MakeFilterSource(Record(c.bytes, c.dimensions), {});
+        const int width = source.Width(), height = source.Height();
+        const TFilterMask mask = PresetMask(ParseFilterPreset("bandstop:3:9", "gauss"), width, height);
+        TFilterResult staged;
+        RunFilterStages(source, mask, staged);
+        TFilterSource consumed = source;
+        TFilterResult once;
+        std::vector<double> maskSeen;
+        FilterOnce(std::move(consumed), TFilterMask(mask), once, [&](const TFilterMask& used) {
+            for (int r = 0; r < used.Height(); ++r) maskSeen.insert(maskSeen.end(), used.Row(r).begin(), used.Row(r).end());
+        });
+        const std::string what = std::to_string(width) + " x " + std::to_string(height);
+        EXPECT_EQ(once.filtered, staged.filtered) << what;
+        EXPECT_EQ(once.difference, staged.difference) << what;
+        ASSERT_EQ(once.values.size(), staged.values.size()) << what;
+        EXPECT_EQ(std::memcmp(once.values.data(), staged.values.data(), staged.values.size() * sizeof(double)), 0)
+            << what;
+        ASSERT_EQ(maskSeen.size(), static_cast<std::size_t>(width) * height) << what;
+        EXPECT_EQ(maskSeen[1], mask.Row(0)[1]) << what;
+        // What it took is gone: nothing of the product is kept.
+        EXPECT_TRUE(once.product.empty()) << what;
+    }
+}
+
 }  // namespace
