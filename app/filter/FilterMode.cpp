@@ -283,7 +283,7 @@ void TFilterMode::RunShown()
 
 void TFilterMode::MaskChanged()
 {
-    FTint = MaskTint(FMask);
+    RepaintMaskTint(FTint, FMask);
     FSpectrum->update();
     FLive->Compute();
 }

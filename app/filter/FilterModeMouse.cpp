@@ -64,9 +64,20 @@ void TFilterMode::Mouse(const QMouseEvent& event)
             return;
         }
         // The shape follows the mouse: the last one is taken back first.
-        UndoChange(FMask, *FDragChange);
+        // Only the bins of the two are tinted anew, or the whole tint when
+        // they are many; then the last one's storage holds the next shape,
+        // so that a ring over millions of bins follows the mouse.
+        TMaskChange last = std::move(*FDragChange);
+        UndoChange(FMask, last);
+        const bool wholeTint = TintsWhole(FMask, last);
+        if (wholeTint) RecycleChange(std::move(last));
         FDragChange = shape();
-        MaskChanged();
+        if (wholeTint)
+            RepaintMaskTint(FTint, FMask);
+        else
+            UpdateMaskTint(FTint, FMask, last, *FDragChange);
+        FSpectrum->update();
+        FLive->Compute();
     } else if (event.type() == QEvent::MouseButtonRelease && event.button() == Qt::LeftButton && FDragChange) {
         TMaskChange change = std::move(*FDragChange);
         FDragChange.reset();

@@ -41,14 +41,20 @@ void TLiveFilter::Start()
     FRunning = true;
     ++FStarted;
     const std::uint64_t generation = FLatest->load();
-    // A copy: the window goes on editing its mask meanwhile.
-    FThreads.start([this, generation, source = FSource, mask = *FMask, result = FResult, latest = FLatest,
-                    context = FContext] {
+    // A copy: the window goes on editing its mask meanwhile. Into the last
+    // copy's storage when the worker is done with it: a fresh copy of a
+    // large mask at every edit costs more than the copying.
+    if (!FMaskCopy || FMaskCopy.use_count() > 1)
+        FMaskCopy = std::make_shared<TFilterMask>(*FMask);
+    else
+        *FMaskCopy = *FMask;
+    FThreads.start([this, generation, source = FSource, mask = std::shared_ptr<const TFilterMask>(FMaskCopy),
+                    result = FResult, latest = FLatest, context = FContext] {
         bool complete = false;
         QString error;
         QImage filtered, difference;
         try {
-            complete = RunFilterStages(*source, mask, *result, [&] { return latest->load() == generation; });
+            complete = RunFilterStages(*source, *mask, *result, [&] { return latest->load() == generation; });
             // Shared with the window; the next computation detaches from them.
             if (complete) {
                 filtered = result->filtered;

@@ -60,6 +60,8 @@ private:
     QObject* FContext;
     const TFilterMask* FMask;
     std::shared_ptr<const TFilterSource> FSource;
+    // The mask as the last computation took it, reused for the next.
+    std::shared_ptr<TFilterMask> FMaskCopy;
     // The worker's result storage, reused from one computation to the next.
     std::shared_ptr<TFilterResult> FResult;
     std::shared_ptr<std::atomic<std::uint64_t>> FLatest = std::make_shared<std::atomic<std::uint64_t>>(0);

@@ -56,10 +56,31 @@ std::vector<std::uint32_t> BinsOf(const TFilterMask& mask, const TBox& box)
 
 // Paints the bins with the coverage of each and of its partner, whichever is
 // larger; `bins` null: every bin.
+// The storage RecycleChange gave back, if any.
+thread_local TMaskChange tRecycled;
+
+TMaskChange EmptyChange(const TFilterMask& mask)
+{
+    TMaskChange change = std::move(tRecycled);
+    tRecycled = {};
+    change.width = mask.Width();
+    change.height = mask.Height();
+    change.indices.clear();
+    change.before.clear();
+    change.after.clear();
+    return change;
+}
+
 template <class Coverage>
 TMaskChange Paint(TFilterMask& mask, const std::vector<std::uint32_t>* bins, Coverage coverage, TPaint paint)
 {
-    TMaskChange change{mask.Width(), mask.Height(), {}, {}, {}};
+    TMaskChange change = EmptyChange(mask);
+    // Room for every bin it may change, reserved, not touched: growing by
+    // copies costs more than the painting when a shape covers millions.
+    const std::size_t most = bins != nullptr ? bins->size() : mask.Values().size();
+    change.indices.reserve(most);
+    change.before.reserve(most);
+    change.after.reserve(most);
     const auto width = static_cast<std::size_t>(mask.Width());
     const auto frequency = [&](std::size_t index) {
         return mask.FrequencyOf(static_cast<int>(index / width), static_cast<int>(index % width));
@@ -74,10 +95,31 @@ TMaskChange Paint(TFilterMask& mask, const std::vector<std::uint32_t>* bins, Cov
         change.before.push_back(before);
         change.after.push_back(after);
     };
-    if (bins != nullptr)
+    if (bins != nullptr) {
         for (const std::uint32_t index : *bins) visit(index);
-    else
-        for (std::size_t index = 0; index < weights.size(); ++index) visit(index);
+    } else {
+        // Every bin, row by row: the frequencies of the columns and of their
+        // partners once, not a division per bin (a ring covers millions).
+        std::vector<double> kx(width), partnerKx(width);
+        for (std::size_t c = 0; c < width; ++c) {
+            kx[c] = mask.FrequencyOf(0, static_cast<int>(c)).kx;
+            partnerKx[c] = mask.FrequencyOf(0, static_cast<int>(mask.PartnerOf(c))).kx;
+        }
+        for (int r = 0; r < mask.Height(); ++r) {
+            const std::size_t first = static_cast<std::size_t>(r) * width;
+            const double ky = mask.FrequencyOf(r, 0).ky;
+            const double partnerKy = mask.FrequencyOf(static_cast<int>(mask.PartnerOf(first) / width), 0).ky;
+            for (std::size_t c = 0; c < width; ++c) {
+                const double cover = std::max(coverage(TFrequency{kx[c], ky}), coverage(TFrequency{partnerKx[c], partnerKy}));
+                const double before = weights[first + c];
+                const double after = Painted(before, cover, paint);
+                if (after == before) continue;
+                change.indices.push_back(static_cast<std::uint32_t>(first + c));
+                change.before.push_back(before);
+                change.after.push_back(after);
+            }
+        }
+    }
     // Written after all are measured: a bin's partner reads the weights before.
     for (std::size_t i = 0; i < change.indices.size(); ++i) weights[change.indices[i]] = change.after[i];
     return change;
@@ -118,6 +160,11 @@ void UndoChange(TFilterMask& mask, const TMaskChange& change)
 void RedoChange(TFilterMask& mask, const TMaskChange& change)
 {
     Apply(mask, change, change.after);
+}
+
+void RecycleChange(TMaskChange&& change)
+{
+    if (change.indices.capacity() > tRecycled.indices.capacity()) tRecycled = std::move(change);
 }
 
 TMaskChange MergedChanges(const TMaskChange& earlier, const TMaskChange& later)

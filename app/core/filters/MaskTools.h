@@ -33,6 +33,11 @@ void RedoChange(TFilterMask& mask, const TMaskChange& change);
 // One change for two in a row (the dabs of one stroke): the earlier one's
 // weights before, the later one's after.
 TMaskChange MergedChanges(const TMaskChange& earlier, const TMaskChange& later);
+// Gives a change's storage back for the next tool on this thread to fill. A
+// shape dragged with the mouse is painted anew at every move, over millions
+// of bins for a ring; fresh storage for them at each move costs far more
+// than the painting.
+void RecycleChange(TMaskChange&& change);
 
 // Remove: weight = min(weight, 1 - coverage), so a covered bin goes to 0;
 // Restore: weight = max(weight, coverage), so it goes back to 1. Painting

@@ -428,7 +428,10 @@ TEST_F(WindowFilter, EachToolRemovesWhatItsShapeCovers)
         Action(form, t.tool)->trigger();
         Settle();
         ASSERT_EQ(form.Filter()->FilterMask(), AllPass()) << t.tool;
-        Drag({OverPixel(c + t.from.x(), c + t.from.y()), OverPixel(c + t.to.x(), c + t.to.y())});
+        // By way of a larger shape and a smaller: each move takes the last shape back.
+        Drag({OverPixel(c + t.from.x(), c + t.from.y()), OverPixel(c + 2 * t.to.x(), c + 2 * t.to.y()),
+              OverPixel(c + t.to.x() / 2, c + t.to.y() / 2), OverPixel(c + t.to.x(), c + t.to.y())});
+        EXPECT_EQ(form.Filter()->MaskTintPicture(), MaskTint(form.Filter()->FilterMask())) << t.tool;
         const std::vector<double> centred = form.Filter()->FilterMask().CentredValues();
         const auto weight = [&](QPoint bin) { return centred[static_cast<std::size_t>((c + bin.y()) * cSide + c + bin.x())]; };
         for (const QPoint bin : t.removed) {
@@ -531,6 +534,38 @@ TEST_F(WindowFilter, AToolChosenAfterThePulseRunsThePhotographAndTheRingFollowsT
     EXPECT_EQ(Image1(form)->Image().cacheKey(), form.Core().InputImage().cacheKey());
     EXPECT_EQ(Label1(form)->text(), "Input Signal");
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The tint, repainted whole or bin by bin, shows each weight where Reorder
+// puts its bin: odd sides keep their last row and column in place.
+TEST(MaskTintLayout, EachBinIsTintedWhereTheCentredViewShowsIt)
+{
+    for (const QSize size : {QSize(6, 6), QSize(7, 7), QSize(5, 5), QSize(9, 1), QSize(8, 1)}) {
+        const int width = size.width(), height = size.height();
+        TFilterMask mask(width, height);
+        for (std::size_t i = 0; i < mask.Values().size(); ++i) mask.Values()[i] = static_cast<double>((i * 7) % 11) / 10;
+        const QImage tint = MaskTint(mask);
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c) {
+                const TBin shown = CentredBin({r, c}, width, height);
+                const int alpha = static_cast<int>((1 - mask.At(r, c)) * cMaskTintAlpha + 0.5);
+                EXPECT_EQ(qAlpha(tint.pixel(shown.column, shown.row)), alpha)
+                    << width << " x " << height << " at row " << r << ", column " << c;
+            }
+        // Two changes in a row, small and large, bin by bin and whole.
+        QImage updated = tint;
+        const TMaskChange dab = PaintDab(mask, {1, 0}, {0.6, 0, TPaint::Remove});
+        const TMaskChange all = PaintRing(mask, {0, 1e9}, TPaint::Remove);
+        UpdateMaskTint(updated, mask, dab, all);
+        EXPECT_EQ(updated, MaskTint(mask)) << width << " x " << height;
+        UndoChange(mask, all);
+        UpdateMaskTint(updated, mask, all);
+        EXPECT_EQ(updated, MaskTint(mask)) << width << " x " << height;
+    }
 }
 
 }  // namespace
