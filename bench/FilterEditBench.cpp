@@ -6,6 +6,9 @@
 // Benchmark names (read by bench/filter_edit_table.py):
 //   filter_edit/<N>x<N>/threads:<T>      a dab, then RunFilterStages
 //   inverse_only/<N>x<N>/threads:<T>     the inverse transform alone, beside it
+//   ring_move/<N>x<N>/threads:1           a low-pass ring dragged one step: the last
+//                                         ring taken back, the next painted (the
+//                                         window's thread; the tint not included)
 // Counters: engine_threads (what the engine was allowed), target_ms (the
 // goal for the size) and changed_bins (bins a dab changed, per edit).
 #include <benchmark/benchmark.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,8 +89,31 @@ void InverseOnly(benchmark::State& state, int n, int threads)
     state.counters["engine_threads"] = FFTThreadCount();
 }
 
+void RingMove(benchmark::State& state, int n)
+{
+    TFilterMask mask(n, n);
+    const double inf = std::numeric_limits<double>::infinity();
+    TMaskChange last = PaintRing(mask, {n / 10.0, inf}, TPaint::Remove);
+    long long moves = 0;
+    for (auto _ : state) {
+        // Outward and back by a few bins, as a mouse moves between events.
+        const double radius = n / 10.0 + static_cast<double>(moves % 8);
+        UndoChange(mask, last);
+        RecycleChange(std::move(last));
+        last = PaintRing(mask, {radius, inf}, TPaint::Remove);
+        benchmark::DoNotOptimize(last.indices.data());
+        ++moves;
+    }
+    state.counters["changed_bins"] = static_cast<double>(last.indices.size());
+}
+
 void RegisterAll()
 {
+    for (const int n : {2048, 4096})
+        benchmark::RegisterBenchmark(("ring_move/" + std::to_string(n) + "x" + std::to_string(n) + "/threads:1").c_str(),
+                                     [n](benchmark::State& s) { RingMove(s, n); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     for (const int n : {512, 2048, 4096})
         for (const int threads : {1, 2}) {
             const std::string size = std::to_string(n) + "x" + std::to_string(n);

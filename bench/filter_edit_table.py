@@ -32,7 +32,7 @@ from performance_table import (TO_MICROSECONDS, build_type, compiler, cpu_model,
 
 BEGIN = "<!-- filter edits: begin (written by ./bench.sh; replaced on every run) -->"
 END = "<!-- filter edits: end -->"
-KINDS = ("filter_edit", "inverse_only")
+KINDS = ("filter_edit", "inverse_only", "ring_move")
 
 
 def parse_name(run_name):
@@ -94,10 +94,11 @@ def report(times, busy, targets, contexts, args):
     out += ["", f"Medians of the {clock} over the repetitions, in milliseconds. An edit is a brush dab on the mask "
             "and the filtered run's stages (`RunFilterStages`: mask product, inverse transform, filtered and "
             "difference bytes), the forward spectrum kept. edit / inverse: the edit's time over the inverse "
-            "transform's alone, measured beside it. CPU/real under the thread count means the cores were "
+            "transform's alone, measured beside it. ring move: a low-pass ring dragged by a step on the "
+            "window's thread (the last ring taken back, the next painted; the tint not included). CPU/real under the thread count means the cores were "
             "shared with other work and the times are inflated.", "",
-            "| size | threads | edit, ms | inverse alone, ms | edit / inverse | target, ms | met | CPU/real | reps |",
-            "|---|---|---|---|---|---|---|---|---|"]
+            "| size | threads | edit, ms | inverse alone, ms | edit / inverse | target, ms | met | ring move, ms | CPU/real | reps |",
+            "|---|---|---|---|---|---|---|---|---|---|"]
     for size, threads in sorted({(s, t) for (_, s, t) in times}):
         edit = times.get(("filter_edit", size, threads))
         inverse = times.get(("inverse_only", size, threads))
@@ -106,9 +107,11 @@ def report(times, busy, targets, contexts, args):
         median = statistics.median(edit)
         target = targets.get((size, threads))
         ratio = f"{median / statistics.median(inverse):.2f}" if inverse else "—"
+        ring = times.get(("ring_move", size, threads))
         out.append(f"| {size} × {size} | {threads} | {fmt_ms(median)} | "
                    f"{fmt_ms(statistics.median(inverse)) if inverse else '—'} | {ratio} | "
                    f"{target_cell(target, threads)} | {met_cell(target, threads, median)} | "
+                   f"{fmt_ms(statistics.median(ring)) if ring else '—'} | "
                    f"{statistics.median(busy[('filter_edit', size, threads)]):.2f} | {len(edit)} |")
     out += ["", "The targets are for two threads; the one-thread rows show what the second core gives.", "", END]
     return out

@@ -214,8 +214,22 @@ double TImageView::FitScale() const
     const QRect area = ImageArea().adjusted(0, 0, -1, -1);
     const double scale = std::min(double(area.width()) / FImage.width(), double(area.height()) / FImage.height());
     // Magnified by whole factors only, so that every image pixel is a square
-    // of the same size.
-    return scale >= 1 ? std::floor(scale) : std::max(scale, 1e-6);
+    // of the same size, unless a smooth fit was asked for.
+    if (scale >= 1) return FSmoothFit ? scale : std::floor(scale);
+    return std::max(scale, 1e-6);
+}
+
+void TImageView::SetSmoothFit(bool smooth)
+{
+    if (smooth == FSmoothFit) return;
+    FSmoothFit = smooth;
+    update();
+}
+
+bool TImageView::Interpolates() const
+{
+    const double scale = Scale();
+    return !FImage.isNull() && scale > 1 && scale != std::floor(scale);
 }
 
 double TImageView::Scale() const
@@ -350,9 +364,16 @@ void TImageView::paintEvent(QPaintEvent*)
         const double scale = Scale();
         const QPointF origin = Origin(scale, FZoom.centre);
         const QPoint corner = origin.toPoint();
-        if (scale == 1)
+        if (scale == 1) {
             painter.drawImage(visible.topLeft(), FImage, visible.translated(-corner));
-        else if (scale > 1)
+        } else if (Interpolates()) {
+            // Only the visible part, scaled smoothly.
+            const QRectF source((QPointF(visible.topLeft()) - origin) / scale, QSizeF(visible.size()) / scale);
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(visible), FImage, source);
+            painter.restore();
+        } else if (scale > 1)
             painter.drawImage(visible.topLeft(), Magnified(FImage, scale, origin, visible));
         else
             painter.drawImage(visible.topLeft(), Reduced(scale), visible.translated(-corner));
@@ -362,6 +383,16 @@ void TImageView::paintEvent(QPaintEvent*)
             PaintOverImage(painter);
             painter.restore();
         }
+    }
+    if (Interpolates() && !visible.isEmpty()) {
+        // Interpolated colours are not the data's: say so where it shows.
+        const QString note = tr("pixels interpolated");
+        const QFontMetrics metrics(font());
+        const QRect box(visible.left() + 2, visible.bottom() - metrics.height() - 2,
+                        metrics.horizontalAdvance(note) + 6, metrics.height() + 2);
+        painter.fillRect(box, QColor(0, 0, 0, 140));
+        painter.setPen(Qt::white);
+        painter.drawText(box, Qt::AlignCenter, note);
     }
     if (PaintOverlay) PaintOverlay(painter);
 }

@@ -1,7 +1,8 @@
 // An image control: shows any QImage, fitted to its area or at a zoom
 // factor about a point, and lets the user zoom (wheel, about the cursor) and
 // pan (left drag). Magnified pixels are repeated (nearest neighbour), so they
-// stay crisp; a reduced image is area-averaged, so fine patterns turn grey
+// stay crisp, unless a smooth fit magnifies by a factor that is not whole:
+// then they are interpolated, and the view notes it. A reduced image is area-averaged, so fine patterns turn grey
 // instead of into moiré. Only the visible part is drawn; a reduction is
 // computed once per zoom level.
 //
@@ -52,6 +53,13 @@ public:
     QRectF VisibleDataRect() const;
     // Screen pixels per image pixel.
     double Scale() const;
+    // Whether Fit may magnify by any factor, so that the image fills its
+    // area (off: by whole factors only, every pixel a square of one size).
+    void SetSmoothFit(bool smooth);
+    bool SmoothFit() const { return FSmoothFit; }
+    // Whether the image is drawn magnified by a factor that is not whole:
+    // then its pixels are interpolated, and the view says so in a corner.
+    bool Interpolates() const;
 
     // The image pixel under the control's pixel `at`; none outside the image
     // or its area.
@@ -116,6 +124,7 @@ private:
     std::optional<QPointF> FDragFrom;  // where a pan started, while dragging
     QPointF FDragOrigin;
     int FWheelAngle = 0;  // eighths of a degree not yet turned into steps
+    bool FSmoothFit = false;
 };
 
 // The image area-averaged to `scale` (below 1): each pixel the mean of the

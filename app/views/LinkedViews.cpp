@@ -40,9 +40,18 @@ TLinkedViews::TLinkedViews(QWidget* window, TImageView* input, TImageView* outpu
     ActZoom100->setShortcut(Qt::CTRL | Qt::Key_1);
     ActZoomIn->setShortcuts({Qt::CTRL | Qt::Key_Equal, QKeySequence::ZoomIn});
     ActZoomOut->setShortcuts(QKeySequence::ZoomOut);
-    for (QAction* action : {ActZoomFit, ActZoom100}) action->setCheckable(true);
+    ActSmoothFit = new QAction(tr("&Smooth fit (pixels interpolated)"), window);
+    ActSmoothFit->setToolTip(tr("Fit fills the view, magnifying by any factor; otherwise by whole factors only, "
+                                "so that every pixel is a square of one size"));
+    for (QAction* action : {ActZoomFit, ActZoom100, ActSmoothFit}) action->setCheckable(true);
     SetObjectNames({{ActZoomFit, "ActZoomFit"}, {ActZoom100, "ActZoom100"}, {ActZoomIn, "ActZoomIn"},
-                    {ActZoomOut, "ActZoomOut"}});
+                    {ActZoomOut, "ActZoomOut"}, {ActSmoothFit, "ActSmoothFit"}});
+    // Toggled, not triggered: a remembered choice is put back by setChecked.
+    connect(ActSmoothFit, &QAction::toggled, this, [this](bool smooth) {
+        FInput->SetSmoothFit(smooth);
+        FOutput->SetSmoothFit(smooth);
+        emit zoomChanged();
+    });
     // From the keys and the menu, the input zooms about its centre and the output follows.
     connect(ActZoomFit, &QAction::triggered, this, [this] {
         FOneToOne = false;
@@ -85,7 +94,7 @@ TLinkedViews::TLinkedViews(QWidget* window, TImageView* input, TImageView* outpu
 
 QList<QAction*> TLinkedViews::ZoomActions() const
 {
-    return {ActZoomFit, ActZoom100, ActZoomIn, ActZoomOut};
+    return {ActZoomFit, ActZoom100, ActZoomIn, ActZoomOut, ActSmoothFit};
 }
 
 QList<QAction*> TLinkedViews::CopyActions() const
@@ -107,7 +116,8 @@ void TLinkedViews::LinkZoom(TImageView* from)
 
 void TLinkedViews::UpdateZoomActions()
 {
-    for (QAction* action : ZoomActions()) action->setEnabled(FCore.Image1Drawn() || FCore.Image2Drawn());
+    for (QAction* action : {ActZoomFit, ActZoom100, ActZoomIn, ActZoomOut})
+        action->setEnabled(FCore.Image1Drawn() || FCore.Image2Drawn());
     ActCopyInput->setEnabled(FCore.Image1Drawn());
     ActCopyOutput->setEnabled(FCore.Image2Drawn());
     if (!FCore.Image1Drawn() && !FCore.Image2Drawn()) {

@@ -29,7 +29,7 @@ public:
     TLinkedViews(QWidget* window, TImageView* input, TImageView* output, const TDemoCore& core,
                  const TFilterMode& filter);
 
-    // View's Fit, 1:1, Zoom in and Zoom out; Edit's copies of the images as
+    // View's Fit, 1:1, Zoom in, Zoom out and Smooth fit; Edit's copies of the images as
     // shown, for a report or a slide.
     QList<QAction*> ZoomActions() const;
     QList<QAction*> CopyActions() const;
@@ -80,6 +80,7 @@ private:
     QAction* ActZoom100;
     QAction* ActZoomIn;
     QAction* ActZoomOut;
+    QAction* ActSmoothFit;
     QAction* ActCopyOutput;
     QAction* ActCopyInput;
     TImageView* FHoverImage = nullptr;

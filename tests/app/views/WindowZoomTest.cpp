@@ -141,6 +141,16 @@ TEST_F(WindowZoom, AGrownWindowGivesTheImagesTheRoomAndTheControlsKeepTheirColum
         for (int x = 0; x < static_cast<int>(shown.left()) - 2; ++x) labelPixels += qGray(shot.pixel(x, y)) > 200;
     EXPECT_GT(labelPixels, 20) << "the ky axis's labels";
 
+    // View > Smooth fit: both images fill their areas' shorter side, interpolated.
+    FormControls::Find<QAction>(form, "ActSmoothFit")->trigger();
+    for (TImageView* view : {Image1(form), Image2(form)}) {
+        const QRect area = view->ImageArea();
+        EXPECT_NEAR(view->ImageRect().width(), std::min(area.width(), area.height()) - 1, 1e-9);
+        EXPECT_TRUE(view->Interpolates());
+    }
+    FormControls::Find<QAction>(form, "ActSmoothFit")->trigger();
+    EXPECT_EQ(Image2(form)->Scale(), scale);
+
     ResizeClientArea(QSize(100, 100));  // no smaller than designed
     EXPECT_EQ(Geometries(), designed);
     for (TImageView* view : {Image1(form), Image2(form)})
@@ -332,6 +342,42 @@ TEST_F(ImageViewDrawing, MagnifiedPixelsAreWholeSquaresOfTheirValue)
             ASSERT_EQ(view.DataPoint(QPoint(x, y)), value) << x << ", " << y;
             ASSERT_EQ(qGray(shot.pixel(x, y)), image.scanLine(value.y())[value.x()]) << x << ", " << y;
         }
+}
+
+// A smooth fit fills the area whatever the factor, interpolates between the
+// pixels (a ramp shows no steps) and says so; the readout still names the
+// pixel under the mouse. A 256 x 256 image stays 1:1, as designed.
+TEST_F(ImageViewDrawing, ASmoothFitFillsTheAreaInterpolatesAndSaysSo)
+{
+    QImage ramp(100, 100, QImage::Format_Grayscale8);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) ramp.scanLine(y)[x] = static_cast<uchar>(2 * x + 20);
+    view.SetImage(ramp);
+    ASSERT_DOUBLE_EQ(view.Scale(), 2) << "whole factors by default";
+    EXPECT_FALSE(view.Interpolates());
+
+    view.SetSmoothFit(true);
+    EXPECT_DOUBLE_EQ(view.Scale(), 2.56);
+    EXPECT_EQ(view.ImageRect(), QRectF(0, 0, 256, 256));
+    EXPECT_TRUE(view.Interpolates());
+    EXPECT_EQ(view.DataPoint(QPoint(128, 128)), QPoint(50, 50));
+    const QImage shot = view.grab().toImage();
+    // Along a row above the note: the grey follows the ramp, within a level
+    // or two of its value at the pixel's centre, where nearest would step.
+    int worst = 0;
+    for (int x = 8; x < 248; ++x) {
+        const double expected = 2 * ((x + 0.5) / 2.56 - 0.5) + 20;
+        worst = std::max(worst, static_cast<int>(std::abs(qGray(shot.pixel(x, 100)) - expected)));
+    }
+    EXPECT_LE(worst, 2);
+    // The note sits dark in the bottom-left corner, over a picture that is lighter there.
+    EXPECT_LT(qGray(shot.pixel(4, 250)), 20);
+
+    QImage designed(256, 256, QImage::Format_Grayscale8);
+    designed.fill(200);
+    view.SetImage(designed);
+    EXPECT_DOUBLE_EQ(view.Scale(), 1);
+    EXPECT_FALSE(view.Interpolates());
 }
 
 }  // namespace
