@@ -360,23 +360,25 @@ void TImageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect visible = VisibleImageRect();
+    const bool interpolated = Interpolates();
     if (!FImage.isNull() && !visible.isEmpty()) {
         const double scale = Scale();
         const QPointF origin = Origin(scale, FZoom.centre);
         const QPoint corner = origin.toPoint();
         if (scale == 1) {
             painter.drawImage(visible.topLeft(), FImage, visible.translated(-corner));
-        } else if (Interpolates()) {
+        } else if (interpolated) {
             // Only the visible part, scaled smoothly.
             const QRectF source((QPointF(visible.topLeft()) - origin) / scale, QSizeF(visible.size()) / scale);
             painter.save();
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(QRectF(visible), FImage, source);
             painter.restore();
-        } else if (scale > 1)
+        } else if (scale > 1) {
             painter.drawImage(visible.topLeft(), Magnified(FImage, scale, origin, visible));
-        else
+        } else {
             painter.drawImage(visible.topLeft(), Reduced(scale), visible.translated(-corner));
+        }
         if (PaintOverImage) {
             painter.save();
             painter.setClipRect(visible);
@@ -384,7 +386,7 @@ void TImageView::paintEvent(QPaintEvent*)
             painter.restore();
         }
     }
-    if (Interpolates() && !visible.isEmpty()) {
+    if (interpolated && !visible.isEmpty()) {
         // Interpolated colours are not the data's: say so where it shows.
         const QString note = tr("pixels interpolated");
         const QFontMetrics metrics(font());

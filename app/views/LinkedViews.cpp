@@ -116,8 +116,9 @@ void TLinkedViews::LinkZoom(TImageView* from)
 
 void TLinkedViews::UpdateZoomActions()
 {
-    for (QAction* action : {ActZoomFit, ActZoom100, ActZoomIn, ActZoomOut})
-        action->setEnabled(FCore.Image1Drawn() || FCore.Image2Drawn());
+    // Smooth fit is a choice for later pictures too: always at hand.
+    for (QAction* action : ZoomActions())
+        action->setEnabled(action == ActSmoothFit || FCore.Image1Drawn() || FCore.Image2Drawn());
     ActCopyInput->setEnabled(FCore.Image1Drawn());
     ActCopyOutput->setEnabled(FCore.Image2Drawn());
     if (!FCore.Image1Drawn() && !FCore.Image2Drawn()) {

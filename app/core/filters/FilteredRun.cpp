@@ -5,6 +5,7 @@
 #include <span>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/display/GreySurface.h"
@@ -163,8 +164,7 @@ void FilterOnce(TFilterSource&& source, TFilterMask&& mask, TFilterResult& resul
 {
     if (mask.Width() != source.Width() || mask.Height() != source.Height())
         throw std::invalid_argument("the mask is not the size of the spectrum");
-    result.product = std::move(source.spectrum);
-    source.spectrum = {};
+    result.product = std::exchange(source.spectrum, {});
     TFilterData data{source, mask, result};
     MultiplyByMask(data);
     if (maskDone) maskDone(mask);

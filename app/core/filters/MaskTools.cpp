@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -54,15 +55,13 @@ std::vector<std::uint32_t> BinsOf(const TFilterMask& mask, const TBox& box)
     return bins;
 }
 
-// Paints the bins with the coverage of each and of its partner, whichever is
-// larger; `bins` null: every bin.
 // The storage RecycleChange gave back, if any.
 thread_local TMaskChange tRecycled;
 
+// An empty change for the mask, in recycled storage when there is some.
 TMaskChange EmptyChange(const TFilterMask& mask)
 {
-    TMaskChange change = std::move(tRecycled);
-    tRecycled = {};
+    TMaskChange change = std::exchange(tRecycled, {});
     change.width = mask.Width();
     change.height = mask.Height();
     change.indices.clear();
@@ -71,6 +70,8 @@ TMaskChange EmptyChange(const TFilterMask& mask)
     return change;
 }
 
+// Paints the bins with the coverage of each and of its partner, whichever is
+// larger; `bins` null: every bin.
 template <class Coverage>
 TMaskChange Paint(TFilterMask& mask, const std::vector<std::uint32_t>* bins, Coverage coverage, TPaint paint)
 {
@@ -81,22 +82,21 @@ TMaskChange Paint(TFilterMask& mask, const std::vector<std::uint32_t>* bins, Cov
     change.indices.reserve(most);
     change.before.reserve(most);
     change.after.reserve(most);
-    const auto width = static_cast<std::size_t>(mask.Width());
-    const auto frequency = [&](std::size_t index) {
-        return mask.FrequencyOf(static_cast<int>(index / width), static_cast<int>(index % width));
-    };
     std::vector<double>& weights = mask.Values();
-    const auto visit = [&](std::size_t index) {
-        const double c = std::max(coverage(frequency(index)), coverage(frequency(mask.PartnerOf(index))));
+    const auto paintBin = [&](std::size_t index, TFrequency k, TFrequency partner) {
         const double before = weights[index];
-        const double after = Painted(before, c, paint);
+        const double after = Painted(before, std::max(coverage(k), coverage(partner)), paint);
         if (after == before) return;
         change.indices.push_back(static_cast<std::uint32_t>(index));
         change.before.push_back(before);
         change.after.push_back(after);
     };
+    const auto width = static_cast<std::size_t>(mask.Width());
     if (bins != nullptr) {
-        for (const std::uint32_t index : *bins) visit(index);
+        const auto frequency = [&](std::size_t index) {
+            return mask.FrequencyOf(static_cast<int>(index / width), static_cast<int>(index % width));
+        };
+        for (const std::uint32_t index : *bins) paintBin(index, frequency(index), frequency(mask.PartnerOf(index)));
     } else {
         // Every bin, row by row: the frequencies of the columns and of their
         // partners once, not a division per bin (a ring covers millions).
@@ -109,15 +109,7 @@ TMaskChange Paint(TFilterMask& mask, const std::vector<std::uint32_t>* bins, Cov
             const std::size_t first = static_cast<std::size_t>(r) * width;
             const double ky = mask.FrequencyOf(r, 0).ky;
             const double partnerKy = mask.FrequencyOf(static_cast<int>(mask.PartnerOf(first) / width), 0).ky;
-            for (std::size_t c = 0; c < width; ++c) {
-                const double cover = std::max(coverage(TFrequency{kx[c], ky}), coverage(TFrequency{partnerKx[c], partnerKy}));
-                const double before = weights[first + c];
-                const double after = Painted(before, cover, paint);
-                if (after == before) continue;
-                change.indices.push_back(static_cast<std::uint32_t>(first + c));
-                change.before.push_back(before);
-                change.after.push_back(after);
-            }
+            for (std::size_t c = 0; c < width; ++c) paintBin(first + c, {kx[c], ky}, {partnerKx[c], partnerKy});
         }
     }
     // Written after all are measured: a bin's partner reads the weights before.
