@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/display/AxesPainting.h"
+#include "core/display/PlotLine.h"
 
 namespace {
 
@@ -87,23 +88,20 @@ void TProfilePlot::paintEvent(QPaintEvent*)
     TValueScale axisScale = FProfile.scale;
     axisScale.min = low;
     axisScale.max = high;
-    PaintPlotAxes(painter, plot, FProfile.along, axisScale, 0, count);
+    PaintPlotAxes(painter, plot, FProfile.along, axisScale, QRectF(0, 0, count, cPlotRows), cPlotRows);
 
     // One point per sample at its bin's centre; heights as the value axis
     // places them (min at the bottom row's centre, max at the top row's).
-    const double row = plot.height() / 256.0;
     const auto point = [&](int i) {
-        const double fraction = (FProfile.values[static_cast<std::size_t>(i)] - low) / (high - low);
         return QPointF(plot.left() + (i + 0.5) * plot.width() / count,
-                       plot.top() + (1 - fraction) * (plot.height() - row) + row / 2);
+                       plot.top() + PlotRowOf(FProfile.values[static_cast<std::size_t>(i)], axisScale) * plot.height() /
+                                        cPlotRows);
     };
-    QPolygonF line;
-    for (int i = 0; i < count; ++i) line << point(i);
     painter.save();
     painter.setClipRect(plot.adjusted(-1, -1, 1, 1));
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0, 90, 160), 1.2));
-    painter.drawPolyline(line);
+    PaintPlotLine(painter, plot, FProfile.values, axisScale);
+    painter.setRenderHint(QPainter::Antialiasing);
     if (FHover >= 0) {
         painter.setPen(QPen(QColor(200, 60, 0), 1));
         painter.drawLine(QPointF(point(FHover).x(), plot.top()), QPointF(point(FHover).x(), plot.bottom()));

@@ -201,6 +201,23 @@ void TImageView::SetMargins(const QMargins& margins)
     update();
 }
 
+void TImageView::SetPlotPainter(std::function<void(QPainter&)> paint)
+{
+    FPaintPlot = std::move(paint);
+    update();
+}
+
+QSizeF TImageView::Shape() const
+{
+    if (IsPlot()) return {double(FImage.height()), double(FImage.height())};
+    return FImage.size();
+}
+
+double TImageView::ColumnWidth() const
+{
+    return FImage.isNull() ? 1 : Shape().width() / FImage.width();
+}
+
 QRect TImageView::ImageArea() const
 {
     return rect().marginsRemoved(FMargins);
@@ -212,10 +229,11 @@ double TImageView::FitScale() const
     // As the designed control, fitted images leave the area's last column
     // and row to the window: a 256 x 256 image shows 1:1 in 257 x 257.
     const QRect area = ImageArea().adjusted(0, 0, -1, -1);
-    const double scale = std::min(double(area.width()) / FImage.width(), double(area.height()) / FImage.height());
+    const QSizeF shape = Shape();
+    const double scale = std::min(area.width() / shape.width(), area.height() / shape.height());
     // Magnified by whole factors only, so that every image pixel is a square
-    // of the same size, unless a smooth fit was asked for.
-    if (scale >= 1) return FSmoothFit ? scale : std::floor(scale);
+    // of the same size, unless a smooth fit was asked for or it is a plot.
+    if (scale >= 1) return FSmoothFit || IsPlot() ? scale : std::floor(scale);
     return std::max(scale, 1e-6);
 }
 
@@ -229,26 +247,27 @@ void TImageView::SetSmoothFit(bool smooth)
 bool TImageView::Interpolates() const
 {
     const double scale = Scale();
-    return !FImage.isNull() && scale > 1 && scale != std::floor(scale);
+    return !FImage.isNull() && !IsPlot() && scale > 1 && scale != std::floor(scale);
 }
 
 double TImageView::Scale() const
 {
     if (FZoom.fit || FImage.isNull()) return FitScale();
-    return FZoom.shownWidth / FImage.width();
+    return FZoom.shownWidth / Shape().width();
 }
 
 QPointF TImageView::Origin(double scale, QPointF centre) const
 {
     const QRect area = ImageArea();
-    return {AxisOrigin(area.left(), area.width(), FImage.width() * scale, centre.x()),
-            AxisOrigin(area.top(), area.height(), FImage.height() * scale, centre.y())};
+    const QSizeF shape = Shape();
+    return {AxisOrigin(area.left(), area.width(), shape.width() * scale, centre.x()),
+            AxisOrigin(area.top(), area.height(), shape.height() * scale, centre.y())};
 }
 
 QRectF TImageView::ImageRect() const
 {
     const double scale = Scale();
-    return {Origin(scale, FZoom.centre), QSizeF(FImage.width() * scale, FImage.height() * scale)};
+    return {Origin(scale, FZoom.centre), Shape() * scale};
 }
 
 QRect TImageView::VisibleImageRect() const
@@ -260,8 +279,10 @@ QRectF TImageView::VisibleDataRect() const
 {
     const QRectF shown = VisibleImageRect();
     const QPointF origin = ImageRect().topLeft();
-    const double scale = Scale();
-    return {(shown.topLeft() - origin) / scale, shown.size() / scale};
+    const double across = Scale() * ColumnWidth();
+    const double down = Scale();
+    return {(shown.left() - origin.x()) / across, (shown.top() - origin.y()) / down, shown.width() / across,
+            shown.height() / down};
 }
 
 std::optional<QPoint> TImageView::DataPoint(QPoint at) const
@@ -269,7 +290,7 @@ std::optional<QPoint> TImageView::DataPoint(QPoint at) const
     if (FImage.isNull() || !VisibleImageRect().contains(at)) return std::nullopt;
     const double scale = Scale();
     const QPointF origin = Origin(scale, FZoom.centre);
-    const QPoint data(ImageIndex(at.x(), origin.x(), scale), ImageIndex(at.y(), origin.y(), scale));
+    const QPoint data(ImageIndex(at.x(), origin.x(), scale * ColumnWidth()), ImageIndex(at.y(), origin.y(), scale));
     if (!FImage.rect().contains(data)) return std::nullopt;
     return data;
 }
@@ -323,7 +344,7 @@ void TImageView::ZoomAbout(double scale, QPointF about)
 void TImageView::SetScaleAndOrigin(double scale, QPointF origin)
 {
     const QRectF area = ImageArea();
-    const QSizeF shown(FImage.width() * scale, FImage.height() * scale);
+    const QSizeF shown = Shape() * scale;
     FZoom.fit = false;
     FZoom.shownWidth = shown.width();
     FZoom.centre = {std::clamp((area.center().x() - origin.x()) / shown.width(), 0.0, 1.0),
@@ -361,7 +382,12 @@ void TImageView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect visible = VisibleImageRect();
     const bool interpolated = Interpolates();
-    if (!FImage.isNull() && !visible.isEmpty()) {
+    if (!FImage.isNull() && !visible.isEmpty() && IsPlot()) {
+        painter.save();
+        painter.setClipRect(visible);
+        FPaintPlot(painter);
+        painter.restore();
+    } else if (!FImage.isNull() && !visible.isEmpty()) {
         const double scale = Scale();
         const QPointF origin = Origin(scale, FZoom.centre);
         const QPoint corner = origin.toPoint();

@@ -4,7 +4,7 @@
 // stay crisp, unless a smooth fit magnifies by a factor that is not whole:
 // then they are interpolated, and the view notes it. A reduced image is area-averaged, so fine patterns turn grey
 // instead of into moiré. Only the visible part is drawn; a reduction is
-// computed once per zoom level.
+// computed once per zoom level. A plot is drawn by a function instead.
 //
 // Fitted, a 256 x 256 image in a 257 x 257 control shows 1:1 at the top
 // left, as the designed window does. The rest of the control is not
@@ -61,6 +61,15 @@ public:
     // then its pixels are interpolated, and the view says so in a corner.
     bool Interpolates() const;
 
+    // Shows the image as a plot that `paint` draws (a 1-D signal as a line)
+    // instead of its pixels: with the painter clipped to the part shown, and
+    // ImageRect() the whole plot. A plot is shown as wide as it is high,
+    // whatever its columns (one per sample), and fitted at any factor, as a
+    // line has no pixels to keep square. The image still sets the zoom, the
+    // readout's points and what is copied. Without a function: the pixels.
+    void SetPlotPainter(std::function<void(QPainter&)> paint);
+    bool IsPlot() const { return static_cast<bool>(FPaintPlot); }
+
     // The image pixel under the control's pixel `at`; none outside the image
     // or its area.
     std::optional<QPoint> DataPoint(QPoint at) const;
@@ -106,6 +115,10 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The image's size on screen at scale 1: a plot's columns are stretched
+    // or squeezed to make it square.
+    QSizeF Shape() const;
+    double ColumnWidth() const;
     double FitScale() const;
     // The image's top-left corner in control coordinates at the given zoom.
     QPointF Origin(double scale, QPointF centre) const;
@@ -125,6 +138,7 @@ private:
     QPointF FDragOrigin;
     int FWheelAngle = 0;  // eighths of a degree not yet turned into steps
     bool FSmoothFit = false;
+    std::function<void(QPainter&)> FPaintPlot;
 };
 
 // The image area-averaged to `scale` (below 1): each pixel the mean of the

@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/display/AxesPainting.h"
+#include "core/display/PlotLine.h"
 #include "core/display/Readout.h"
 #include "core/run/DemoCore.h"
 #include "filter/FilterMode.h"
@@ -17,6 +19,13 @@ namespace {
 
 constexpr int cBarGap = 10;
 constexpr int cCaptionLines = 2;
+
+// The part of a plot shown, in bins across and rows down, from the image
+// pixels shown (VisibleDataRect) and the bins per column.
+QRectF PlotRegion(const QRectF& pixels, double binsPerColumn)
+{
+    return {pixels.left() * binsPerColumn, pixels.top(), pixels.width() * binsPerColumn, pixels.height()};
+}
 
 }  // namespace
 
@@ -182,6 +191,10 @@ void TLinkedViews::ShowAxes()
         // After a failed run Image1 may no longer show the record's input.
         const bool drawn = view == FInput ? FCore.Image1Drawn() && FCore.InputShowsLastRun() : FCore.Image2Drawn();
         const bool shown = room && drawn && FCore.LastRun().dimensions != 0;
+        if (drawn && ShowsPlot(view))
+            view->SetPlotPainter([this, view](QPainter& painter) { PaintPlot(view, painter); });
+        else
+            view->SetPlotPainter(nullptr);
         view->SetMargins(shown ? margins : QMargins());
         if (shown)
             view->PaintOverlay = [this, view](QPainter& painter) { PaintAxes(view, painter); };
@@ -189,6 +202,31 @@ void TLinkedViews::ShowAxes()
             view->PaintOverlay = nullptr;
         view->update();
     }
+}
+
+bool TLinkedViews::ShowsPlot(const TImageView* view) const
+{
+    // A 1-D run's plot has a column per sample; the pulse's 256 x 256 surface is one too.
+    const TRunRecord& record = FCore.LastRun();
+    if (record.dimensions != 1 || record.result.empty()) return false;
+    const QImage& image = view->Image();
+    return image.height() == cPlotRows && image.width() == static_cast<int>(record.result[0].size());
+}
+
+void TLinkedViews::PaintPlot(TImageView* view, QPainter& painter)
+{
+    const TRunRecord& record = FCore.LastRun();
+    const bool output = view == FOutput;
+    const QRectF shown = view->VisibleImageRect();
+    painter.fillRect(shown, Qt::black);
+    const TBinAxis x = output ? OutputAxisX(record) : InputAxisX(record);
+    const TValueScale scale = ColourBarOf(view).scale;
+    const QRectF region = PlotRegion(view->VisibleDataRect(), static_cast<double>(x.bins) / view->Image().width());
+    painter.setPen(QColor(70, 70, 70));
+    PaintPlotGrid(painter, shown, PlotTicks(QFontMetrics(FWindow->font()), shown, x, scale, region, cPlotRows));
+    // Thicker when magnified, so that the line keeps up with the labels.
+    painter.setPen(QPen(Qt::white, std::clamp(view->Scale(), 1.5, 2.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    PaintPlotLine(painter, view->ImageRect(), PlotValues(record, output), scale);
 }
 
 TColourBar TLinkedViews::ColourBarOf(const TImageView* view) const
@@ -215,7 +253,7 @@ void TLinkedViews::PaintAxes(TImageView* view, QPainter& painter)
     const double perPixelX = static_cast<double>(x.bins) / shown.width();
     const TColourBar bar = ColourBarOf(view);
     if (record.dimensions == 1) {
-        PaintPlotAxes(painter, image, x, bar.scale, pixels.left() * perPixelX, pixels.right() * perPixelX);
+        PaintPlotAxes(painter, image, x, bar.scale, PlotRegion(pixels, perPixelX), shown.height());
     } else {
         const TBinAxis y = output ? OutputAxisY(record) : InputAxisY(record);
         const double perPixelY = static_cast<double>(y.bins) / shown.height();

@@ -67,6 +67,9 @@ signals:
 private:
     void LinkZoom(TImageView* from);
     void PaintAxes(TImageView* view, QPainter& painter);
+    // A 1-D run's views draw it as a line over a grid.
+    bool ShowsPlot(const TImageView* view) const;
+    void PaintPlot(TImageView* view, QPainter& painter);
 
     QWidget* FWindow;
     TImageView* FInput;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/display/AxesPainting.h"
+#include "core/display/PlotLine.h"
 #include "core/display/ShownImage.h"
 
 namespace {
@@ -18,7 +19,23 @@ struct TPanel {
     const QImage& image;
     const TColourBar& colours;
     bool output;
+    const std::vector<double>& plot;  // a 1-D run's values, else empty
 };
+
+// A 1-D run as the window draws it: a line over a grid, on black.
+void PaintPlot(QPainter& painter, const QRectF& image, const TBinAxis& x, const TValueScale& scale,
+               const std::vector<double>& values)
+{
+    painter.save();
+    painter.fillRect(image, Qt::black);
+    painter.setClipRect(image);
+    painter.setPen(QColor(70, 70, 70));
+    PaintPlotGrid(painter, image,
+                  PlotTicks(QFontMetrics(painter.font()), image, x, scale, QRectF(0, 0, x.bins, cPlotRows), cPlotRows));
+    painter.setPen(QPen(Qt::white, 1.2));
+    PaintPlotLine(painter, image, values, scale);
+    painter.restore();
+}
 
 // One image with everything around it, its top-left corner at `origin`.
 void PaintPanel(QPainter& painter, QPoint origin, const TPanel& panel, const TRunRecord& record)
@@ -29,13 +46,16 @@ void PaintPanel(QPainter& painter, QPoint origin, const TPanel& panel, const TRu
     const QRectF image(QPointF(origin.x() + margins.left(), origin.y() + metrics.height() + cPadding), side);
     painter.drawText(QRectF(image.left(), origin.y(), image.width(), metrics.height()), Qt::AlignCenter,
                      QString::fromLatin1(panel.heading));
-    painter.drawImage(image.topLeft(), panel.image);
-
     const TColourBar& colours = panel.colours;
     const TValueScale& scale = colours.scale;
     const TBinAxis x = panel.output ? OutputAxisX(record) : InputAxisX(record);
+    if (record.dimensions == 1 && !panel.plot.empty())
+        PaintPlot(painter, image, x, scale, panel.plot);
+    else
+        painter.drawImage(image.topLeft(), panel.image);
+
     if (record.dimensions == 1) {
-        PaintPlotAxes(painter, image, x, scale, 0, x.bins);
+        PaintPlotAxes(painter, image, x, scale, QRectF(0, 0, x.bins, side.height()), side.height());
     } else {
         const TBinAxis y = panel.output ? OutputAxisY(record) : InputAxisY(record);
         PaintImageAxes(painter, image, x, y, QRectF(0, 0, x.bins, y.bins));
@@ -56,7 +76,8 @@ void PaintPanel(QPainter& painter, QPoint origin, const TPanel& panel, const TRu
 
 TShownOutput ShownOutput(const TDemoCore& demo, TColourMap map)
 {
-    return {ShownImage(demo.Image2Bitmap(), demo.LastRun(), map), OutputColourBar(demo.LastRun(), map)};
+    return {ShownImage(demo.Image2Bitmap(), demo.LastRun(), map), OutputColourBar(demo.LastRun(), map),
+            PlotValues(demo.LastRun(), false), PlotValues(demo.LastRun(), true)};
 }
 
 QImage AnnotatedPicture(const TDemoCore& demo, const TShownOutput& output)
@@ -83,8 +104,8 @@ QImage AnnotatedPicture(const TDemoCore& demo, const TShownOutput& output)
     painter.setFont(font);
     const QImage input = demo.Image1Bitmap().Picture();
     const TColourBar inputColours{InputScale(demo.LastRun()), demo.Image1Bitmap().Palette()};
-    PaintPanel(painter, QPoint(cPadding, top), {"Input Signal", input, inputColours, false}, demo.LastRun());
-    PaintPanel(painter, QPoint(cPadding + panelWidth, top), {"Output Signal", output.image, output.colours, true},
+    PaintPanel(painter, QPoint(cPadding, top), {"Input Signal", input, inputColours, false, output.inputPlot}, demo.LastRun());
+    PaintPanel(painter, QPoint(cPadding + panelWidth, top), {"Output Signal", output.image, output.colours, true, output.outputPlot},
                demo.LastRun());
     return picture;
 }

@@ -4,17 +4,19 @@
 #pragma once
 
 #include <QImage>
+#include <vector>
 
 #include "core/display/ColourMap.h"
 #include "core/display/ShownImage.h"
 #include "core/run/DemoCore.h"
 
 // The output as the annotated picture shows it: its image in the colour map
-// and its colour bar, made from the run's complex values; a caller that lets
-// those go first makes this before.
+// and its colour bar, made from the run's complex values (a 1-D run: both
+// plots' values too); a caller that lets those go first makes this before.
 struct TShownOutput {
     QImage image;
     TColourBar colours;
+    std::vector<double> inputPlot, outputPlot;  // PlotValues; empty for 2-D
 };
 TShownOutput ShownOutput(const TDemoCore& demo, TColourMap map);
 

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/display/ColourMap.h"
+#include "core/display/PlotLine.h"
 
 namespace {
 
@@ -34,11 +35,16 @@ void PaintOriginMark(QPainter& painter, QPointF tip, QPointF direction)
     painter.restore();
 }
 
-void PaintXAxis(QPainter& painter, const QRectF& image, const TBinAxis& axis, double from, double to)
+std::vector<TTick> XTicks(const QFontMetrics& metrics, const QRectF& image, const TBinAxis& axis, double from, double to)
+{
+    return BinTicks(axis, from, to, image.width(), BinSpacing(metrics, axis));
+}
+
+void PaintXAxis(QPainter& painter, const QRectF& image, const TBinAxis& axis, const std::vector<TTick>& ticks)
 {
     const QFontMetrics metrics(painter.font());
     const double bottom = image.bottom();
-    for (const TTick& tick : BinTicks(axis, from, to, image.width(), BinSpacing(metrics, axis))) {
+    for (const TTick& tick : ticks) {
         const double x = image.left() + tick.at;
         const int length = tick.origin ? cOriginTick : cTick;
         painter.drawLine(QPointF(x, bottom), QPointF(x, bottom + length));
@@ -142,30 +148,51 @@ void PaintImageAxes(QPainter& painter, const QRectF& image, const TBinAxis& x, c
                     const QRectF& visible)
 {
     PaintFrame(painter, image);
-    PaintXAxis(painter, image, x, visible.left(), visible.right());
+    PaintXAxis(painter, image, x, XTicks(QFontMetrics(painter.font()), image, x, visible.left(), visible.right()));
     // Vertical ticks need one line of text between them.
     const QFontMetrics metrics(painter.font());
     PaintYAxis(painter, image, BinTicks(y, visible.top(), visible.bottom(), image.height(), 2.0 * metrics.height()),
                y.title);
 }
 
-void PaintPlotAxes(QPainter& painter, const QRectF& image, const TBinAxis& x, const TValueScale& scale,
-                   double visibleFrom, double visibleTo)
+TPlotTicks PlotTicks(const QFontMetrics& metrics, const QRectF& image, const TBinAxis& x, const TValueScale& scale,
+                     const QRectF& visible, int rows)
 {
-    PaintFrame(painter, image);
-    PaintXAxis(painter, image, x, visibleFrom, visibleTo);
-    const QFontMetrics metrics(painter.font());
-    std::vector<TTick> ticks;
-    if (scale.max > scale.min) {
-        // The plot's rows: the bottom one shows min, the top one max, each at its centre.
-        const double row = image.height() / 256.0;
-        const int count = std::max(2, static_cast<int>(image.height() / (2.0 * metrics.height())));
-        for (const double value : NiceTicks(scale.min, scale.max, count)) {
-            const double fraction = (value - scale.min) / (scale.max - scale.min);
-            ticks.push_back({(1 - fraction) * (image.height() - row) + row / 2, scale.Label(value), false});
-        }
+    TPlotTicks ticks;
+    ticks.x = XTicks(metrics, image, x, visible.left(), visible.right());
+    if (!(scale.max > scale.min) || visible.height() <= 0) return ticks;
+    // The values of the rows shown, the bottom one's first.
+    const double low = PlotValueAt(visible.bottom(), scale, rows);
+    const double high = PlotValueAt(visible.top(), scale, rows);
+    const double perRow = image.height() / visible.height();
+    const int count = std::max(2, static_cast<int>(image.height() / (2.0 * metrics.height())));
+    for (const double value : NiceTicks(std::max(low, scale.min), std::min(high, scale.max), count)) {
+        const double at = (PlotRowOf(value, scale, rows) - visible.top()) * perRow;
+        // Not where the label would be cut at the top of what is painted.
+        const bool labelFits = image.top() + at >= metrics.height() / 2.0;
+        if (at >= -0.5 && at <= image.height() + 0.5 && labelFits) ticks.y.push_back({at, scale.Label(value), false});
     }
-    PaintYAxis(painter, image, ticks, scale.quantity);
+    return ticks;
+}
+
+void PaintPlotAxes(QPainter& painter, const QRectF& image, const TBinAxis& x, const TValueScale& scale,
+                   const QRectF& visible, int rows)
+{
+    const TPlotTicks ticks = PlotTicks(QFontMetrics(painter.font()), image, x, scale, visible, rows);
+    PaintFrame(painter, image);
+    PaintXAxis(painter, image, x, ticks.x);
+    PaintYAxis(painter, image, ticks.y, scale.quantity);
+}
+
+void PaintPlotGrid(QPainter& painter, const QRectF& image, const TPlotTicks& ticks)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const TTick& tick : ticks.x)
+        painter.drawLine(QPointF(image.left() + tick.at, image.top()), QPointF(image.left() + tick.at, image.bottom()));
+    for (const TTick& tick : ticks.y)
+        painter.drawLine(QPointF(image.left(), image.top() + tick.at), QPointF(image.right(), image.top() + tick.at));
+    painter.restore();
 }
 
 void PaintColourBar(QPainter& painter, const QRectF& bar, const TValueScale& scale, const TColorTable& palette)

@@ -26,10 +26,24 @@ constexpr int cColourBarThickness = 12;
 void PaintImageAxes(QPainter& painter, const QRectF& image, const TBinAxis& x, const TBinAxis& y,
                     const QRectF& visible);
 
+// A 1-D plot's ticks, in pixels from the left and the top of `image` (the
+// part of the plot shown): x at bins, as PaintImageAxes places them; y at
+// nice values in the scale's real units, each at its row (PlotRowOf).
+// `visible` is the part of the plot shown there, in bins across and in rows
+// (0 .. rows, from the top) down.
+struct TPlotTicks {
+    std::vector<TTick> x, y;
+};
+TPlotTicks PlotTicks(const QFontMetrics& metrics, const QRectF& image, const TBinAxis& x, const TValueScale& scale,
+                     const QRectF& visible, int rows);
+
 // A 1-D plot's axes: x below; at the left the value axis, in the scale's
-// real units, where the plot's bottom row is its min and its top row its max.
+// real units, where the plot's bottom row is its min and its top row its
+// max. `visible` as for PlotTicks.
 void PaintPlotAxes(QPainter& painter, const QRectF& image, const TBinAxis& x, const TValueScale& scale,
-                   double visibleFrom, double visibleTo);
+                   const QRectF& visible, int rows);
+// The grid of the same ticks across `image`, in the painter's pen.
+void PaintPlotGrid(QPainter& painter, const QRectF& image, const TPlotTicks& ticks);
 
 // A vertical bar in `bar` (cColourBarThickness wide, the image's height):
 // the palette from its first entry at the bottom (the scale's min) to its

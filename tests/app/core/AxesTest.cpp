@@ -15,6 +15,7 @@
 #include "core/display/Axes.h"
 #include "core/display/AxesPainting.h"
 #include "core/display/ColourMap.h"
+#include "core/display/PlotLine.h"
 #include "core/display/Profile.h"
 #include "core/display/Readout.h"
 #include "core/display/ValueScale.h"
@@ -141,6 +142,51 @@ double SumOfInput(const TRunRecord& record)
 
 // The spectrum of a picture of non-negative grey levels is largest at
 // frequency 0, where it is the sum of the grey levels.
+// The rows of a surface's column that its plot lit (white), or none.
+std::pair<int, int> LitRows(const TGreySurface& surface, int column)
+{
+    int first = -1, last = -1;
+    for (int row = 0; row < surface.Height(); ++row)
+        if (qGray(surface.Picture().pixel(column, row)) > 128) {
+            if (first < 0) first = row;
+            last = row;
+        }
+    return {first, last};
+}
+
+TEST(PlotLine, TheLinePassesWhereTheSpecifiedPlotDrawsEachSample)
+{
+    // The window draws a 1-D run as a line through PlotValues; the surfaces
+    // are the bytes' plot, value v at row 255 - v. Each sample's point must
+    // lie in its column's lit rows, give or take the byte's rounding.
+    const struct {
+        TOutputKind kind;
+        bool reorder, invFFT;
+    } cases[] = {{okModule, false, false}, {okModule, true, false}, {okPhase, true, false}, {okReal, false, true},
+                 {okImag, false, false}};
+    for (const auto& c : cases) {
+        TDemoUnderTest demo;
+        demo.Options = ControlSettings("8", c.reorder, c.invFFT, c.kind);
+        demo.RunPulseDemo();
+        const TRunRecord& record = demo.LastRun();
+        for (const bool output : {false, true}) {
+            const TGreySurface& surface = output ? demo.Image2Bitmap() : demo.Image1Bitmap();
+            const std::vector<double> values = PlotValues(record, output);
+            const TValueScale scale = output ? OutputScale(record) : InputScale(record);
+            ASSERT_EQ(values.size(), 256u);
+            // The last column is LineTo's end, which it leaves unlit.
+            for (int i = 1; i < 255; ++i) {
+                const double row = PlotRowOf(values[static_cast<std::size_t>(i)], scale) - 0.5;
+                // LineTo lights the column's rows between the last sample's and this one's.
+                const auto [first, last] = LitRows(surface, i);
+                ASSERT_GE(first, 0) << "column " << i;
+                EXPECT_GE(row, first - 1.0) << "kind " << c.kind << (output ? " output" : " input") << ", sample " << i;
+                EXPECT_LE(row, last + 1.0) << "kind " << c.kind << (output ? " output" : " input") << ", sample " << i;
+            }
+        }
+    }
+}
+
 TEST(ValueScale, TheColourBarSpansWhatTheDisplayConversionUsed)
 {
     TDemoUnderTest demo;
@@ -365,6 +411,32 @@ TEST(Annotate, WritesTheAnnotatedPictureBesideTheSameFiles)
     EXPECT_GE(input.x(), 0);
     EXPECT_GT(output.x(), input.x() + 256);
     EXPECT_EQ(output.y(), input.y());
+}
+
+TEST(Annotate, DrawsAOneDRunAsTheWindowDoesAfterItsValuesAreGone)
+{
+    // The command line lets the run's values go before annotated.png is
+    // drawn; the plots must still be the line over its grid.
+    QTemporaryDir dir;
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral(FFT_DEMO_EXECUTABLE),
+                  {"--render", "signal", "--signal", "sine:f=3", "--size", "120", "--save-data", "--annotate", "--out", "."});
+    program.waitForFinished(-1);
+    ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const QImage annotated = QImage(dir.filePath("annotated.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(annotated.isNull());
+    int grid = 0, edges = 0;
+    for (int y = 0; y < annotated.height(); ++y)
+        for (int x = 0; x < annotated.width(); ++x) {
+            const QRgb pixel = annotated.pixel(x, y);
+            grid += pixel == qRgb(70, 70, 70);
+            // Anti-aliased: a grey between the line's white and the black under it.
+            edges += qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) && qRed(pixel) > 100 &&
+                     qRed(pixel) < 220;
+        }
+    EXPECT_GT(grid, 100);
+    EXPECT_GT(edges, 20);
 }
 
 }  // namespace
