@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "core/display/Annotated.h"
 #include "core/files/DataExport.h"
@@ -15,6 +16,7 @@
 #include "core/text/ErrorText.h"
 #include "core/files/FileNameArgument.h"
 #include "core/filters/FilterFiles.h"
+#include "core/filters/NoiseFiles.h"
 #include "core/files/InputFile.h"
 #include "core/files/PictureFile.h"
 #include "core/files/PictureSave.h"
@@ -27,6 +29,8 @@ const QMap<QString, TSignalSource> cDemos{{QStringLiteral("pulse"), TSignalSourc
                                          {QStringLiteral("square"), TSignalSource::Square},
                                          {QStringLiteral("photo"), TSignalSource::TestPhotograph},
                                          {QStringLiteral("signal"), TSignalSource::Signal}};
+const QMap<QString, TNoiseRemoval> cNoiseRemovals{{QStringLiteral("subtract"), TNoiseRemoval::Subtract},
+                                                  {QStringLiteral("notch"), TNoiseRemoval::Notch}};
 const QMap<QString, TOutputKind> cShows{{QStringLiteral("module"), okModule},
                                         {QStringLiteral("modulus"), okModule},
                                         {QStringLiteral("phase"), okPhase},
@@ -187,6 +191,11 @@ std::optional<TWindowStart> WindowStartArguments(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // --find-noise alone means subtract.
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        if (arguments[i] == QLatin1String("--find-noise") &&
+            (i + 1 == arguments.size() || arguments[i + 1].startsWith(u'-')))
+            arguments.insert(i + 1, QStringLiteral("subtract"));
     QCommandLineParser parser;
     const QCommandLineOption reorder(QStringLiteral("reorder")), invFFT(QStringLiteral("invfft")),
         log(QStringLiteral("log")), hidePhase(QStringLiteral("hide-phase"));
@@ -305,14 +314,27 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
                        "is N (2 to %1), instead of refused over %1.")
             .arg(cMaxPictureSide),
         QStringLiteral("N"));
+    const QCommandLineOption findNoise(
+        QStringLiteral("find-noise"),
+        QStringLiteral("Find periodic noise (peaks of the spectrum away from the centre) and remove it: by "
+                       "subtracting the fitted sinusoids (HOW subtract, the default when --find-noise comes last or "
+                       "before another option) or by notches sized to each peak (notch). Writes DIR/peaks.csv (a "
+                       "row per pair: kx,ky,period_px,angle_deg,amplitude,excess_db) and the filtered pictures as "
+                       "--filter does (docs/filters.md)."),
+        QStringLiteral("HOW"));
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, scaleTo, saveData, annotate, out, colourMap,
-                       hidePhase, phaseThreshold, filter, edge, mask});
+                       hidePhase, phaseThreshold, filter, edge, mask, findNoise});
     const TSignalOptions signalOptions;
     parser.addOptions(signalOptions.All());
     // The arguments as given (QCoreApplication::arguments() decodes argv the
     // same way), so that the command runs in-process with any arguments.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // --find-noise alone means subtract.
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        if (arguments[i] == QLatin1String("--find-noise") &&
+            (i + 1 == arguments.size() || arguments[i + 1].startsWith(u'-')))
+            arguments.insert(i + 1, QStringLiteral("subtract"));
     if (!parser.parse(arguments)) {
         QString error = parser.errorText();
         if (error.endsWith(u'.')) error.chop(1);
@@ -361,6 +383,21 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         if (parser.value(mask).isEmpty()) return UsageError(QStringLiteral("--mask needs a file name"));
         filtering.maskFile = FileValue(argc, argv, "--mask", false);
     }
+    std::optional<TNoiseRemoval> noiseRemoval;
+    if (parser.isSet(findNoise)) {
+        if (!cNoiseRemovals.contains(parser.value(findNoise)))
+            return UsageError(
+                QStringLiteral("--find-noise takes subtract or notch, not \"%1\"").arg(parser.value(findNoise)));
+        if (filtering.IsSet())
+            return UsageError(QStringLiteral("--find-noise and --%1 exclude each other: one filter at a time")
+                                  .arg(parser.isSet(filter) ? QStringLiteral("filter") : QStringLiteral("mask")));
+        // Sinusoids fit the picture itself: a taper or a padding would be fitted with it.
+        for (const QCommandLineOption& option : {signalOptions.window, signalOptions.pad})
+            if (parser.isSet(option))
+                return UsageError(QStringLiteral("--find-noise fits the picture as it is: leave out --%1")
+                                      .arg(option.names().first()));
+        noiseRemoval = cNoiseRemovals.value(parser.value(findNoise));
+    }
 
     const QString folder = FileValue(argc, argv, "--out", true);
     TRunSettings settings;
@@ -394,6 +431,7 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     if (parser.isSet(annotate)) written << cAnnotatedFile;
     if (filtering.IsSet()) written << FilteredPictureNames();
     if (filtering.IsSet() && parser.isSet(saveData)) written << FilterDataNames();
+    if (noiseRemoval) written << NoiseFileNames(*noiseRemoval, parser.isSet(saveData));
     // No result may replace a file the run reads, whatever name leads to it.
     std::vector<TFileIdentity> read;
     for (const QString& file : FilesTheRunReads(settings, filtering)) {
@@ -427,6 +465,10 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
         demo.ReleaseComplexResult();
         demo.ReleaseExactInput();
         if (filtering.IsSet()) WriteFilterResults(demo, filtering, parser.isSet(saveData), *files);
+        if (noiseRemoval && WriteNoiseResults(demo, *noiseRemoval, parser.isSet(saveData), *files).empty())
+            PrintLine(QStringLiteral("%1: no periodic noise found: peaks.csv lists none, the filtered picture is "
+                                     "the input")
+                          .arg(QCoreApplication::applicationName()));
         // The files as they were read, in case a name led elsewhere by then.
         files->Protect(FilesReadSoFar());
         // annotated.png joins the set once it is drawn (TPendingAnnotation).

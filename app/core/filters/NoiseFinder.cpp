@@ -114,7 +114,9 @@ std::vector<TCandidate> Peaks(const TLogPower& power, const TGeometry& g)
     const double median = Median(excesses);
     for (double& e : excesses) e = std::abs(e - median);
     const double spread = 1.4826 * Median(excesses);
-    const double threshold = std::max(cNoiseMinExcessDb, median + cNoiseMadFactor * spread);
+    // A small spectrum has few maxima and a loose spread: a peak this far
+    // above its background is one whatever the spread says.
+    const double threshold = std::clamp(median + cNoiseMadFactor * spread, cNoiseMinExcessDb, cNoiseSureExcessDb);
     std::vector<TCandidate> peaks;
     std::copy_if(maxima.begin(), maxima.end(), std::back_inserter(peaks),
                  [threshold](const TCandidate& c) { return c.excessDb >= threshold; });
@@ -125,9 +127,9 @@ std::vector<TCandidate> Peaks(const TLogPower& power, const TGeometry& g)
 // sum over j < n of e^(2 pi i f j / n).
 TCplx GeometricSum(double f, int n)
 {
-    TCplx sum = 0;
-    for (int j = 0; j < n; ++j) sum += std::polar(1.0, cTwoPi * f * j / n);
-    return sum;
+    const TCplx step = std::polar(1.0, cTwoPi * f / n);
+    if (std::abs(1.0 - step) < 1e-9) return static_cast<double>(n);
+    return (1.0 - std::polar(1.0, cTwoPi * f)) / (1.0 - step);
 }
 
 std::vector<TCplx> Twiddles(double f, int n, double sign)
@@ -171,23 +173,24 @@ TCplx Transform1D(const std::vector<TCplx>& sums, double f)
     return sum;
 }
 
-// The frequency within `reach` of `from` where |transform of sums| is
-// largest: a golden-section search, the main lobe being unimodal there.
-double Sharpened(const std::vector<TCplx>& sums, double from, double reach)
+// The frequency within `reach` of `from` where `fit` is largest: a
+// golden-section search, the main lobe being unimodal there.
+template <class Fit>
+double Sharpened(const Fit& fit, double from, double reach)
 {
     const double ratio = (std::sqrt(5.0) - 1) / 2;
     double a = from - reach, b = from + reach;
     double c = b - ratio * (b - a), d = a + ratio * (b - a);
-    double fc = std::norm(Transform1D(sums, c)), fd = std::norm(Transform1D(sums, d));
+    double fc = fit(c), fd = fit(d);
     while (b - a > 1e-7) {
         if (fc > fd) {
             b = d, d = c, fd = fc;
             c = b - ratio * (b - a);
-            fc = std::norm(Transform1D(sums, c));
+            fc = fit(c);
         } else {
             a = c, c = d, fc = fd;
             d = a + ratio * (b - a);
-            fd = std::norm(Transform1D(sums, d));
+            fd = fit(d);
         }
     }
     return (a + b) / 2;
@@ -211,26 +214,55 @@ void AddSinusoid(std::vector<double>& d, const TGeometry& g, const TSinusoid& s,
     }
 }
 
-// The sinusoid that best fits d near (fx, fy): its frequency sharpened
-// along x and y in turn, then amplitude and phase by least squares.
-TSinusoid Fitted(const std::vector<double>& d, const TGeometry& g, double fx, double fy, double reach)
+// The least-squares fit of a cos(theta) + b sin(theta) to the residual,
+// from its transform at the frequency (sum d e^(-i theta)) and
+// sum e^(2 i theta) over the `count` points: the normal equations in closed
+// form, so that the conjugate frequency's share is taken into account.
+struct TFit {
+    double a = 0, b = 0;
+    double explained = 0;  // the residual's energy the sinusoid takes
+};
+TFit LeastSquares(TCplx transform, TCplx twice, double count)
 {
-    for (int sweep = 0; sweep < 2; ++sweep) {
-        fx = Sharpened(ColumnSums(d, g, fy), fx, reach);
-        if (!g.OneD()) fy = Sharpened(RowSums(d, g, fx), fy, reach);
-        reach = std::min(reach, 0.25);
-    }
-    const TCplx transform = Transform1D(RowSums(d, g, fx), g.OneD() ? 0 : fy);  // sum d e^(-i theta)
-    const double count = static_cast<double>(g.width) * g.height;
-    const TCplx twice = GeometricSum(2 * fx, g.width) * GeometricSum(2 * fy, g.height);  // sum e^(2 i theta)
     const double cc = (count + twice.real()) / 2, ss = (count - twice.real()) / 2, cs = twice.imag() / 2;
     const double rc = transform.real(), rs = -transform.imag();
     const double det = cc * ss - cs * cs;
-    TSinusoid s{fx, fy};
-    if (std::abs(det) < 1e-12 * count * count) return s;
-    s.a = (rc * ss - rs * cs) / det;
-    s.b = (rs * cc - rc * cs) / det;
-    return s;
+    if (std::abs(det) < 1e-12 * count * count) return {};
+    TFit fit;
+    fit.a = (rc * ss - rs * cs) / det;
+    fit.b = (rs * cc - rc * cs) / det;
+    fit.explained = fit.a * rc + fit.b * rs;
+    return fit;
+}
+
+// The sinusoid that best fits d near (fx, fy): its frequency sharpened
+// along x and y in turn to take the most of the residual's energy, then
+// amplitude and phase by least squares.
+TSinusoid Fitted(const std::vector<double>& d, const TGeometry& g, double fx, double fy, double reach)
+{
+    const double count = static_cast<double>(g.width) * g.height;
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        const std::vector<TCplx> columns = ColumnSums(d, g, fy);
+        const TCplx twiceY = GeometricSum(2 * fy, g.height);
+        fx = Sharpened(
+            [&](double f) {
+                return LeastSquares(Transform1D(columns, f), GeometricSum(2 * f, g.width) * twiceY, count).explained;
+            },
+            fx, reach);
+        if (!g.OneD()) {
+            const std::vector<TCplx> rows = RowSums(d, g, fx);
+            const TCplx twiceX = GeometricSum(2 * fx, g.width);
+            fy = Sharpened(
+                [&](double f) {
+                    return LeastSquares(Transform1D(rows, f), twiceX * GeometricSum(2 * f, g.height), count).explained;
+                },
+                fy, reach);
+        }
+        reach = std::min(reach, 0.25);
+    }
+    const TCplx transform = Transform1D(RowSums(d, g, fx), g.OneD() ? 0 : fy);
+    const TFit fit = LeastSquares(transform, GeometricSum(2 * fx, g.width) * GeometricSum(2 * fy, g.height), count);
+    return {fx, fy, fit.a, fit.b};
 }
 
 double Energy(const std::vector<double>& d)
@@ -354,6 +386,8 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
     const TLogPower original(TaperedSpectrum(residual, g), g.width, g.height);
     std::vector<TSinusoid> fitted;
     std::vector<TCandidate> found;
+    // The Hann taper sums to half the side along each axis.
+    const double taperSum = g.width / 2.0 * (g.OneD() ? 1.0 : g.height / 2.0);
     // Rounds: the strongest peaks first; a peak that may be their leakage
     // is looked at again once they are subtracted.
     for (int round = 0; round < cNoiseMaxPairs && static_cast<int>(fitted.size()) < cNoiseMaxPairs; ++round) {
@@ -361,9 +395,16 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
         std::vector<TCandidate> taken;
         for (const TCandidate& c : Peaks(power, g)) {
             if (NearFitted(c, fitted, g) || InShadow(c, taken)) continue;
+            // A sinusoid of amplitude A peaks at A / 2 times the taper's sum,
+            // less at most 1.42 dB between bins: one surely below the
+            // smallest amplitude is not worth fitting.
+            const double peakModulus = std::pow(10, power.At(c.kx, c.ky) / 20);
+            if (2 * peakModulus / taperSum < 0.8 * cNoiseMinAmplitude) continue;
             if (static_cast<int>(fitted.size()) >= cNoiseMaxPairs) break;
-            taken.push_back(c);
             const TSinusoid s = Fitted(residual, g, c.kx, c.ky, 0.6);
+            // What the 8-bit steps leave of a strong pattern is below them.
+            if (std::hypot(s.a, s.b) < cNoiseMinAmplitude) continue;
+            taken.push_back(c);
             AddSinusoid(residual, g, s, -1);
             fitted.push_back(s);
             found.push_back(c);
@@ -385,7 +426,7 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
         shift /= static_cast<double>(residual.size());
         for (double& v : residual) v -= shift;
         const double now = Energy(residual);
-        const bool settled = now > energy * (1 - 1e-9);
+        const bool settled = now > energy * (1 - 1e-6);
         energy = now;
         if (settled) break;
     }

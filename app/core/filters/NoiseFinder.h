@@ -12,7 +12,8 @@
 // the origin, high along the ray. A peak is a local maximum (5 x 5) whose
 // excess over its background is cNoiseMinExcessDb or more and stands out
 // from the excesses of all the spectrum's local maxima by cNoiseMadFactor
-// times their robust spread (1.4826 median absolute deviation). The
+// times their robust spread (1.4826 median absolute deviation), or by
+// cNoiseSureExcessDb whatever the spread (a small spectrum's is loose). The
 // centre, rho below NoiseCentreRadius, is the picture's own. The strongest
 // peaks are taken first; a peak on the row or column of a stronger one
 // (possibly its leakage) is looked at again once the stronger one is
@@ -47,6 +48,10 @@ struct TNoisePair {
 };
 
 constexpr double cNoiseMinExcessDb = 15;
+constexpr double cNoiseSureExcessDb = 30;
+// A fitted sinusoid smaller than half a grey level is not noise one sees:
+// rather what rounding to whole grey levels left of a strong one.
+constexpr double cNoiseMinAmplitude = 0.5;
 constexpr double cNoiseMadFactor = 8;
 // At most this many pairs are fitted: more is not periodic noise.
 constexpr int cNoiseMaxPairs = 16;

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <vector>
 
 #include "cli/RenderCommand.h"
@@ -58,6 +60,18 @@ TEST_F(RenderInProcess, ExitCodesMessagesAndFiles)
         {{"--render", "pulse", "--filter", "blur:3"}, 2, "unknown filter \"blur:3\"", ""},
         {{"--render", "photo", "--photo", "missing.bmp"}, 1, "missing.bmp", ""},
         {{"--render", "pulse", "--size", "300"}, 1, "Pulse size is out of range", ""},
+        {{"--render", "signal", "--signal", "grating:kx=12.3,ky=-20.6", "--size", "96", "--find-noise"}, 0, "",
+         "filtered.pgm"},
+        {{"--render", "signal", "--signal", "grating:kx=12.3", "--size", "96", "--find-noise", "notch", "--save-data"},
+         0, "", "difference.png"},
+        // Found nothing: said, and the files written all the same.
+        {{"--render", "square", "--find-noise"}, 0, "no periodic noise found", "filtered.png"},
+        {{"--render", "square", "--find-noise", "median"}, 2, "--find-noise takes subtract or notch, not \"median\"",
+         ""},
+        {{"--render", "square", "--find-noise", "--filter", "lowpass:8"}, 2, "--find-noise and --filter exclude", ""},
+        {{"--render", "signal", "--signal", "grating:kx=9", "--find-noise", "--window", "hann"}, 2,
+         "leave out --window", ""},
+        {{"--render", "photo", "--find-noise", "--pad", "zeros"}, 2, "leave out --pad", ""},
     };
     for (const Case& c : cases) {
         QDir(dir.path()).removeRecursively();
@@ -129,6 +143,40 @@ TEST_F(RenderInProcess, DataFilesAreTheSameBytesWhateverElseIsAsked)
         }
     }
     EXPECT_EQ(first.size(), 5u);
+}
+
+// peaks.csv: a row per pair, the member with kx > 0, frequencies with
+// their fractions, the amplitude in grey levels; a 1-D signal's by f.
+TEST_F(RenderInProcess, PeaksAreListedWithTheirFractionsAndAmplitudes)
+{
+    const struct {
+        QStringList arguments;
+        const char* header;
+        std::vector<double> row;  // the first columns, and the amplitude last
+    } cases[] = {
+        {{"--render", "signal", "--signal", "grating:kx=-12.3,ky=20.6,amp=0.5", "--size", "96"},
+         "kx,ky,period_px,angle_deg,amplitude,excess_db",
+         {12.3, -20.6, 96 / std::hypot(12.3, 20.6), -std::atan2(20.6, 12.3) * 180 / std::numbers::pi, 63.75}},
+        {{"--render", "signal", "--signal", "sine:f=10.4,amp=0.8", "--size", "200"},
+         "f,period_samples,amplitude,excess_db",
+         {10.4, 200 / 10.4, 102}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QDir(dir.path()).removeRecursively();
+        ASSERT_EQ(Render(c.arguments + QStringList{"--find-noise", "--out", dir.path()}).exitCode, 0);
+        QFile csv(Out(QStringLiteral("peaks.csv")));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0], QString::fromLatin1(c.header));
+        const QStringList fields = lines[1].split(u',');
+        ASSERT_EQ(fields.size(), lines[0].split(u',').size());
+        for (std::size_t i = 0; i + 1 < c.row.size(); ++i)
+            EXPECT_NEAR(fields[static_cast<qsizetype>(i)].toDouble(), c.row[i], 1e-3 * std::abs(c.row[i])) << i;
+        const double amplitude = fields[fields.size() - 2].toDouble();
+        EXPECT_NEAR(amplitude, c.row.back(), 0.005 * c.row.back());
+    }
 }
 
 }  // namespace

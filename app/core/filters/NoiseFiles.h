@@ -1,0 +1,28 @@
+// Periodic noise found by --render --find-noise, on disk: DIR/peaks.csv
+// (a row per pair), the filtered pictures as --filter writes them, and with
+// the run's data filtered.npy (and mask.npy when notches removed it).
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <span>
+#include <vector>
+
+#include "core/filters/NoiseFinder.h"
+#include "core/files/SavedFile.h"
+#include "core/run/DemoCore.h"
+
+enum class TNoiseRemoval { Subtract, Notch };
+
+// The pairs found in the demo's finished run, removed as asked, and the
+// files, into the set uncommitted. Returns the pairs (none: the files show
+// the picture unchanged). Raises EFileError when a file cannot be written.
+std::vector<TNoisePair> WriteNoiseResults(const TDemoCore& demo, TNoiseRemoval how, bool withData,
+                                          TSavedFiles& files);
+
+// peaks.csv: `kx,ky,period_px,angle_deg,amplitude,excess_db`, a row per
+// pair; a 1-D signal's (height 1): `f,period_samples,amplitude,excess_db`.
+QByteArray PeaksCsv(std::span<const TNoisePair> pairs, int width, int height);
+
+// The names written.
+QStringList NoiseFileNames(TNoiseRemoval how, bool withData);
