@@ -39,7 +39,7 @@ jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 echo "== Build ($build)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFFT_BUILD_BENCH=ON -DFFT_BUILD_APP=ON \
     -DFFT_BUILD_TESTS=OFF -DFFT_WERROR=ON >/dev/null
-cmake --build "$build" -j"$jobs" --target fft_bench fft_numerics demo_run_bench filter_edit_bench FFT_Demo_KEP
+cmake --build "$build" -j"$jobs" --target fft_bench fft_numerics demo_run_bench filter_edit_bench noise_finder_bench FFT_Demo_KEP
 
 # The cores this process may use; the single-thread run takes the last one,
 # the two-thread run the last two.
@@ -142,6 +142,20 @@ fi
 filter_setup+=". $repetitions repetitions of at least $min_time s each, interleaved at random."
 python3 bench/filter_edit_table.py --doc "$doc" --build-dir "$build" --setup "$filter_setup" --clock "$clock" \
     "${filter_runs[@]}"
+
+# Periodic noise found and removed, on two cores as a user's machine runs it.
+echo
+echo "== Periodic noise"
+noise_json="$build/bench-noise-finder.json"
+taskset -c "${two:-$one}" "$build/bench/noise_finder_bench" \
+    --benchmark_enable_random_interleaving=true \
+    --benchmark_repetitions="$repetitions" \
+    --benchmark_min_time="$min_time" \
+    --benchmark_display_aggregates_only=true \
+    --benchmark_out="$noise_json" --benchmark_out_format=json | { grep -E "_median|^[^f]" || true; }
+python3 bench/noise_finder_table.py --doc "$doc" --build-dir "$build" \
+    --setup "Core, toolkit and engine: $(version engine toolkit app). CPUs ${two:-$one}; $repetitions repetitions of at least $min_time s each, interleaved at random." \
+    "$noise_json"
 
 # Peak memory of photo runs on large pictures: unpinned, the engine at its
 # default thread count.
