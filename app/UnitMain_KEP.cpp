@@ -37,6 +37,7 @@
 #include "panels/ExplanationPanel.h"
 #include "panels/ObjectNames.h"
 #include "panels/WindowPanels.h"
+#include "noise/NoisePanel.h"
 #include "profile/LineProfile.h"
 #include "profile/ProfilePlot.h"
 #include "prompts/Prompts.h"
@@ -168,6 +169,7 @@ TForm1::TForm1(QWidget* parent)
     // After the profile's mouse filter: filter mode sees the spectrum's mouse first.
     FSignalMenus = new TSignalMenus(this, FPrompts, FRemembered);
     FFilter = new TFilterMode(this, Image2, FCore, FRuns->Tickets(), FPrompts, FRemembered);
+    FNoise = new TNoisePanel(this, FFilter->FilterUndo(), FPanels);
     FColours = new TColourMenu(this, FPrompts, FRemembered);
     FViews = new TLinkedViews(this, Image1, Image2, FCore, *FFilter);
     FFiles = new TFileActions(this, FPrompts, *FRuns, *FViews, *FFilter);
@@ -183,6 +185,7 @@ TForm1::TForm1(QWidget* parent)
     layout->addWidget(ClientArea);
     layout->addWidget(FExplanation);
     layout->addWidget(FProfile->Panel());
+    layout->addWidget(FNoise->Panel());
     layout->addWidget(StatusLine);
     layout->activate();
     setGeometry(QRect(cWindowGeometry.topLeft(), minimumSizeHint()));
@@ -506,7 +509,15 @@ void TForm1::ConnectParts()
                 FPrompts->Guarded([&] { FFiles->SaveImage(picture, title, what, namePart); });
             });
     connect(FFilter, &TFilterMode::maskSaveRequested, this, [this] { Dispatch(&TForm1::SaveMaskClick, FFilter); });
+    // Periodic noise is found in filter mode's run, subtracted by its live
+    // filter and ringed on its spectrum; a new picture forgets it.
+    connect(FNoise, &TNoisePanel::findRequested, this, [this] { Dispatch([this] { FindNoiseClick(); }); });
+    connect(FNoise, &TNoisePanel::subtractionChanged, FFilter, &TFilterMode::SetSubtracted);
+    connect(FNoise, &TNoisePanel::centreRequested, FFilter, &TFilterMode::CentreOn);
+    connect(FFilter, &TFilterMode::sourceChanged, FNoise, &TNoisePanel::Forget);
+    connect(FFilter, &TFilterMode::modeChanged, FNoise, &TNoisePanel::SetShown);
     // What the parts' actions did goes to the status line.
+    connect(FNoise, &TNoisePanel::statusMessage, this, &TForm1::ShowStatusMessage);
     connect(FFilter, &TFilterMode::statusMessage, this, &TForm1::ShowStatusMessage);
     connect(FFiles, &TFileActions::statusMessage, this, &TForm1::ShowStatusMessage);
     connect(FFiles, &TFileActions::pictureChosen, this, [this](const QString& fileName, int scaleTo) {
@@ -598,6 +609,20 @@ void TForm1::PresetClick(TFilterKind kind)
 {
     EnterFilterMode();
     FFilter->AskPreset(kind);
+}
+
+void TForm1::FindNoiseClick()
+{
+    EnterFilterMode();
+    if (!FFilter->Source() && PictureRunPending()) {
+        // Filter mode's centred spectrum is on its way: the search follows it.
+        FFindNoiseAfterRun = true;
+        return;
+    }
+    FFindNoiseAfterRun = false;
+    if (!FFilter->Source())
+        throw EInvalidGraphicOperation(tr("There is no spectrum to search: run a picture first."));
+    FNoise->Find(*FFilter->Source());
 }
 
 void TForm1::SaveMaskClick(QObject*)
@@ -701,6 +726,8 @@ void TForm1::CreateMenu()
     MainMenu->addMenu(FSignalMenus->SignalMenu());
     MainMenu->addMenu(FSignalMenus->TransformMenu());
     MainMenu->addMenu(FFilter->Menu());
+    FFilter->Menu()->addSeparator();
+    FFilter->Menu()->addAction(FNoise->FindAction());
     QMenu* help = MainMenu->addMenu(tr("&Help"));
     help->addMenu(FExamples->Menu());
     ActAbout = AddAction(help, tr("&About"));
@@ -771,6 +798,7 @@ void TForm1::PictureRunShown(const TMadeRun& made)
     SuggestLogScale();
     if (!made.explanation.isEmpty()) FExplanation->Explain(made.explanation);
     if (made.then) Dispatch(made.then);
+    if (FFindNoiseAfterRun) Dispatch([this] { FindNoiseClick(); });
     // The example's settings as it first showed (a run again keeps them).
     if (!made.explanation.isEmpty()) FRemembered->ExampleShown();
 }
@@ -780,6 +808,7 @@ void TForm1::PictureRunFailed(const QString& message)
     // Nothing of it was shown: back to what the images belong to, which may
     // be older than the click that started this run.
     RestoreState(FRuns->Shown());
+    FFindNoiseAfterRun = false;
     UpdateActions();
     ShowStatus();
     FPrompts->ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));

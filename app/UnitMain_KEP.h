@@ -34,6 +34,7 @@ class TExplanationPanel;
 class TFileActions;
 class TImageView;
 class TLineProfile;
+class TNoisePanel;
 class TLinkedViews;
 class TPrompts;
 class TRememberedSettings;
@@ -224,6 +225,8 @@ private:
     // The parts beside the designed controls.
     TWindowPanels* FPanels = nullptr;
     TLineProfile* FProfile = nullptr;
+    TNoisePanel* FNoise = nullptr;
+    bool FFindNoiseAfterRun = false;  // Find periodic noise waits for the centred spectrum's run
     TLinkedViews* FViews = nullptr;
     TColourMenu* FColours = nullptr;
     TFileActions* FFiles = nullptr;
@@ -236,6 +239,7 @@ private:
     void ShowLeftView();
     void SaveMaskClick(QObject* Sender);
     void PresetClick(TFilterKind kind);
+    void FindNoiseClick();
 };
 
 // The window, created by the program module.

@@ -275,10 +275,33 @@ void TFilterMode::RunShown()
     FDragChange.reset();
     FMask = TFilterMask(fresh->Width(), fresh->Height());
     FFiltered = FDifference = QImage();
+    FMarks.clear();
+    FLive->SetSubtracted(nullptr);
     FLive->SetSource(std::move(fresh));
     MaskChanged();
+    emit sourceChanged();
     emit leftViewChanged();
     ShowHint();
+}
+
+const std::shared_ptr<const TFilterSource>& TFilterMode::Source() const
+{
+    return FLive->Source();
+}
+
+void TFilterMode::SetSubtracted(std::shared_ptr<const std::vector<double>> subtracted, std::vector<TSpectrumMark> marks)
+{
+    FLive->SetSubtracted(std::move(subtracted));
+    FMarks = std::move(marks);
+    FSpectrum->update();
+    FLive->Compute();
+}
+
+void TFilterMode::CentreOn(TFrequency frequency)
+{
+    if (FMask.IsEmpty()) return;
+    constexpr double cPeakScale = 4;
+    FSpectrum->CentreOn(CentredPointOfFrequency(frequency, FMask.Width(), FMask.Height()), cPeakScale);
 }
 
 void TFilterMode::MaskChanged()

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/filters/FilterMask.h"
 #include "core/filters/FilterPresets.h"
@@ -32,6 +33,7 @@ class QPainter;
 class QUndoStack;
 class QWidget;
 class TDemoCore;
+struct TFilterSource;
 class TImageView;
 class TLiveFilter;
 class TPrompts;
@@ -49,6 +51,13 @@ enum class TFilterTool : std::uint8_t {
     Band,      // drag from the inner to the outer radius removed
     Wedge,     // a line through the origin, from the radius pressed on out
     Rectangle
+};
+
+// A frequency ringed on the spectrum with its partner: a pair of peaks
+// found, red while it is removed.
+struct TSpectrumMark {
+    TFrequency at;
+    bool removed = true;
 };
 
 // What the left view shows in filter mode.
@@ -106,6 +115,15 @@ public:
     // The readout over the filtered picture or the difference; empty over the input.
     QString Readout(QPoint pixel) const;
 
+    // What the mask filters: the shown run's bytes and spectrum; null
+    // outside filter mode's run.
+    const std::shared_ptr<const TFilterSource>& Source() const;
+    // Values taken off the filtered picture (periodic noise fitted as
+    // sinusoids; null: none), and the marks ringed on the spectrum.
+    void SetSubtracted(std::shared_ptr<const std::vector<double>> subtracted, std::vector<TSpectrumMark> marks);
+    // Centres the spectrum view on a frequency, magnified at least 4 times.
+    void CentreOn(TFrequency frequency);
+
     // The mask, unshifted (core/filters/FilterMask.h); empty outside a 2-D run.
     const TFilterMask& FilterMask() const { return FMask; }
     QUndoStack* FilterUndo() const { return FUndo; }
@@ -143,6 +161,8 @@ signals:
     void saveRequested(const QImage& picture, const QString& title, const QString& what, const QString& namePart);
     // Save mask: the window asks for the file, then calls SaveMask.
     void maskSaveRequested();
+    // Another picture's run: a new mask, and what was found in the last one is gone.
+    void sourceChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -169,6 +189,7 @@ private:
     TLeftView FLeftView = TLeftView::Filtered;
     TFilterMask FMask;
     QImage FTint;
+    std::vector<TSpectrumMark> FMarks;
     QImage FFiltered;
     QImage FDifference;
     QUndoStack* FUndo;

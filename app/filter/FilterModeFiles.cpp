@@ -40,7 +40,9 @@ QStringList TFilterMode::WriteData(TSavedFiles& files) const
 {
     if (!InFilterMode() || FMask.IsEmpty() || !FLive->Source()) return {};
     TFilterResult result;
-    RunFilterStages(*FLive->Source(), FMask, result);
+    const auto& subtracted = FLive->Subtracted();
+    RunFilterStages(*FLive->Source(), FMask, result, {},
+                    subtracted ? std::span<const double>(*subtracted) : std::span<const double>());
     WriteFilterData(result, FMask, files);
     return FilterDataNames();
 }

@@ -90,6 +90,20 @@ void TFilterMode::PaintTint(QPainter& painter)
 {
     if (!InFilterMode() || FTint.isNull() || FTint.size() != FSpectrum->Image().size()) return;
     if (ActShowMask->isChecked()) painter.drawImage(FSpectrum->ImageRect(), FTint);
+    // Peaks found: each member of a pair ringed, red while removed.
+    const QRectF image = FSpectrum->ImageRect();
+    const double scale = FSpectrum->Scale();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    for (const TSpectrumMark& mark : FMarks)
+        for (const double sign : {1.0, -1.0}) {
+            const QPointF at = CentredPointOfFrequency({sign * mark.at.kx, sign * mark.at.ky}, FMask.Width(), FMask.Height());
+            painter.setPen(QPen(mark.removed ? QColor(255, 60, 60) : QColor(255, 255, 255, 200), 1.5,
+                                mark.removed ? Qt::SolidLine : Qt::DashLine));
+            painter.drawEllipse(image.topLeft() + at * scale, std::max(6.0, 3 * scale), std::max(6.0, 3 * scale));
+        }
+    painter.restore();
     // The brush's or spot's size where the mouse is.
     if (FilterToolEntry(FTool).sized && FHover && FSpectrum->underMouse()) {
         const double radius = std::max(0.5, EBrushSize->value()) * FSpectrum->Scale();

@@ -49,12 +49,14 @@ void TLiveFilter::Start()
     else
         *FMaskCopy = *FMask;
     FThreads.start([this, generation, source = FSource, mask = std::shared_ptr<const TFilterMask>(FMaskCopy),
-                    result = FResult, latest = FLatest, context = FContext] {
+                    subtracted = FSubtracted, result = FResult, latest = FLatest, context = FContext] {
         bool complete = false;
         QString error;
         QImage filtered, difference;
         try {
-            complete = RunFilterStages(*source, *mask, *result, [&] { return latest->load() == generation; });
+            complete = RunFilterStages(
+                *source, *mask, *result, [&] { return latest->load() == generation; },
+                subtracted ? std::span<const double>(*subtracted) : std::span<const double>());
             // Shared with the window; the next computation detaches from them.
             if (complete) {
                 filtered = result->filtered;

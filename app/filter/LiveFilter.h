@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/filters/FilterMask.h"
 
@@ -34,6 +35,11 @@ public:
     // nothing to compute.
     void SetSource(std::shared_ptr<const TFilterSource> source);
     const std::shared_ptr<const TFilterSource>& Source() const { return FSource; }
+
+    // Taken off the filtered values (periodic noise fitted as sinusoids),
+    // or null; Compute follows.
+    void SetSubtracted(std::shared_ptr<const std::vector<double>> subtracted) { FSubtracted = std::move(subtracted); }
+    const std::shared_ptr<const std::vector<double>>& Subtracted() const { return FSubtracted; }
 
     // The mask changed: compute the filtered picture for it, now or after the
     // computation in progress.
@@ -60,6 +66,7 @@ private:
     QObject* FContext;
     const TFilterMask* FMask;
     std::shared_ptr<const TFilterSource> FSource;
+    std::shared_ptr<const std::vector<double>> FSubtracted;
     // The mask as the last computation took it, reused for the next.
     std::shared_ptr<TFilterMask> FMaskCopy;
     // The worker's result storage, reused from one computation to the next.

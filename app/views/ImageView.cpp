@@ -301,6 +301,17 @@ void TImageView::SetZoom(const TViewZoom& zoom)
     update();
 }
 
+void TImageView::CentreOn(QPointF point, double scale)
+{
+    if (FImage.isNull()) return;
+    const QSizeF shape = Shape();
+    FZoom.fit = false;
+    FZoom.shownWidth = shape.width() * std::min(std::max(Scale(), scale), cMaxScale);
+    FZoom.centre = {std::clamp(point.x() * ColumnWidth() / shape.width(), 0.0, 1.0),
+                    std::clamp(point.y() / shape.height(), 0.0, 1.0)};
+    UserChangedZoom();
+}
+
 void TImageView::UserChangedZoom()
 {
     update();

@@ -82,6 +82,9 @@ public:
     void ZoomOut(QPointF about);
     void ZoomIn() { ZoomIn(QRectF(ImageArea()).center()); }
     void ZoomOut() { ZoomOut(QRectF(ImageArea()).center()); }
+    // Centres the image point (in image pixels) in the area, magnified at
+    // least `scale` times; as a user's zoom, it emits zoomChanged.
+    void CentreOn(QPointF point, double scale);
     TViewZoom Zoom() const { return FZoom; }
     // Takes over another view's zoom; emits no zoomChanged.
     void SetZoom(const TViewZoom& zoom);

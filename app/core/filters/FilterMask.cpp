@@ -118,3 +118,12 @@ TFrequency FrequencyAtCentredPoint(const QPointF& point, int width, int height)
     // One row is a 1-D spectrum: every point lies on ky = 0.
     return {SignedFrequency(bin.column, width) + dx, height == 1 ? 0.0 : SignedFrequency(bin.row, height) + dy};
 }
+
+QPointF CentredPointOfFrequency(TFrequency frequency, int width, int height)
+{
+    if (width <= 0 || height <= 0) return {};
+    const double kx = std::round(frequency.kx), ky = height == 1 ? 0.0 : std::round(frequency.ky);
+    const auto index = [](double k, int n) { return static_cast<int>(((static_cast<long long>(k) % n) + n) % n); };
+    const TBin bin = CentredBin({index(ky, height), index(kx, width)}, width, height);
+    return {bin.column + 0.5 + (frequency.kx - kx), bin.row + 0.5 + (height == 1 ? 0.0 : frequency.ky - ky)};
+}

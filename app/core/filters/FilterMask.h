@@ -87,3 +87,6 @@ private:
 // bin's frequency, and the point's offset from it is kept, so that a drag
 // moves smoothly. Points outside are taken at the nearest edge pixel.
 TFrequency FrequencyAtCentredPoint(const QPointF& point, int width, int height);
+// Where a frequency lies in the centred image: its nearest bin's place
+// there, offset by the fraction. FrequencyAtCentredPoint's inverse.
+QPointF CentredPointOfFrequency(TFrequency frequency, int width, int height);

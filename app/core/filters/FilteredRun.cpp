@@ -123,7 +123,9 @@ void TransformBack(TFilterData& data)
 void ShowFiltered(TFilterData& data)
 {
     const TFilterSource& source = data.source;
-    const std::vector<double>& values = data.result.values;
+    std::vector<double>& values = data.result.values;
+    if (!data.subtracted.empty())
+        for (std::size_t i = 0; i < values.size(); ++i) values[i] -= data.subtracted[i];
     if (source.dimensions == 1) {
         TByteDynArray filtered(values.size()), removed(values.size());
         for (std::size_t i = 0; i < filtered.size(); ++i) {
@@ -175,11 +177,14 @@ void FilterOnce(TFilterSource&& source, TFilterMask&& mask, TFilterResult& resul
 }
 
 bool RunFilterStages(const TFilterSource& source, const TFilterMask& mask, TFilterResult& result,
-                     const std::function<bool()>& current)
+                     const std::function<bool()>& current, std::span<const double> subtracted)
 {
     if (mask.Width() != source.Width() || mask.Height() != source.Height())
         throw std::invalid_argument("the mask is not the size of the spectrum");
-    TFilterData data{source, mask, result};
+    if (!subtracted.empty() &&
+        subtracted.size() != static_cast<std::size_t>(source.Width()) * static_cast<std::size_t>(source.Height()))
+        throw std::invalid_argument("what is subtracted is not the size of the picture");
+    TFilterData data{source, mask, result, subtracted};
     for (const TFilterStage& stage : cFilterStages) {
         if (current && !current()) return false;
         stage.run(data);

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "core/filters/FilterMask.h"
@@ -78,6 +79,9 @@ struct TFilterData {
     const TFilterSource& source;
     const TFilterMask& mask;
     TFilterResult& result;
+    // Taken off the filtered values before they are shown (periodic noise
+    // fitted as sinusoids, NoiseSinusoids): Height() x Width(), or empty.
+    std::span<const double> subtracted = {};
 };
 using TFilterStageFn = void (*)(TFilterData&);
 struct TFilterStage {
@@ -92,7 +96,8 @@ struct TFilterStage {
 void MultiplyByMask(TFilterData& data);
 // The real inverse transform, scaled by 1/N per dimension, on the engine's threads.
 void TransformBack(TFilterData& data);
-// The real parts as display bytes, and what the filter removed, in one pass.
+// The real parts less what is subtracted, as display bytes, and what the
+// filter removed, in one pass.
 void ShowFiltered(TFilterData& data);
 
 inline constexpr TFilterStage cFilterStages[] = {
@@ -104,10 +109,11 @@ inline constexpr TFilterStage cFilterStages[] = {
 // Runs the stages; the result's storage is reused when it has the size, so
 // a worker keeps one result per picture it may show. Before each stage it
 // asks `current` (when given) and returns false, the result unfinished, once
-// the run is stale. Raises std::invalid_argument when the mask's size is not
-// the source's, and what the transform raises.
+// the run is stale. `subtracted` (TFilterData) is taken off the result.
+// Raises std::invalid_argument when the mask's or the subtracted values'
+// size is not the source's, and what the transform raises.
 bool RunFilterStages(const TFilterSource& source, const TFilterMask& mask, TFilterResult& result,
-                     const std::function<bool()>& current = {});
+                     const std::function<bool()>& current = {}, std::span<const double> subtracted = {});
 
 // The same stages for a source and a mask used once (the command line), in
 // as little memory as they allow: the product is made where the spectrum

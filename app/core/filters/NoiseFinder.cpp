@@ -458,15 +458,10 @@ std::vector<double> NoiseSinusoids(std::span<const TNoisePair> pairs, int width,
 void SubtractNoise(const TFilterSource& source, std::span<const TNoisePair> pairs, TFilterResult& result)
 {
     const std::vector<double> noise = NoiseSinusoids(pairs, source.Width(), source.Height());
-    result.values.resize(noise.size());
-    std::size_t i = 0;
-    for (const TByteDynArray& row : source.input)
-        for (const std::uint8_t byte : row) {
-            result.values[i] = byte - noise[i];
-            ++i;
-        }
+    result.values.clear();
+    for (const TByteDynArray& row : source.input) result.values.insert(result.values.end(), row.begin(), row.end());
     const TFilterMask none;
-    TFilterData data{source, none, result};
+    TFilterData data{source, none, result, noise};
     ShowFiltered(data);
 }
 

@@ -9,7 +9,9 @@
 #include <QTest>
 #include <QToolTip>
 #include <QUndoStack>
+#include <QTableWidget>
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 #include "BmpFiles.h"
@@ -566,6 +568,89 @@ TEST(MaskTintLayout, EachBinIsTintedWhereTheCentredViewShowsIt)
         UpdateMaskTint(updated, mask, all);
         EXPECT_EQ(updated, MaskTint(mask)) << width << " x " << height;
     }
+}
+
+// The amplitude A of A cos(2 pi (kx x + ky y) / N + phi) in a grey picture.
+double GratingAmplitude(const QImage& picture, double kx, double ky)
+{
+    std::complex<double> sum = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            sum += static_cast<double>(qGray(picture.pixel(x, y))) *
+                   std::polar(1.0, -2 * std::numbers::pi * (kx * x + ky * y) / picture.width());
+    return 2 * std::abs(sum) / (picture.width() * picture.height());
+}
+
+TEST_F(WindowFilter, FoundPeriodicNoiseIsListedRemovedAndKeptLiveAsOneUndoStep)
+{
+    constexpr double kx = 11.37, ky = -5.61;
+    const QString grating = SavePicture(
+        ColourPicture(cSide, cSide,
+                      [](int x, int y) {
+                          const double wave = 40 * std::cos(2 * std::numbers::pi * (kx * x + ky * y) / cSide + 0.3);
+                          const int grey = static_cast<int>(std::lround(100 + 40.0 * (x + y) / cSide + wave));
+                          return qRgb(grey, grey, grey);
+                      }),
+        dir.filePath(QStringLiteral("grating.png")));
+    form.OpenPicture(grating);
+    Settle();
+    Action(form, "ActFindNoise")->trigger();
+    Settle();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    ASSERT_TRUE(form.Filter()->InFilterMode());
+    auto* table = FormControls::Find<QTableWidget>(form, "NoiseTable");
+    ASSERT_TRUE(table->isVisible());
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_NEAR(table->item(0, 1)->text().toDouble(), kx, 0.01);
+    EXPECT_NEAR(table->item(0, 2)->text().toDouble(), ky, 0.01);
+    EXPECT_NEAR(table->item(0, 5)->text().toDouble(), 40, 1);
+    const auto shownAmplitude = [&] { return GratingAmplitude(form.Filter()->FilteredPicture(), kx, ky); };
+    EXPECT_LT(shownAmplitude(), 0.5);
+
+    // Unticked, the grating comes back; ticked, it goes again. Neither is an undo step.
+    const std::pair<Qt::CheckState, bool> ticks[] = {{Qt::Unchecked, true}, {Qt::Checked, false}};
+    for (const auto& [state, shows] : ticks) {
+        table->item(0, 0)->setCheckState(state);
+        Settle();
+        if (shows)
+            EXPECT_GT(shownAmplitude(), 38);
+        else
+            EXPECT_LT(shownAmplitude(), 0.5);
+    }
+    QUndoStack* undo = form.Filter()->FilterUndo();
+    ASSERT_EQ(undo->count(), 1);
+    undo->undo();
+    Settle();
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_GT(shownAmplitude(), 38);
+    undo->redo();
+    Settle();
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_LT(shownAmplitude(), 0.5);
+
+    // A click on the row centres the spectrum on the peak, magnified.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, 3)).center());
+    TImageView* spectrum = Image2(form);
+    EXPECT_FALSE(spectrum->Zoom().fit);
+    const QPointF peak = CentredPointOfFrequency({kx, ky}, cSide, cSide);
+    const auto centre = spectrum->DataPoint(spectrum->ImageArea().center());
+    ASSERT_TRUE(centre);
+    EXPECT_LE(std::abs(centre->x() - peak.x()), 1.5);
+    EXPECT_LE(std::abs(centre->y() - peak.y()), 1.5);
+
+    // A picture without periodic noise: said, and nothing to undo.
+    form.OpenPicture(SavePicture(ColourPicture(cSide, cSide,
+                                               [](int x, int y) {
+                                                   const int grey = 60 + (x + 2 * y) / 3;
+                                                   return qRgb(grey, grey, grey);
+                                               }),
+                                 dir.filePath(QStringLiteral("ramp.png"))));
+    Settle();
+    Action(form, "ActFindNoise")->trigger();
+    Settle();
+    EXPECT_TRUE(LStatus(form)->text().startsWith("No periodic noise found")) << LStatus(form)->text().toStdString();
+    EXPECT_EQ(undo->count(), 0);
+    EXPECT_FALSE(table->isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,171 @@
+#include "noise/NoisePanel.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <utility>
+
+#include "panels/WindowPanels.h"
+
+namespace {
+
+constexpr int cPanelHeight = 150;
+
+struct TColumn {
+    const char* title;
+    const char* tip;
+};
+
+const TColumn cColumns[] = {
+    {"Remove", "Ticked: the pair is subtracted from the filtered picture"},
+    {"kx", "Cycles per image across, with the fraction the fit found"},
+    {"ky", "Cycles per image down the rows"},
+    {"Period, px", "The length of one cycle, in pixels"},
+    {"Angle, °", "The direction the stripes' brightness changes in, from the x axis towards y (down)"},
+    {"Amplitude", "A of A cos(2π (kx x + ky y) / N + φ), in grey levels"},
+    {"Excess, dB", "How far the peak stands above the spectrum's background around it"},
+};
+
+class TFindNoiseCommand : public QUndoCommand {
+public:
+    TFindNoiseCommand(TNoisePanel* panel, TNoiseState before, TNoiseState after)
+        : QUndoCommand(QCoreApplication::translate("TNoisePanel", "Find periodic noise")), FPanel(panel),
+          FBefore(std::move(before)), FAfter(std::move(after))
+    {
+    }
+    void undo() override { FPanel->Restore(FBefore); }
+    void redo() override { FPanel->Restore(FAfter); }
+
+private:
+    TNoisePanel* FPanel;
+    TNoiseState FBefore, FAfter;
+};
+
+QTableWidgetItem* NumberItem(double value, int decimals)
+{
+    auto* item = new QTableWidgetItem(QString::number(value, 'f', decimals));
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+}  // namespace
+
+TNoisePanel::TNoisePanel(QWidget* window, QUndoStack* undo, TWindowPanels* panels)
+    : QObject(window), FUndo(undo), FPanels(panels)
+{
+    ActFindNoise = new QAction(tr("Find periodic &noise"), window);
+    ActFindNoise->setObjectName(QStringLiteral("ActFindNoise"));
+    ActFindNoise->setToolTip(tr("Find stripes and other periodic patterns (peaks of the spectrum away from its "
+                                "centre), fit each as a sinusoid and subtract it"));
+    ActFindNoise->setStatusTip(ActFindNoise->toolTip());
+    connect(ActFindNoise, &QAction::triggered, this, &TNoisePanel::findRequested);
+
+    FTable = new QTableWidget(0, static_cast<int>(std::size(cColumns)), window);
+    FTable->setObjectName(QStringLiteral("NoiseTable"));
+    for (int c = 0; c < FTable->columnCount(); ++c) {
+        auto* header = new QTableWidgetItem(tr(cColumns[c].title));
+        header->setToolTip(tr(cColumns[c].tip));
+        FTable->setHorizontalHeaderItem(c, header);
+    }
+    FTable->verticalHeader()->hide();
+    FTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    FTable->setToolTip(tr("Click a row to see its peak on the spectrum; untick it to keep that pattern"));
+    FTable->hide();
+    connect(FTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (FFilling || item->column() != 0) return;
+        SetRemoved(item->row(), item->checkState() == Qt::Checked);
+    });
+    connect(FTable, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (row >= 0 && row < static_cast<int>(FState.pairs.size()))
+            emit centreRequested({FState.pairs[row].kx, FState.pairs[row].ky});
+    });
+}
+
+QWidget* TNoisePanel::Panel() const
+{
+    return FTable;
+}
+
+void TNoisePanel::Find(const TFilterSource& source)
+{
+    TNoiseState found;
+    found.pairs = FindPeriodicNoise(source);
+    found.removed.assign(found.pairs.size(), true);
+    found.width = source.Width();
+    found.height = source.Height();
+    if (found.pairs.empty()) {
+        emit statusMessage(tr("No periodic noise found: no peak away from the spectrum's centre stands above its "
+                              "background"));
+        return;
+    }
+    FUndo->push(new TFindNoiseCommand(this, FState, std::move(found)));
+    emit statusMessage(tr("%n pair(s) of peaks found and subtracted: untick a row to keep that pattern", nullptr,
+                          static_cast<int>(FState.pairs.size())));
+}
+
+void TNoisePanel::SetRemoved(int row, bool removed)
+{
+    if (row < 0 || row >= static_cast<int>(FState.removed.size()) || FState.removed[row] == removed) return;
+    FState.removed[row] = removed;
+    Changed();
+}
+
+void TNoisePanel::Forget()
+{
+    if (FState.pairs.empty()) return;
+    Restore({});
+}
+
+void TNoisePanel::SetShown(bool shown)
+{
+    FShown = shown;
+    ShowTable();
+}
+
+void TNoisePanel::Restore(const TNoiseState& state)
+{
+    FState = state;
+    FFilling = true;
+    FTable->setRowCount(static_cast<int>(FState.pairs.size()));
+    for (int row = 0; row < FTable->rowCount(); ++row) {
+        const TNoisePair& pair = FState.pairs[row];
+        auto* tick = new QTableWidgetItem;
+        tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        tick->setCheckState(FState.removed[row] ? Qt::Checked : Qt::Unchecked);
+        FTable->setItem(row, 0, tick);
+        FTable->setItem(row, 1, NumberItem(pair.kx, 3));
+        FTable->setItem(row, 2, NumberItem(pair.ky, 3));
+        FTable->setItem(row, 3, NumberItem(PeriodPixels(pair, FState.width, FState.height), 3));
+        FTable->setItem(row, 4, NumberItem(AngleDegrees(pair, FState.width, FState.height), 2));
+        FTable->setItem(row, 5, NumberItem(pair.amplitude, 3));
+        FTable->setItem(row, 6, NumberItem(pair.excessDb, 1));
+    }
+    FFilling = false;
+    ShowTable();
+    Changed();
+}
+
+void TNoisePanel::ShowTable()
+{
+    const bool visible = FShown && !FState.pairs.empty();
+    if (FTable->isVisible() != visible) FPanels->Show(FTable, visible ? cPanelHeight : 0);
+}
+
+void TNoisePanel::Changed()
+{
+    std::vector<TNoisePair> removed;
+    std::vector<TSpectrumMark> marks;
+    for (std::size_t i = 0; i < FState.pairs.size(); ++i) {
+        marks.push_back({{FState.pairs[i].kx, FState.pairs[i].ky}, FState.removed[i]});
+        if (FState.removed[i]) removed.push_back(FState.pairs[i]);
+    }
+    std::shared_ptr<const std::vector<double>> subtracted;
+    if (!removed.empty())
+        subtracted = std::make_shared<const std::vector<double>>(NoiseSinusoids(removed, FState.width, FState.height));
+    emit subtractionChanged(std::move(subtracted), std::move(marks));
+}

@@ -1,0 +1,77 @@
+// Filter > Find periodic noise in the window: the pairs of peaks found in
+// the shown picture's spectrum, fitted as sinusoids, in a table below the
+// images with a tick per pair to remove it or keep it, live. Finding is one
+// undo step in filter mode's history; ticks are not.
+//
+// It talks by signals: it asks the window to find (findRequested, as the
+// tools need filter mode and the centred spectrum), and tells what is to be
+// subtracted and ringed (subtractionChanged) and where to look
+// (centreRequested).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "core/filters/FilteredRun.h"
+#include "core/filters/NoiseFinder.h"
+#include "filter/FilterMode.h"
+
+class QAction;
+class QTableWidget;
+class QUndoStack;
+class QWidget;
+class TWindowPanels;
+
+// The pairs found and which of them are removed.
+struct TNoiseState {
+    std::vector<TNoisePair> pairs;
+    std::vector<bool> removed;
+    int width = 0, height = 0;  // the picture's
+};
+
+class TNoisePanel : public QObject {
+    Q_OBJECT
+
+public:
+    // Its undo steps go on `undo` (filter mode's history); the table shows
+    // in the window's column through `panels`.
+    TNoisePanel(QWidget* window, QUndoStack* undo, TWindowPanels* panels);
+
+    QAction* FindAction() const { return ActFindNoise; }
+    QWidget* Panel() const;
+
+    // Finds the periodic noise in `source` (one undo step); says so when
+    // there is none.
+    void Find(const TFilterSource& source);
+    // Removes (ticks) or keeps pair `row`.
+    void SetRemoved(int row, bool removed);
+    // What was found belongs to the last picture: forgotten, without an undo step.
+    void Forget();
+    // The table shows in filter mode only.
+    void SetShown(bool shown);
+
+    const TNoiseState& State() const { return FState; }
+    // Sets the state, as the undo steps do.
+    void Restore(const TNoiseState& state);
+
+signals:
+    void findRequested();
+    // What filter mode takes off the filtered picture (null: nothing) and rings on the spectrum.
+    void subtractionChanged(std::shared_ptr<const std::vector<double>> subtracted, std::vector<TSpectrumMark> marks);
+    void centreRequested(TFrequency frequency);
+    void statusMessage(const QString& text);
+
+private:
+    void ShowTable();
+    void Changed();
+
+    QAction* ActFindNoise;
+    QTableWidget* FTable;
+    QUndoStack* FUndo;
+    TWindowPanels* FPanels;
+    TNoiseState FState;
+    bool FShown = false;
+    bool FFilling = false;  // the table is being filled: its item changes are not the user's
+};
