@@ -127,3 +127,24 @@ xdotool windowfocus --sync "$window"
 xdotool key alt+v; sleep 0.5; xdotool key l; settle -          # View > Log scale
 xdotool key alt+v; sleep 0.5; xdotool key c; sleep 0.5; xdotool key v; settle -   # View > Colour map > Viridis
 click "$((551 + ww - 641))" 120; settle readable   # "Reorder", moved right with the window's growth
+
+# Periodic noise: the test photograph with two gratings between bins, in a
+# larger window; Filter > Find periodic noise lists them below the images,
+# rings them on the spectrum and shows the picture without them.
+"$program" --render signal --signal "photo+grating:kx=37.37,ky=-21.71,amp=0.6+grating:kx=12.4,ky=30.8,amp=0.4" \
+    --photo "$work/vobix.bmp" --out "$work/noisy" >>"$work/app.log" 2>&1
+cp "$work/noisy/input.png" "$work/noisy.png"
+start noisy.png
+settle_on_picture
+xdotool windowmove --sync "$window" 0 0
+xdotool windowsize --sync "$window" 1000 600
+read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$window" |
+    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
+settle -
+xdotool windowfocus --sync "$window"
+xdotool key alt+i; sleep 0.5; xdotool key p   # Filter > Find periodic noise
+# The window grows by the filter bar and the table: grab it whole.
+sleep 3
+read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$window" |
+    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
+settle noise

@@ -56,7 +56,7 @@ QTableWidgetItem* NumberItem(double value, int decimals)
 TNoisePanel::TNoisePanel(QWidget* window, QUndoStack* undo, TWindowPanels* panels)
     : QObject(window), FUndo(undo), FPanels(panels)
 {
-    ActFindNoise = new QAction(tr("Find periodic &noise"), window);
+    ActFindNoise = new QAction(tr("Find &periodic noise"), window);
     ActFindNoise->setObjectName(QStringLiteral("ActFindNoise"));
     ActFindNoise->setToolTip(tr("Find stripes and other periodic patterns (peaks of the spectrum away from its "
                                 "centre), fit each as a sinusoid and subtract it"));
@@ -70,6 +70,8 @@ TNoisePanel::TNoisePanel(QWidget* window, QUndoStack* undo, TWindowPanels* panel
         header->setToolTip(tr(cColumns[c].tip));
         FTable->setHorizontalHeaderItem(c, header);
     }
+    // Its own height, whatever the window's: the images keep the rest.
+    FTable->setFixedHeight(cPanelHeight);
     FTable->verticalHeader()->hide();
     FTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -104,8 +106,9 @@ void TNoisePanel::Find(const TFilterSource& source)
         return;
     }
     FUndo->push(new TFindNoiseCommand(this, FState, std::move(found)));
-    emit statusMessage(tr("%n pair(s) of peaks found and subtracted: untick a row to keep that pattern", nullptr,
-                          static_cast<int>(FState.pairs.size())));
+    const QString said = FState.pairs.size() == 1 ? tr("One pair of peaks found and subtracted")
+                                                   : tr("%1 pairs of peaks found and subtracted").arg(FState.pairs.size());
+    emit statusMessage(said + tr(": untick a row to keep that pattern; a click on a row shows its peak"));
 }
 
 void TNoisePanel::SetRemoved(int row, bool removed)
