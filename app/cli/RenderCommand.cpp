@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/display/Annotated.h"
+#include "core/display/PeakReading.h"
 #include "core/files/DataExport.h"
 #include "core/run/DemoErrors.h"
 #include "core/text/ErrorText.h"
@@ -322,8 +323,12 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
                        "row per pair: kx,ky,period_px,angle_deg,amplitude,excess_db) and the filtered pictures as "
                        "--filter does (docs/filters.md)."),
         QStringLiteral("HOW"));
+    const QCommandLineOption verbose(
+        QStringLiteral("verbose"),
+        QStringLiteral("Also say on stderr what the run measured: Parseval's identity, the sum of the transformed "
+                       "values' squares beside the spectrum's sum of |X|^2 / N^d."));
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, scaleTo, saveData, annotate, out, colourMap,
-                       hidePhase, phaseThreshold, filter, edge, mask, findNoise});
+                       hidePhase, phaseThreshold, filter, edge, mask, findNoise, verbose});
     const TSignalOptions signalOptions;
     parser.addOptions(signalOptions.All());
     // The arguments as given (QCoreApplication::arguments() decodes argv the
@@ -450,6 +455,7 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     TShownOutput shownOutput;
     try {
         demo.Run(settings);
+        if (parser.isSet(verbose)) PrintLine(ParsevalCheck(demo.LastRun()));
         // Every result is written before any takes its name.
         WriteRenderedFiles(settings, demo, *files);
         if (parser.isSet(annotate)) shownOutput = ShownOutput(demo, settings.colourMap);

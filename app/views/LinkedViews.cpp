@@ -9,6 +9,7 @@
 
 #include "core/display/AxesPainting.h"
 #include "core/display/PlotLine.h"
+#include "core/display/PeakReading.h"
 #include "core/display/Readout.h"
 #include "core/run/DemoCore.h"
 #include "filter/FilterMode.h"
@@ -97,7 +98,9 @@ TLinkedViews::TLinkedViews(QWidget* window, TImageView* input, TImageView* outpu
         const QString exact = FCore.Image2Drawn() && data
                                   ? OutputExactValue(FCore.LastRun(), FCore.OutputImage(), data->x(), data->y())
                                   : QString();
-        return exact.isEmpty() ? exact : tr("Exact: ") + exact;
+        if (exact.isEmpty()) return exact;
+        const QString parseval = ParsevalCheck(FCore.LastRun());
+        return tr("Exact: ") + exact + (parseval.isEmpty() ? QString() : QStringLiteral("\n") + parseval);
     };
 }
 

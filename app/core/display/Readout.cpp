@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/filters/FilterMask.h"
+#include "core/display/PeakReading.h"
 #include "core/display/NearestScale.h"
 
 namespace {
@@ -124,9 +125,17 @@ QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int 
                               ? QStringLiteral("phase hidden (modulus below %1 x largest)")
                                     .arg(QString::number(record.hiddenPhaseThreshold, 'g', 6))
                               : QStringLiteral("phase %1 rad").arg(ReadoutNumber(std::atan2(im, re), 0));
-    return text + QStringLiteral(": modulus %1, %2, real %3, imaginary %4")
-                      .arg(ReadoutNumber(std::hypot(z.Re, z.Im), largest), phase, ReadoutNumber(z.Re, largest),
-                           ReadoutNumber(z.Im, largest));
+    text += QStringLiteral(": modulus %1, %2, real %3, imaginary %4")
+                .arg(ReadoutNumber(std::hypot(z.Re, z.Im), largest), phase, ReadoutNumber(z.Re, largest),
+                     ReadoutNumber(z.Im, largest));
+    if (const std::optional<TPeakReading> peak = PeakNear(record, at->y(), at->x())) {
+        const QString where = record.dimensions == 2 ? QStringLiteral("kx %1, ky %2")
+                                                           .arg(QString::number(peak->kx, 'f', 3),
+                                                                QString::number(peak->ky, 'f', 3))
+                                                     : QStringLiteral("k %1").arg(QString::number(peak->kx, 'f', 3));
+        text += QStringLiteral("; peak near: %1, amplitude %2").arg(where, QString::number(peak->amplitude, 'g', 5));
+    }
+    return text;
 }
 
 QString OutputExactValue(const TRunRecord& record, const QImage& shown, int x, int y)

@@ -34,6 +34,12 @@ struct TRunRecord {
     // levels (a window weighted them, or a generated signal has finer
     // values); `input` then holds them rounded to 0..255. Empty otherwise.
     TSamples exactInput = {};
+    // Parseval's identity, as a check the user can read: the sum of the
+    // transformed values' squares and the forward spectrum's sum of
+    // |X|^2 / N^d (d the dimensions), summed in extended precision; they
+    // agree to rounding. Both 0 before a forward transform.
+    double signalEnergy = 0;
+    double spectrumEnergy = 0;
 };
 
 // True when the value's phase was hidden as noise.

@@ -48,7 +48,18 @@ void ToComplex(TRunData& data)
 
 void TransformForward(TRunData& data)
 {
+    long double signal = 0;
+    for (std::size_t r = 0; r < data.values.size(); ++r)
+        for (const TComplex& z : data.values[r]) signal += static_cast<long double>(z.Re) * z.Re;
     Transform(data, cForward);
+    long double spectrum = 0;
+    for (const TComplexArray& row : data.values)
+        for (const TComplex& z : row)
+            spectrum += static_cast<long double>(z.Re) * z.Re + static_cast<long double>(z.Im) * z.Im;
+    long double count = 1;
+    for (const std::size_t n : {data.values.size(), data.values.empty() ? 0 : data.values[0].size()}) count *= n;
+    data.record.signalEnergy = static_cast<double>(signal);
+    data.record.spectrumEnergy = static_cast<double>(spectrum / count);
     if (data.settings.invFFT) data.record.forwardLargestModulus = LargestModulus(data.values);
 }
 

@@ -72,6 +72,7 @@ TEST_F(RenderInProcess, ExitCodesMessagesAndFiles)
         {{"--render", "signal", "--signal", "grating:kx=9", "--find-noise", "--window", "hann"}, 2,
          "leave out --window", ""},
         {{"--render", "photo", "--find-noise", "--pad", "zeros"}, 2, "leave out --pad", ""},
+        {{"--render", "square", "--verbose"}, 0, "Parseval: sum x² = ", "output.pgm"},
     };
     for (const Case& c : cases) {
         QDir(dir.path()).removeRecursively();
