@@ -156,7 +156,9 @@ TEST(Readout, ASignalIsReadSampleByColumn)
     for (const int y : {0, 200}) {
         EXPECT_EQ(InputReadout(record, shown, 100, y), "Input sample 100: 255");
         EXPECT_EQ(OutputReadout(record, shown, 100, y),
-                  "Output bin 100, k -28: modulus 2.0000, phase 0 rad, real 2.0000, imaginary 0");
+                  "Output bin 100, k -28: modulus 2.0000, phase 0 rad, real 2.0000, imaginary 0"
+                  // A lone bin is a sinusoid on that bin: 2 |X| / N.
+                  "; peak near: k -28.000, amplitude 0.015625");
     }
     record.inverse = true;
     EXPECT_EQ(OutputReadout(record, shown, 100, 200), "Output sample 100: modulus 2.0000, phase 0 rad, real 2.0000, imaginary 0");

@@ -370,8 +370,13 @@ TEST_F(WindowPicture, TheStatusLineReadsTheValueUnderTheMouse)
     QTest::mouseMove(Image2(form), QPoint(128, 127));
     QTest::mouseMove(Image2(form), QPoint(128, 128));
     EXPECT_EQ(Status(), "Output row 128, column 128, kx 0, ky 0: modulus 20655, phase 0 rad, real 20655, imaginary 0");
-    EXPECT_EQ(ToolTipOver(Image2(form), QPoint(128, 128)),
-              "Exact: modulus 20655, phase 0 rad, real 20655, imaginary 0");
+    // Parseval's sums below, agreeing to rounding: 81 pixels of 255.
+    const QStringList tip = ToolTipOver(Image2(form), QPoint(128, 128)).split(u'\n');
+    ASSERT_EQ(tip.size(), 2);
+    EXPECT_EQ(tip[0], "Exact: modulus 20655, phase 0 rad, real 20655, imaginary 0");
+    EXPECT_TRUE(tip[1].startsWith("Parseval: sum x² = 5267025, sum |X|² / N² = 5267025 (relative difference "))
+        << tip[1].toStdString();
+    EXPECT_LT(tip[1].section(u' ', -1).chopped(1).toDouble(), 1e-12) << tip[1].toStdString();
     EXPECT_EQ(ToolTipOver(Image1(form), QPoint(128, 128)), "") << "the input's values are whole numbers";
     QTest::mouseMove(Image2(form), QPoint(0, 255));
     EXPECT_TRUE(Status().startsWith("Output row 255, column 0, kx -128, ky 127: ")) << Status().toStdString();
