@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 #include <exception>
 #include <iterator>
 #include <vector>
@@ -516,6 +517,10 @@ void TForm1::ConnectParts()
     connect(FNoise, &TNoisePanel::centreRequested, FFilter, &TFilterMode::CentreOn);
     connect(FFilter, &TFilterMode::sourceChanged, FNoise, &TNoisePanel::Forget);
     connect(FFilter, &TFilterMode::modeChanged, FNoise, &TNoisePanel::SetShown);
+    // Leaving filter mode drops a search that waits for its run.
+    connect(FFilter, &TFilterMode::modeChanged, this, [this](bool filtering) {
+        if (!filtering) FFindNoiseAfterRun = false;
+    });
     // What the parts' actions did goes to the status line.
     connect(FNoise, &TNoisePanel::statusMessage, this, &TForm1::ShowStatusMessage);
     connect(FFilter, &TFilterMode::statusMessage, this, &TForm1::ShowStatusMessage);
@@ -614,8 +619,9 @@ void TForm1::PresetClick(TFilterKind kind)
 void TForm1::FindNoiseClick()
 {
     EnterFilterMode();
-    if (!FFilter->Source() && PictureRunPending()) {
-        // Filter mode's centred spectrum is on its way: the search follows it.
+    if (PictureRunPending()) {
+        // Filter mode's centred spectrum (perhaps of another picture) is on
+        // its way: the search follows it.
         FFindNoiseAfterRun = true;
         return;
     }
@@ -798,7 +804,7 @@ void TForm1::PictureRunShown(const TMadeRun& made)
     SuggestLogScale();
     if (!made.explanation.isEmpty()) FExplanation->Explain(made.explanation);
     if (made.then) Dispatch(made.then);
-    if (FFindNoiseAfterRun) Dispatch([this] { FindNoiseClick(); });
+    if (std::exchange(FFindNoiseAfterRun, false)) Dispatch([this] { FindNoiseClick(); });
     // The example's settings as it first showed (a run again keeps them).
     if (!made.explanation.isEmpty()) FRemembered->ExampleShown();
 }

@@ -192,11 +192,6 @@ std::optional<TWindowStart> WindowStartArguments(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    // --find-noise alone means subtract.
-    for (qsizetype i = 0; i < arguments.size(); ++i)
-        if (arguments[i] == QLatin1String("--find-noise") &&
-            (i + 1 == arguments.size() || arguments[i + 1].startsWith(u'-')))
-            arguments.insert(i + 1, QStringLiteral("subtract"));
     QCommandLineParser parser;
     const QCommandLineOption reorder(QStringLiteral("reorder")), invFFT(QStringLiteral("invfft")),
         log(QStringLiteral("log")), hidePhase(QStringLiteral("hide-phase"));
@@ -335,8 +330,8 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     // same way), so that the command runs in-process with any arguments.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    // --find-noise alone means subtract.
-    for (qsizetype i = 0; i < arguments.size(); ++i)
+    // --find-noise alone means subtract (the options end at --).
+    for (qsizetype i = 0; i < arguments.size() && arguments[i] != QLatin1String("--"); ++i)
         if (arguments[i] == QLatin1String("--find-noise") &&
             (i + 1 == arguments.size() || arguments[i + 1].startsWith(u'-')))
             arguments.insert(i + 1, QStringLiteral("subtract"));

@@ -115,8 +115,8 @@ public:
     // The readout over the filtered picture or the difference; empty over the input.
     QString Readout(QPoint pixel) const;
 
-    // What the mask filters: the shown run's bytes and spectrum; null
-    // outside filter mode's run.
+    // What the mask filters: the bytes and spectrum of the run filter mode
+    // last took up; null before the first. A pending run may replace it.
     const std::shared_ptr<const TFilterSource>& Source() const;
     // Values taken off the filtered picture (periodic noise fitted as
     // sinusoids; null: none), and the marks ringed on the spectrum.

@@ -40,9 +40,7 @@ QStringList TFilterMode::WriteData(TSavedFiles& files) const
 {
     if (!InFilterMode() || FMask.IsEmpty() || !FLive->Source()) return {};
     TFilterResult result;
-    const auto& subtracted = FLive->Subtracted();
-    RunFilterStages(*FLive->Source(), FMask, result, {},
-                    subtracted ? std::span<const double>(*subtracted) : std::span<const double>());
+    RunFilterStages(*FLive->Source(), FMask, result, {}, ValuesOf(FLive->Subtracted()));
     WriteFilterData(result, FMask, files);
     return FilterDataNames();
 }

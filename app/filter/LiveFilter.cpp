@@ -55,8 +55,7 @@ void TLiveFilter::Start()
         QImage filtered, difference;
         try {
             complete = RunFilterStages(
-                *source, *mask, *result, [&] { return latest->load() == generation; },
-                subtracted ? std::span<const double>(*subtracted) : std::span<const double>());
+                *source, *mask, *result, [&] { return latest->load() == generation; }, ValuesOf(subtracted));
             // Shared with the window; the next computation detaches from them.
             if (complete) {
                 filtered = result->filtered;

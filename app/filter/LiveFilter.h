@@ -15,12 +15,19 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/filters/FilterMask.h"
 
 struct TFilterSource;
 struct TFilterResult;
+
+// The values a shared vector holds, or none for null.
+inline std::span<const double> ValuesOf(const std::shared_ptr<const std::vector<double>>& values)
+{
+    return values ? std::span<const double>(*values) : std::span<const double>();
+}
 
 class TLiveFilter {
 public:

@@ -1,6 +1,8 @@
 #include "noise/NoisePanel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QUndoCommand>
@@ -96,7 +98,12 @@ QWidget* TNoisePanel::Panel() const
 void TNoisePanel::Find(const TFilterSource& source)
 {
     TNoiseState found;
-    found.pairs = FindPeriodicNoise(source);
+    {
+        // Up to a second or so for a large picture.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        found.pairs = FindPeriodicNoise(source);
+    }
     found.removed.assign(found.pairs.size(), true);
     found.width = source.Width();
     found.height = source.Height();

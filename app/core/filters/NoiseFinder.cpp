@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <optional>
 
 #include "core/filters/MaskTools.h"
 #include "core/run/EngineNames.h"
@@ -51,9 +52,28 @@ private:
 };
 
 // A 1-D signal has one row: its neighbours, rings and rays lie along x.
+// The Hann taper along each axis, w(j) = sin^2(pi (j + 1/2) / n), weighs
+// the spectrum peaks are looked for in; the fits weigh every point alike
+// (a taper lets the picture's own content pull them more than the
+// borders' jump does).
 struct TGeometry {
     int width, height;
+    std::vector<double> wx, wy;  // the taper (1-D: wy is {1})
+    std::vector<double> fx, fy;  // the fits' weights: ones
+
+    TGeometry(int w, int h)
+        : width(w), height(h), wx(Hann(w)), wy(h == 1 ? std::vector<double>{1.0} : Hann(h)),
+          fx(static_cast<std::size_t>(w), 1.0), fy(static_cast<std::size_t>(h), 1.0)
+    {
+    }
     bool OneD() const { return height == 1; }
+
+    static std::vector<double> Hann(int n)
+    {
+        std::vector<double> w(static_cast<std::size_t>(n));
+        for (int j = 0; j < n; ++j) w[static_cast<std::size_t>(j)] = std::pow(std::sin(std::numbers::pi * (j + 0.5) / n), 2);
+        return w;
+    }
 };
 
 bool IsLocalMaximum(const TLogPower& power, const TGeometry& g, int kx, int ky)
@@ -79,12 +99,15 @@ double Background(const TLogPower& power, const TGeometry& g, int kx, int ky)
                                          power.At(kx - d, ky - t)});
     }
     const double rho = std::hypot(kx, ky);
+    const double centre = NoiseCentreRadius(g.width, g.height);
     std::vector<double> ray;
     for (const int t : {-6, -5, -4, -3, 3, 4, 5, 6}) {
+        // Not into the centre, which is the picture's own and far higher.
+        if (rho + t < centre) continue;
         const double scale = 1 + t / rho;
         ray.push_back(power.At(static_cast<int>(std::lround(kx * scale)), static_cast<int>(std::lround(ky * scale))));
     }
-    return std::max(Median(ring), Median(ray));
+    return ray.empty() ? Median(ring) : std::max(Median(ring), Median(ray));
 }
 
 struct TCandidate {
@@ -101,9 +124,12 @@ std::vector<TCandidate> Peaks(const TLogPower& power, const TGeometry& g)
     for (int v = 0; v < g.height; ++v) {
         const int ky = SignedFrequency(v, g.height);
         for (int kx = 0; kx <= half; ++kx) {
-            // One member of each pair: kx > 0, or kx = 0 and ky > 0 (and
-            // on an even side's Nyquist column, ky >= 0).
-            if ((kx == 0 && ky <= 0) || (kx * 2 == g.width && ky < 0)) continue;
+            // One member of each pair: kx > 0, or kx = 0 and ky > 0.
+            // On the columns that are their own partners' (0, and an even
+            // side's Nyquist column), one of ky and -ky; the Nyquist row is
+            // its own partner there too.
+            const bool ownPartnerColumn = kx == 0 || kx * 2 == g.width;
+            if (ownPartnerColumn && ky < 0 && ky * 2 != -g.height) continue;
             if (std::hypot(kx, ky) < centre || !IsLocalMaximum(power, g, kx, ky)) continue;
             maxima.push_back({kx, ky, power.At(kx, ky) - Background(power, g, kx, ky)});
         }
@@ -124,12 +150,34 @@ std::vector<TCandidate> Peaks(const TLogPower& power, const TGeometry& g)
     return peaks;
 }
 
-// sum over j < n of e^(2 pi i f j / n).
-TCplx GeometricSum(double f, int n)
+// sum over j < n of w_j e^(2 pi i f j / n).
+TCplx TaperSum(const std::vector<double>& w, double f)
 {
-    const TCplx step = std::polar(1.0, cTwoPi * f / n);
-    if (std::abs(1.0 - step) < 1e-9) return static_cast<double>(n);
-    return (1.0 - std::polar(1.0, cTwoPi * f)) / (1.0 - step);
+    const int n = static_cast<int>(w.size());
+    TCplx sum = 0;
+    for (int j = 0; j < n; ++j) sum += w[static_cast<std::size_t>(j)] * std::polar(1.0, cTwoPi * f * j / n);
+    return sum;
+}
+
+double Total(const std::vector<double>& wx, const std::vector<double>& wy)
+{
+    double x = 0, y = 0;
+    for (const double w : wx) x += w;
+    for (const double w : wy) y += w;
+    return x * y;
+}
+
+// The residual weighed by weights along x and y.
+std::vector<double> Weighed(const std::vector<double>& d, const TGeometry& g, const std::vector<double>& wx,
+                            const std::vector<double>& wy)
+{
+    std::vector<double> weighed(d.size());
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * g.width + x;
+            weighed[i] = d[i] * wx[static_cast<std::size_t>(x)] * wy[static_cast<std::size_t>(y)];
+        }
+    return weighed;
 }
 
 std::vector<TCplx> Twiddles(double f, int n, double sign)
@@ -215,20 +263,29 @@ void AddSinusoid(std::vector<double>& d, const TGeometry& g, const TSinusoid& s,
 }
 
 // The least-squares fit of a cos(theta) + b sin(theta) to the residual,
-// from its transform at the frequency (sum d e^(-i theta)) and
-// sum e^(2 i theta) over the `count` points: the normal equations in closed
-// form, so that the conjugate frequency's share is taken into account.
+// each point weighed by w, from the weighed residual's transform at the
+// frequency (sum w d e^(-i theta)), sum w e^(2 i theta) and sum w: the
+// normal equations in closed form, so that the conjugate frequency's share
+// is taken into account.
 struct TFit {
     double a = 0, b = 0;
-    double explained = 0;  // the residual's energy the sinusoid takes
+    double explained = 0;  // the weighed residual's energy the sinusoid takes
 };
-TFit LeastSquares(TCplx transform, TCplx twice, double count)
+TFit LeastSquares(TCplx transform, TCplx twice, double total)
 {
-    const double cc = (count + twice.real()) / 2, ss = (count - twice.real()) / 2, cs = twice.imag() / 2;
+    const double cc = (total + twice.real()) / 2, ss = (total - twice.real()) / 2, cs = twice.imag() / 2;
     const double rc = transform.real(), rs = -transform.imag();
-    const double det = cc * ss - cs * cs;
-    if (std::abs(det) < 1e-12 * count * count) return {};
     TFit fit;
+    // At a frequency that is its own partner's (0 or Nyquist on both axes)
+    // the sine vanishes: the cosine alone.
+    if (ss < 1e-9 * total) {
+        if (cc <= 0) return {};
+        fit.a = rc / cc;
+        fit.explained = fit.a * rc;
+        return fit;
+    }
+    const double det = cc * ss - cs * cs;
+    if (std::abs(det) < 1e-12 * total * total) return {};
     fit.a = (rc * ss - rs * cs) / det;
     fit.b = (rs * cc - rc * cs) / det;
     fit.explained = fit.a * rc + fit.b * rs;
@@ -240,35 +297,58 @@ TFit LeastSquares(TCplx transform, TCplx twice, double count)
 // amplitude and phase by least squares.
 TSinusoid Fitted(const std::vector<double>& d, const TGeometry& g, double fx, double fy, double reach)
 {
-    const double count = static_cast<double>(g.width) * g.height;
+    const std::vector<double> weighed = Weighed(d, g, g.fx, g.fy);
+    const double total = Total(g.fx, g.fy);
     for (int sweep = 0; sweep < 2; ++sweep) {
-        const std::vector<TCplx> columns = ColumnSums(d, g, fy);
-        const TCplx twiceY = GeometricSum(2 * fy, g.height);
+        const std::vector<TCplx> columns = ColumnSums(weighed, g, fy);
+        const TCplx twiceY = TaperSum(g.fy, 2 * fy);
         fx = Sharpened(
-            [&](double f) {
-                return LeastSquares(Transform1D(columns, f), GeometricSum(2 * f, g.width) * twiceY, count).explained;
-            },
+            [&](double f) { return LeastSquares(Transform1D(columns, f), TaperSum(g.fx, 2 * f) * twiceY, total).explained; },
             fx, reach);
         if (!g.OneD()) {
-            const std::vector<TCplx> rows = RowSums(d, g, fx);
-            const TCplx twiceX = GeometricSum(2 * fx, g.width);
+            const std::vector<TCplx> rows = RowSums(weighed, g, fx);
+            const TCplx twiceX = TaperSum(g.fx, 2 * fx);
             fy = Sharpened(
-                [&](double f) {
-                    return LeastSquares(Transform1D(rows, f), twiceX * GeometricSum(2 * f, g.height), count).explained;
-                },
+                [&](double f) { return LeastSquares(Transform1D(rows, f), twiceX * TaperSum(g.fy, 2 * f), total).explained; },
                 fy, reach);
         }
         reach = std::min(reach, 0.25);
     }
-    const TCplx transform = Transform1D(RowSums(d, g, fx), g.OneD() ? 0 : fy);
-    const TFit fit = LeastSquares(transform, GeometricSum(2 * fx, g.width) * GeometricSum(2 * fy, g.height), count);
-    return {fx, fy, fit.a, fit.b};
+    const auto fitAt = [&](double x, double y) {
+        const TCplx transform = Transform1D(RowSums(weighed, g, x), g.OneD() ? 0 : y);
+        const TFit fit = LeastSquares(transform, TaperSum(g.fx, 2 * x) * TaperSum(g.fy, 2 * y), total);
+        return std::pair{TSinusoid{x, y, fit.a, fit.b}, fit.explained};
+    };
+    auto [best, explained] = fitAt(fx, fy);
+    // Near 0 or the highest frequency of an axis (frequencies that are their
+    // own partners'), where the two members' lobes merge and the search has
+    // no grip: there exactly, unless that takes clearly less (interlaced
+    // rows, a checkerboard, stripes along an axis).
+    const auto ownPartner = [](double f, int n) {
+        const double k = std::remainder(f, n);
+        if (std::abs(k) < 0.5) return std::optional<double>(0.0);
+        if (n % 2 == 0 && std::abs(std::abs(k) - n / 2.0) < 0.5) return std::optional<double>(n / 2.0);
+        return std::optional<double>();
+    };
+    for (const bool alongX : {true, false}) {
+        if (!alongX && g.OneD()) break;
+        const std::optional<double> snapped = ownPartner(alongX ? best.fx : best.fy, alongX ? g.width : g.height);
+        if (!snapped) continue;
+        const auto [there, takes] = alongX ? fitAt(*snapped, best.fy) : fitAt(best.fx, *snapped);
+        if (takes >= (1 - 1e-3) * explained) best = there, explained = takes;
+    }
+    return best;
 }
 
-double Energy(const std::vector<double>& d)
+// The residual's energy as the fits weigh it: sum w d^2.
+double Energy(const std::vector<double>& d, const TGeometry& g)
 {
     double sum = 0;
-    for (const double v : d) sum += v * v;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) {
+            const double v = d[static_cast<std::size_t>(y) * g.width + x];
+            sum += g.fx[static_cast<std::size_t>(x)] * g.fy[static_cast<std::size_t>(y)] * v * v;
+        }
     return sum;
 }
 
@@ -278,19 +358,7 @@ double Energy(const std::vector<double>& d)
 // picture's borders make no cross.
 TComplexArray TaperedSpectrum(const std::vector<double>& d, const TGeometry& g)
 {
-    const auto hann = [](int n) {
-        std::vector<double> w(static_cast<std::size_t>(n));
-        for (int j = 0; j < n; ++j) w[static_cast<std::size_t>(j)] = std::pow(std::sin(std::numbers::pi * (j + 0.5) / n), 2);
-        return w;
-    };
-    const auto wx = hann(g.width);
-    const auto wy = g.OneD() ? std::vector<double>{1.0} : hann(g.height);
-    std::vector<double> tapered(d.size());
-    for (int y = 0; y < g.height; ++y)
-        for (int x = 0; x < g.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * g.width + x;
-            tapered[i] = d[i] * wx[static_cast<std::size_t>(x)] * wy[static_cast<std::size_t>(y)];
-        }
+    const std::vector<double> tapered = Weighed(d, g, g.wx, g.wy);
     TComplexArray half(static_cast<std::size_t>(g.height) * (g.width / 2 + 1));
     const auto plan = CachedFFTPlan(static_cast<std::int32_t>(g.width));
     if (g.OneD())
@@ -316,8 +384,11 @@ bool NearFitted(const TCandidate& c, const std::vector<TSinusoid>& fitted, const
 // Whether a weaker peak of the same round may be a stronger one's leakage
 // (on its row or column): it waits for the next round, which looks at the
 // spectrum with the stronger one removed.
-bool InShadow(const TCandidate& c, const std::vector<TCandidate>& stronger)
+bool InShadow(const TCandidate& c, const std::vector<TCandidate>& stronger, const TGeometry& g)
 {
+    if (g.OneD())
+        return std::any_of(stronger.begin(), stronger.end(),
+                           [&c](const TCandidate& s) { return std::abs(c.kx - s.kx) <= 2; });
     return std::any_of(stronger.begin(), stronger.end(), [&c](const TCandidate& s) {
         return std::abs(c.kx - s.kx) <= 1 || std::abs(c.ky - s.ky) <= 1 || std::abs(c.kx + s.kx) <= 1 ||
                std::abs(c.ky + s.ky) <= 1;
@@ -337,11 +408,17 @@ double NotchRadius(const TLogPower& power, const TGeometry& g, const TCandidate&
     return 8;
 }
 
-TNoisePair PairOf(const TSinusoid& s, const TCandidate& peak)
+TNoisePair PairOf(const TSinusoid& s, const TCandidate& peak, const TGeometry& g)
 {
     TNoisePair pair;
-    pair.kx = s.fx;
-    pair.ky = s.fy;
+    // Within half the side of 0, and exactly 0 on an axis, where the search
+    // may end a hair either side.
+    const auto folded = [](double f, int n) {
+        const double k = std::remainder(f, n);
+        return std::abs(k) < 1e-4 ? 0.0 : k;
+    };
+    pair.kx = folded(s.fx, g.width);
+    pair.ky = g.OneD() ? 0.0 : folded(s.fy, g.height);
     pair.amplitude = std::hypot(s.a, s.b);
     pair.phase = std::atan2(-s.b, s.a);
     pair.excessDb = peak.excessDb;
@@ -394,7 +471,7 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
         const TLogPower power = round == 0 ? original : TLogPower(TaperedSpectrum(residual, g), g.width, g.height);
         std::vector<TCandidate> taken;
         for (const TCandidate& c : Peaks(power, g)) {
-            if (NearFitted(c, fitted, g) || InShadow(c, taken)) continue;
+            if (NearFitted(c, fitted, g) || InShadow(c, taken, g)) continue;
             // A sinusoid of amplitude A peaks at A / 2 times the taper's sum,
             // less at most 1.42 dB between bins: one surely below the
             // smallest amplitude is not worth fitting.
@@ -414,8 +491,10 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
 
     // Each pair refitted against what the others leave, until the residual
     // stops falling.
-    double energy = Energy(residual);
+    double energy = Energy(residual, g);
     for (int round = 0; round < 10 && !fitted.empty(); ++round) {
+        const std::vector<TSinusoid> before = fitted;
+        const std::vector<double> residualBefore = residual;
         for (TSinusoid& s : fitted) {
             AddSinusoid(residual, g, s, 1);
             s = Fitted(residual, g, s.fx, s.fy, 0.25);
@@ -425,7 +504,13 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
         for (const double v : residual) shift += v;
         shift /= static_cast<double>(residual.size());
         for (double& v : residual) v -= shift;
-        const double now = Energy(residual);
+        const double now = Energy(residual, g);
+        if (now > energy) {
+            // The fits leave more than before: the last round's stay.
+            fitted = before;
+            residual = residualBefore;
+            break;
+        }
         const bool settled = now > energy * (1 - 1e-6);
         energy = now;
         if (settled) break;
@@ -433,7 +518,9 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
 
     std::vector<TNoisePair> pairs;
     for (std::size_t i = 0; i < fitted.size(); ++i) {
-        TNoisePair pair = PairOf(fitted[i], found[i]);
+        TNoisePair pair = PairOf(fitted[i], found[i], g);
+        // Refitted, a pair may end below what is worth removing.
+        if (pair.amplitude < cNoiseMinAmplitude) continue;
         pair.notchRadius =
             NotchRadius(original, g, found[i], original.At(found[i].kx, found[i].ky) - found[i].excessDb);
         pairs.push_back(pair);

@@ -52,7 +52,7 @@ constexpr double cNoiseSureExcessDb = 30;
 // A fitted sinusoid smaller than half a grey level is not noise one sees:
 // rather what rounding to whole grey levels left of a strong one.
 constexpr double cNoiseMinAmplitude = 0.5;
-constexpr double cNoiseMadFactor = 8;
+constexpr double cNoiseMadFactor = 6;
 // At most this many pairs are fitted: more is not periodic noise.
 constexpr int cNoiseMaxPairs = 16;
 

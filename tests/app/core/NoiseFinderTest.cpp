@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <complex>
 #include <numbers>
 #include <random>
@@ -139,6 +141,68 @@ TEST(NoiseFinder, FindsFitsAndRemovesGratingsAndLeavesTheCleanPhotographAlone)
             squares += (result.values[i] - picture.clean[i]) * (result.values[i] - picture.clean[i]);
         const double psnr = 10 * std::log10(255.0 * 255.0 / (squares / picture.clean.size()));
         EXPECT_GE(psnr, 35);
+    }
+}
+
+// The photograph's centred crop at half its contrast, plus a pattern.
+TByte2DArray PhotographWith(int side, const std::function<double(int x, int y)>& pattern)
+{
+    const QImage photo = QImage(QStringLiteral(FFT_TEST_PHOTOGRAPH)).convertToFormat(QImage::Format_Grayscale8);
+    const int left = (photo.width() - side) / 2, top = (photo.height() - side) / 2;
+    TByte2DArray bytes(static_cast<std::size_t>(side), TByteDynArray(static_cast<std::size_t>(side)));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            bytes[y][x] = static_cast<std::uint8_t>(
+                std::clamp(std::round(64 + photo.constScanLine(top + y)[left + x] / 2.0 + pattern(x, y)), 0.0, 255.0));
+    return bytes;
+}
+
+TEST(NoiseFinder, PatternsOnAnAxisOrAtTheHighestFrequencyAreFoundAsTheMemberWithKxAboveZero)
+{
+    constexpr double pi = std::numbers::pi;
+    // Stripes along an axis share their frequencies with the picture's own
+    // edges along that axis (the horizon, the tripod's legs): there the fit
+    // is held to less, and the stripes' own part of the result is measured.
+    const struct {
+        const char* name;
+        int side;
+        std::function<double(int, int)> pattern;
+        double kx, ky, amplitude;
+        double within, share, downDb;  // frequency (cycles), amplitude (fraction), the stripes' part
+    } cases[] = {
+        {"rows alternating", 256, [](int, int y) { return y % 2 ? -10.0 : 10.0; }, 0, -128, 10, 0.01, 0.05, 30},
+        {"columns alternating", 256, [](int x, int) { return x % 2 ? -10.0 : 10.0; }, 128, 0, 10, 0.01, 0.05, 30},
+        {"checkerboard", 256, [](int x, int y) { return (x + y) % 2 ? -10.0 : 10.0; }, 128, -128, 10, 0.01, 0.05, 30},
+        {"horizontal stripes between bins", 255,
+         [](int, int y) { return 12 * std::cos(2 * pi * 20.4 * y / 255 + 1); }, 0, 20.4, 12, 0.05, 0.1, 20},
+        {"vertical stripes between bins", 251,
+         [](int x, int) { return 12 * std::cos(2 * pi * -30.7 * x / 251 + 1); }, 30.7, 0, 12, 0.05, 0.1, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TFilterSource source = SourceOf(PhotographWith(c.side, c.pattern));
+        const TByte2DArray clean = PhotographWith(c.side, [](int, int) { return 0.0; });
+        const std::vector<TNoisePair> pairs = FindPeriodicNoise(source);
+        ASSERT_EQ(pairs.size(), 1u);
+        const TNoisePair& pair = pairs[0];
+        // The Nyquist row's -N/2 is its own partner: either sign names it.
+        EXPECT_NEAR(pair.kx, c.kx, c.within);
+        EXPECT_NEAR(std::abs(pair.ky), std::abs(c.ky), c.within);
+        if (c.kx == 0) {
+            EXPECT_GT(pair.ky, 0) << "on the ky axis, the member with ky > 0";
+        }
+        EXPECT_NEAR(pair.amplitude, c.amplitude, c.share * c.amplitude);
+        TFilterResult result;
+        SubtractNoise(source, pairs, result);
+        // What is left of the stripes, and what they were: against the clean picture.
+        std::vector<double> left, stripes;
+        for (int y = 0; y < c.side; ++y)
+            for (int x = 0; x < c.side; ++x) {
+                left.push_back(result.values[static_cast<std::size_t>(y) * c.side + x] - clean[y][x]);
+                stripes.push_back(source.input[y][x] - clean[y][x]);
+            }
+        EXPECT_LE(20 * std::log10(AtFrequency(left, c.side, c.kx, c.ky) / AtFrequency(stripes, c.side, c.kx, c.ky)),
+                  -c.downDb);
     }
 }
 
