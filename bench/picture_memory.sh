@@ -30,6 +30,7 @@ done
 sides=${PICTURE_SIDES:-1024 2048 4096}
 default_options="|--save-data|--filter lowpass:100 --save-data|--invfft --save-data"
 default_options+="|--window hann --filter lowpass:100 --save-data|--colormap viridis --annotate --filter lowpass:100"
+default_options+="|--find-noise --save-data|--find-noise notch --save-data"
 IFS='|' read -r -a option_sets <<<"${PICTURE_OPTIONS-$default_options}"
 
 if [ ! -x "$program" ]; then

@@ -57,7 +57,7 @@ void ForRowBlocks(std::size_t count, Rows rows)
 
 }  // namespace
 
-TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inputPalette)
+TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inputPalette, bool withSpectrum)
 {
     if (record.dimensions == 0 || record.input.empty()) throw std::logic_error("no finished run to filter");
     TFilterSource source;
@@ -66,6 +66,7 @@ TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inpu
     source.palette = inputPalette.size() == cPaletteSize ? inputPalette : GreyTable();
     const std::size_t width = static_cast<std::size_t>(source.Width());
     const std::size_t height = static_cast<std::size_t>(source.Height());
+    if (!withSpectrum) return source;
     std::vector<double> samples;
     samples.reserve(width * height);
     for (const TByteDynArray& row : record.input) samples.insert(samples.end(), row.begin(), row.end());

@@ -39,8 +39,9 @@ struct TFilterSource {
 };
 
 // From a finished run: its transformed bytes and their spectrum, computed
-// here once. Raises std::logic_error when the record holds no finished run.
-TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inputPalette);
+// here once (unless only the bytes are wanted: `withSpectrum` false).
+// Raises std::logic_error when the record holds no finished run.
+TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inputPalette, bool withSpectrum = true);
 
 struct TFilterResult {
     // The product of the spectrum and the mask, made symmetric (the mean of

@@ -33,8 +33,11 @@ QByteArray PeaksCsv(std::span<const TNoisePair> pairs, int width, int height)
 std::vector<TNoisePair> WriteNoiseResults(const TDemoCore& demo, TNoiseRemoval how, bool withData,
                                           TSavedFiles& files)
 {
-    TFilterSource source = MakeFilterSource(demo.LastRun(), demo.Image1Bitmap().Palette());
+    // The search needs the picture alone; notches then filter its spectrum,
+    // made once the search's own memory is given back.
+    TFilterSource source = MakeFilterSource(demo.LastRun(), demo.Image1Bitmap().Palette(), false);
     const std::vector<TNoisePair> pairs = FindPeriodicNoise(source);
+    if (how == TNoiseRemoval::Notch) source = MakeFilterSource(demo.LastRun(), demo.Image1Bitmap().Palette());
     const int width = source.Width(), height = source.Height();
     files.Open(cPeaksCsv).write(PeaksCsv(pairs, width, height));
     TFilterResult result;

@@ -36,7 +36,7 @@ public:
         : FWidth(width), FHeight(height), FHalf(width / 2 + 1), FDb(half.size())
     {
         for (std::size_t i = 0; i < half.size(); ++i)
-            FDb[i] = 10 * std::log10(half[i].Re * half[i].Re + half[i].Im * half[i].Im + 1e-30);
+            FDb[i] = static_cast<float>(10 * std::log10(half[i].Re * half[i].Re + half[i].Im * half[i].Im + 1e-30));
     }
     double At(int kx, int ky) const
     {
@@ -48,7 +48,7 @@ public:
 
 private:
     int FWidth, FHeight, FHalf;
-    std::vector<double> FDb;
+    std::vector<float> FDb;  // a hundredth of a dB is plenty: half the memory of doubles
 };
 
 // A 1-D signal has one row: its neighbours, rings and rays lie along x.
@@ -59,13 +59,8 @@ private:
 struct TGeometry {
     int width, height;
     std::vector<double> wx, wy;  // the taper (1-D: wy is {1})
-    std::vector<double> fx, fy;  // the fits' weights: ones
 
-    TGeometry(int w, int h)
-        : width(w), height(h), wx(Hann(w)), wy(h == 1 ? std::vector<double>{1.0} : Hann(h)),
-          fx(static_cast<std::size_t>(w), 1.0), fy(static_cast<std::size_t>(h), 1.0)
-    {
-    }
+    TGeometry(int w, int h) : width(w), height(h), wx(Hann(w)), wy(h == 1 ? std::vector<double>{1.0} : Hann(h)) {}
     bool OneD() const { return height == 1; }
 
     static std::vector<double> Hann(int n)
@@ -113,6 +108,7 @@ double Background(const TLogPower& power, const TGeometry& g, int kx, int ky)
 struct TCandidate {
     int kx, ky;
     double excessDb;
+    double notchRadius = 0;  // set once taken
 };
 
 // The peaks of the spectrum (see the header), strongest first.
@@ -150,35 +146,14 @@ std::vector<TCandidate> Peaks(const TLogPower& power, const TGeometry& g)
     return peaks;
 }
 
-// sum over j < n of w_j e^(2 pi i f j / n).
-TCplx TaperSum(const std::vector<double>& w, double f)
+// sum over j < n of e^(2 pi i f j / n).
+TCplx GeometricSum(double f, int n)
 {
-    const int n = static_cast<int>(w.size());
-    TCplx sum = 0;
-    for (int j = 0; j < n; ++j) sum += w[static_cast<std::size_t>(j)] * std::polar(1.0, cTwoPi * f * j / n);
-    return sum;
+    const TCplx step = std::polar(1.0, cTwoPi * f / n);
+    if (std::abs(1.0 - step) < 1e-9) return static_cast<double>(n);
+    return (1.0 - std::polar(1.0, cTwoPi * f)) / (1.0 - step);
 }
 
-double Total(const std::vector<double>& wx, const std::vector<double>& wy)
-{
-    double x = 0, y = 0;
-    for (const double w : wx) x += w;
-    for (const double w : wy) y += w;
-    return x * y;
-}
-
-// The residual weighed by weights along x and y.
-std::vector<double> Weighed(const std::vector<double>& d, const TGeometry& g, const std::vector<double>& wx,
-                            const std::vector<double>& wy)
-{
-    std::vector<double> weighed(d.size());
-    for (int y = 0; y < g.height; ++y)
-        for (int x = 0; x < g.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * g.width + x;
-            weighed[i] = d[i] * wx[static_cast<std::size_t>(x)] * wy[static_cast<std::size_t>(y)];
-        }
-    return weighed;
-}
 
 std::vector<TCplx> Twiddles(double f, int n, double sign)
 {
@@ -263,13 +238,12 @@ void AddSinusoid(std::vector<double>& d, const TGeometry& g, const TSinusoid& s,
 }
 
 // The least-squares fit of a cos(theta) + b sin(theta) to the residual,
-// each point weighed by w, from the weighed residual's transform at the
-// frequency (sum w d e^(-i theta)), sum w e^(2 i theta) and sum w: the
-// normal equations in closed form, so that the conjugate frequency's share
-// is taken into account.
+// from its transform at the frequency (sum d e^(-i theta)) and
+// sum e^(2 i theta) over the `total` points: the normal equations in closed
+// form, so that the conjugate frequency's share is taken into account.
 struct TFit {
     double a = 0, b = 0;
-    double explained = 0;  // the weighed residual's energy the sinusoid takes
+    double explained = 0;  // the residual's energy the sinusoid takes
 };
 TFit LeastSquares(TCplx transform, TCplx twice, double total)
 {
@@ -297,26 +271,25 @@ TFit LeastSquares(TCplx transform, TCplx twice, double total)
 // amplitude and phase by least squares.
 TSinusoid Fitted(const std::vector<double>& d, const TGeometry& g, double fx, double fy, double reach)
 {
-    const std::vector<double> weighed = Weighed(d, g, g.fx, g.fy);
-    const double total = Total(g.fx, g.fy);
+    const double total = static_cast<double>(g.width) * g.height;
     for (int sweep = 0; sweep < 2; ++sweep) {
-        const std::vector<TCplx> columns = ColumnSums(weighed, g, fy);
-        const TCplx twiceY = TaperSum(g.fy, 2 * fy);
+        const std::vector<TCplx> columns = ColumnSums(d, g, fy);
+        const TCplx twiceY = GeometricSum(2 * fy, g.height);
         fx = Sharpened(
-            [&](double f) { return LeastSquares(Transform1D(columns, f), TaperSum(g.fx, 2 * f) * twiceY, total).explained; },
+            [&](double f) { return LeastSquares(Transform1D(columns, f), GeometricSum(2 * f, g.width) * twiceY, total).explained; },
             fx, reach);
         if (!g.OneD()) {
-            const std::vector<TCplx> rows = RowSums(weighed, g, fx);
-            const TCplx twiceX = TaperSum(g.fx, 2 * fx);
+            const std::vector<TCplx> rows = RowSums(d, g, fx);
+            const TCplx twiceX = GeometricSum(2 * fx, g.width);
             fy = Sharpened(
-                [&](double f) { return LeastSquares(Transform1D(rows, f), twiceX * TaperSum(g.fy, 2 * f), total).explained; },
+                [&](double f) { return LeastSquares(Transform1D(rows, f), twiceX * GeometricSum(2 * f, g.height), total).explained; },
                 fy, reach);
         }
         reach = std::min(reach, 0.25);
     }
     const auto fitAt = [&](double x, double y) {
-        const TCplx transform = Transform1D(RowSums(weighed, g, x), g.OneD() ? 0 : y);
-        const TFit fit = LeastSquares(transform, TaperSum(g.fx, 2 * x) * TaperSum(g.fy, 2 * y), total);
+        const TCplx transform = Transform1D(RowSums(d, g, x), g.OneD() ? 0 : y);
+        const TFit fit = LeastSquares(transform, GeometricSum(2 * x, g.width) * GeometricSum(2 * y, g.height), total);
         return std::pair{TSinusoid{x, y, fit.a, fit.b}, fit.explained};
     };
     auto [best, explained] = fitAt(fx, fy);
@@ -340,15 +313,10 @@ TSinusoid Fitted(const std::vector<double>& d, const TGeometry& g, double fx, do
     return best;
 }
 
-// The residual's energy as the fits weigh it: sum w d^2.
-double Energy(const std::vector<double>& d, const TGeometry& g)
+double Energy(const std::vector<double>& d)
 {
     double sum = 0;
-    for (int y = 0; y < g.height; ++y)
-        for (int x = 0; x < g.width; ++x) {
-            const double v = d[static_cast<std::size_t>(y) * g.width + x];
-            sum += g.fx[static_cast<std::size_t>(x)] * g.fy[static_cast<std::size_t>(y)] * v * v;
-        }
+    for (const double v : d) sum += v * v;
     return sum;
 }
 
@@ -356,15 +324,27 @@ double Energy(const std::vector<double>& d, const TGeometry& g)
 // window along each axis, so that a peak between bins leaks no further than
 // two bins (its side lobes fall as the cube of the distance) and the
 // picture's borders make no cross.
-TComplexArray TaperedSpectrum(const std::vector<double>& d, const TGeometry& g)
+// Tapered in place and given back: a second picture of values beside the
+// residual would be the finder's largest part. Dividing by the taper (never
+// 0: sin^2 at half-sample points) gives the residual back to rounding.
+TComplexArray TaperedSpectrum(std::vector<double>& d, const TGeometry& g)
 {
-    const std::vector<double> tapered = Weighed(d, g, g.wx, g.wy);
+    const auto taper = [&](bool on) {
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) {
+                const double w = g.wx[static_cast<std::size_t>(x)] * g.wy[static_cast<std::size_t>(y)];
+                double& v = d[static_cast<std::size_t>(y) * g.width + x];
+                v = on ? v * w : v / w;
+            }
+    };
+    taper(true);
     TComplexArray half(static_cast<std::size_t>(g.height) * (g.width / 2 + 1));
     const auto plan = CachedFFTPlan(static_cast<std::int32_t>(g.width));
     if (g.OneD())
-        plan->RealForward(tapered.data(), half.data());
+        plan->RealForward(d.data(), half.data());
     else
-        plan->RealForward2D(tapered.data(), half.data());
+        plan->RealForward2D(d.data(), half.data());
+    taper(false);
     return half;
 }
 
@@ -460,7 +440,6 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
     mean /= static_cast<double>(residual.size());
     for (double& v : residual) v -= mean;
 
-    const TLogPower original(TaperedSpectrum(residual, g), g.width, g.height);
     std::vector<TSinusoid> fitted;
     std::vector<TCandidate> found;
     // The Hann taper sums to half the side along each axis.
@@ -468,7 +447,7 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
     // Rounds: the strongest peaks first; a peak that may be their leakage
     // is looked at again once they are subtracted.
     for (int round = 0; round < cNoiseMaxPairs && static_cast<int>(fitted.size()) < cNoiseMaxPairs; ++round) {
-        const TLogPower power = round == 0 ? original : TLogPower(TaperedSpectrum(residual, g), g.width, g.height);
+        const TLogPower power(TaperedSpectrum(residual, g), g.width, g.height);
         std::vector<TCandidate> taken;
         for (const TCandidate& c : Peaks(power, g)) {
             if (NearFitted(c, fitted, g) || InShadow(c, taken, g)) continue;
@@ -485,16 +464,16 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
             AddSinusoid(residual, g, s, -1);
             fitted.push_back(s);
             found.push_back(c);
+            found.back().notchRadius = NotchRadius(power, g, c, power.At(c.kx, c.ky) - c.excessDb);
         }
         if (taken.empty()) break;
     }
 
     // Each pair refitted against what the others leave, until the residual
     // stops falling.
-    double energy = Energy(residual, g);
+    double energy = Energy(residual);
     for (int round = 0; round < 10 && !fitted.empty(); ++round) {
         const std::vector<TSinusoid> before = fitted;
-        const std::vector<double> residualBefore = residual;
         for (TSinusoid& s : fitted) {
             AddSinusoid(residual, g, s, 1);
             s = Fitted(residual, g, s.fx, s.fy, 0.25);
@@ -504,11 +483,14 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
         for (const double v : residual) shift += v;
         shift /= static_cast<double>(residual.size());
         for (double& v : residual) v -= shift;
-        const double now = Energy(residual, g);
+        const double now = Energy(residual);
         if (now > energy) {
             // The fits leave more than before: the last round's stay.
+            for (std::size_t i = 0; i < fitted.size(); ++i) {
+                AddSinusoid(residual, g, fitted[i], 1);
+                AddSinusoid(residual, g, before[i], -1);
+            }
             fitted = before;
-            residual = residualBefore;
             break;
         }
         const bool settled = now > energy * (1 - 1e-6);
@@ -521,8 +503,7 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
         TNoisePair pair = PairOf(fitted[i], found[i], g);
         // Refitted, a pair may end below what is worth removing.
         if (pair.amplitude < cNoiseMinAmplitude) continue;
-        pair.notchRadius =
-            NotchRadius(original, g, found[i], original.At(found[i].kx, found[i].ky) - found[i].excessDb);
+        pair.notchRadius = found[i].notchRadius;
         pairs.push_back(pair);
     }
     std::stable_sort(pairs.begin(), pairs.end(),
@@ -530,25 +511,36 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
     return pairs;
 }
 
-std::vector<double> NoiseSinusoids(std::span<const TNoisePair> pairs, int width, int height)
+namespace {
+
+// values += sign x the pairs' sinusoids.
+void AddPairs(std::vector<double>& values, std::span<const TNoisePair> pairs, int width, int height, double sign)
 {
     const TGeometry g{width, height};
-    std::vector<double> sum(static_cast<std::size_t>(width) * height, 0.0);
     for (const TNoisePair& pair : pairs) {
         // A cos(theta + phi) = a cos(theta) + b sin(theta).
         const TSinusoid s{pair.kx, pair.ky, pair.amplitude * std::cos(pair.phase), -pair.amplitude * std::sin(pair.phase)};
-        AddSinusoid(sum, g, s, 1);
+        AddSinusoid(values, g, s, sign);
     }
+}
+
+}  // namespace
+
+std::vector<double> NoiseSinusoids(std::span<const TNoisePair> pairs, int width, int height)
+{
+    std::vector<double> sum(static_cast<std::size_t>(width) * height, 0.0);
+    AddPairs(sum, pairs, width, height, 1);
     return sum;
 }
 
 void SubtractNoise(const TFilterSource& source, std::span<const TNoisePair> pairs, TFilterResult& result)
 {
-    const std::vector<double> noise = NoiseSinusoids(pairs, source.Width(), source.Height());
+    // Taken off the values where they are: no second picture of values beside them.
     result.values.clear();
     for (const TByteDynArray& row : source.input) result.values.insert(result.values.end(), row.begin(), row.end());
+    AddPairs(result.values, pairs, source.Width(), source.Height(), -1);
     const TFilterMask none;
-    TFilterData data{source, none, result, noise};
+    TFilterData data{source, none, result};
     ShowFiltered(data);
 }
 
