@@ -628,7 +628,7 @@ void TForm1::FindNoiseClick()
     FFindNoiseAfterRun = false;
     if (!FFilter->Source())
         throw EInvalidGraphicOperation(tr("There is no spectrum to search: run a picture first."));
-    FNoise->Find(*FFilter->Source());
+    FNoise->Find(FFilter->Source());
 }
 
 void TForm1::SaveMaskClick(QObject*)

@@ -99,6 +99,7 @@ public:
     // forward spectrum first (Reorder on, InvFFT off), running the
     // photograph demo when no 2-D run is shown; None leaves filter mode.
     TFilterMode* Filter() const { return FFilter; }
+    TNoisePanel* Noise() const { return FNoise; }
     void SelectFilterTool(TFilterTool tool);
     // The brush remove tool unless a tool is chosen already.
     void EnterFilterMode();

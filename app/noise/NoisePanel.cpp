@@ -2,7 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QScopeGuard>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QUndoCommand>
@@ -95,23 +96,51 @@ QWidget* TNoisePanel::Panel() const
     return FTable;
 }
 
-void TNoisePanel::Find(const TFilterSource& source)
+void TNoisePanel::Find(std::shared_ptr<const TFilterSource> source)
 {
-    TNoiseState found;
-    {
-        // Up to a second or so for a large picture.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        found.pairs = FindPeriodicNoise(source);
+    if (Searching() || !source) return;
+    FSearching = source;
+    FResultWanted = true;
+    ActFindNoise->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    emit statusMessage(tr("Looking for periodic noise…"));
+    auto* watcher = new QFutureWatcher<std::pair<std::vector<TNoisePair>, QString>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, source] {
+        watcher->deleteLater();
+        auto [pairs, error] = watcher->result();
+        SearchFinished(source, std::move(pairs), error);
+    });
+    watcher->setFuture(QtConcurrent::run([source] {
+        try {
+            return std::pair{FindPeriodicNoise(*source), QString()};
+        } catch (const std::exception& failure) {
+            return std::pair{std::vector<TNoisePair>(), QString::fromStdString(failure.what())};
+        }
+    }));
+}
+
+void TNoisePanel::SearchFinished(const std::shared_ptr<const TFilterSource>& source, std::vector<TNoisePair> pairs,
+                                 const QString& error)
+{
+    QApplication::restoreOverrideCursor();
+    ActFindNoise->setEnabled(true);
+    FSearching = nullptr;
+    // Another picture came, or filter mode ended, while it looked.
+    if (!std::exchange(FResultWanted, false)) return;
+    if (!error.isEmpty()) {
+        emit statusMessage(tr("Periodic noise could not be looked for: %1").arg(error));
+        return;
     }
-    found.removed.assign(found.pairs.size(), true);
-    found.width = source.Width();
-    found.height = source.Height();
-    if (found.pairs.empty()) {
+    if (pairs.empty()) {
         emit statusMessage(tr("No periodic noise found: no peak away from the spectrum's centre stands above its "
                               "background"));
         return;
     }
+    TNoiseState found;
+    found.removed.assign(pairs.size(), true);
+    found.pairs = std::move(pairs);
+    found.width = source->Width();
+    found.height = source->Height();
     FUndo->push(new TFindNoiseCommand(this, FState, std::move(found)));
     const QString said = FState.pairs.size() == 1 ? tr("One pair of peaks found and subtracted")
                                                    : tr("%1 pairs of peaks found and subtracted").arg(FState.pairs.size());
@@ -127,6 +156,7 @@ void TNoisePanel::SetRemoved(int row, bool removed)
 
 void TNoisePanel::Forget()
 {
+    FResultWanted = false;  // a search in progress looked at the last picture
     if (FState.pairs.empty()) return;
     Restore({});
 }
@@ -134,6 +164,7 @@ void TNoisePanel::Forget()
 void TNoisePanel::SetShown(bool shown)
 {
     FShown = shown;
+    if (!shown) FResultWanted = false;
     ShowTable();
 }
 

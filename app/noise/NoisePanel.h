@@ -42,9 +42,12 @@ public:
     QAction* FindAction() const { return ActFindNoise; }
     QWidget* Panel() const;
 
-    // Finds the periodic noise in `source` (one undo step); says so when
-    // there is none.
-    void Find(const TFilterSource& source);
+    // Finds the periodic noise in `source` on a worker thread (up to seconds
+    // for a large picture), then shows it as one undo step, or says that
+    // there is none. A search in progress is not started twice; another
+    // picture (Forget) or leaving filter mode drops its result.
+    void Find(std::shared_ptr<const TFilterSource> source);
+    bool Searching() const { return FSearching != nullptr; }
     // Removes (ticks) or keeps pair `row`.
     void SetRemoved(int row, bool removed);
     // What was found belongs to the last picture: forgotten, without an undo step.
@@ -66,6 +69,8 @@ signals:
 private:
     void ShowTable();
     void Changed();
+    void SearchFinished(const std::shared_ptr<const TFilterSource>& source, std::vector<TNoisePair> pairs,
+                        const QString& error);
 
     QAction* ActFindNoise;
     QTableWidget* FTable;
@@ -73,5 +78,9 @@ private:
     TWindowPanels* FPanels;
     TNoiseState FState;
     bool FShown = false;
+    // The picture a search in progress looks at (null: none runs), and
+    // whether its result is still wanted.
+    std::shared_ptr<const TFilterSource> FSearching;
+    bool FResultWanted = false;
     bool FFilling = false;  // the table is being filled: its item changes are not the user's
 };

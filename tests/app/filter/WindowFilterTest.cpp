@@ -16,6 +16,7 @@
 
 #include "BmpFiles.h"
 #include "FormControls.h"
+#include "noise/NoisePanel.h"
 #include "views/LinkedViews.h"
 #include "filter/MaskTint.h"
 #include "PictureFiles.h"
@@ -72,7 +73,9 @@ protected:
 
     void Settle()
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending() && !form.Filter()->FilterPending(); }, 120000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return !form.PictureRunPending() && !form.Filter()->FilterPending() && !form.Noise()->Searching(); },
+            120000));
     }
 
     // The striped picture in filter mode with the given tool.
@@ -637,6 +640,29 @@ TEST_F(WindowFilter, FoundPeriodicNoiseIsListedRemovedAndKeptLiveAsOneUndoStep)
     ASSERT_TRUE(centre);
     EXPECT_LE(std::abs(centre->x() - peak.x()), 1.5);
     EXPECT_LE(std::abs(centre->y() - peak.y()), 1.5);
+
+    // Out of filter mode, with Reorder off, another picture: Find waits for
+    // the centred spectrum's run and looks at that picture, not the last.
+    Action(form, "ActToolNone")->trigger();
+    Settle();
+    CBReorder(form)->setChecked(false);
+    Settle();
+    constexpr double otherKx = 23.6, otherKy = 17.25;
+    form.OpenPicture(SavePicture(
+        ColourPicture(cSide, cSide,
+                      [](int x, int y) {
+                          const double wave = 30 * std::cos(2 * std::numbers::pi * (otherKx * x + otherKy * y) / cSide);
+                          const int grey = static_cast<int>(std::lround(120 + wave));
+                          return qRgb(grey, grey, grey);
+                      }),
+        dir.filePath(QStringLiteral("other.png"))));
+    Settle();
+    Action(form, "ActFindNoise")->trigger();
+    Settle();
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_NEAR(table->item(0, 1)->text().toDouble(), otherKx, 0.01);
+    EXPECT_NEAR(table->item(0, 2)->text().toDouble(), otherKy, 0.01);
+    EXPECT_LT(GratingAmplitude(form.Filter()->FilteredPicture(), otherKx, otherKy), 0.5);
 
     // A picture without periodic noise: said, and nothing to undo.
     form.OpenPicture(SavePicture(ColourPicture(cSide, cSide,
