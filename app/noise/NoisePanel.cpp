@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QFutureWatcher>
 #include <QtConcurrent>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <QVBoxLayout>
 #include <utility>
 
 #include "panels/WindowPanels.h"
@@ -29,6 +33,16 @@ const TColumn cColumns[] = {
     {"Angle, °", "The direction the stripes' brightness changes in, from the x axis towards y (down)"},
     {"Amplitude", "A of A cos(2π (kx x + ky y) / N + φ), in grey levels"},
     {"Excess, dB", "How far the peak stands above the spectrum's background around it"},
+};
+
+struct TRemovalEntry {
+    TNoiseRemoval how;
+    const char* text;
+};
+
+const TRemovalEntry cRemovals[] = {
+    {TNoiseRemoval::Subtract, "subtracting the fitted sinusoids (takes a pattern between bins whole)"},
+    {TNoiseRemoval::Notch, "notches sized to each peak (a pattern between bins leaves its leakage)"},
 };
 
 class TFindNoiseCommand : public QUndoCommand {
@@ -66,7 +80,24 @@ TNoisePanel::TNoisePanel(QWidget* window, QUndoStack* undo, TWindowPanels* panel
     ActFindNoise->setStatusTip(ActFindNoise->toolTip());
     connect(ActFindNoise, &QAction::triggered, this, &TNoisePanel::findRequested);
 
-    FTable = new QTableWidget(0, static_cast<int>(std::size(cColumns)), window);
+    FPanel = new QWidget(window);
+    FPanel->setObjectName(QStringLiteral("NoisePanel"));
+    auto* rows = new QVBoxLayout(FPanel);
+    rows->setContentsMargins(0, 2, 0, 0);
+    rows->setSpacing(2);
+    auto* choice = new QHBoxLayout;
+    choice->setContentsMargins(4, 0, 4, 0);
+    choice->addWidget(new QLabel(tr("Remove the ticked pairs by"), FPanel));
+    CBRemoval = new QComboBox(FPanel);
+    CBRemoval->setObjectName(QStringLiteral("CBNoiseRemoval"));
+    for (const TRemovalEntry& entry : cRemovals) CBRemoval->addItem(tr(entry.text), static_cast<int>(entry.how));
+    choice->addWidget(CBRemoval, 1);
+    rows->addLayout(choice);
+    connect(CBRemoval, &QComboBox::currentIndexChanged, this,
+            [this](int index) { SetRemoval(static_cast<TNoiseRemoval>(CBRemoval->itemData(index).toInt())); });
+
+    FTable = new QTableWidget(0, static_cast<int>(std::size(cColumns)), FPanel);
+    rows->addWidget(FTable);
     FTable->setObjectName(QStringLiteral("NoiseTable"));
     for (int c = 0; c < FTable->columnCount(); ++c) {
         auto* header = new QTableWidgetItem(tr(cColumns[c].title));
@@ -74,13 +105,13 @@ TNoisePanel::TNoisePanel(QWidget* window, QUndoStack* undo, TWindowPanels* panel
         FTable->setHorizontalHeaderItem(c, header);
     }
     // Its own height, whatever the window's: the images keep the rest.
-    FTable->setFixedHeight(cPanelHeight);
+    FPanel->setFixedHeight(cPanelHeight);
     FTable->verticalHeader()->hide();
     FTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTable->setSelectionMode(QAbstractItemView::SingleSelection);
     FTable->setToolTip(tr("Click a row to see its peak on the spectrum; untick it to keep that pattern"));
-    FTable->hide();
+    FPanel->hide();
     connect(FTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (FFilling || item->column() != 0) return;
         SetRemoved(item->row(), item->checkState() == Qt::Checked);
@@ -93,7 +124,7 @@ TNoisePanel::TNoisePanel(QWidget* window, QUndoStack* undo, TWindowPanels* panel
 
 QWidget* TNoisePanel::Panel() const
 {
-    return FTable;
+    return FPanel;
 }
 
 void TNoisePanel::Find(std::shared_ptr<const TFilterSource> source)
@@ -139,11 +170,10 @@ void TNoisePanel::SearchFinished(const std::shared_ptr<const TFilterSource>& sou
     TNoiseState found;
     found.removed.assign(pairs.size(), true);
     found.pairs = std::move(pairs);
-    found.width = source->Width();
-    found.height = source->Height();
+    found.source = source;
     FUndo->push(new TFindNoiseCommand(this, FState, std::move(found)));
-    const QString said = FState.pairs.size() == 1 ? tr("One pair of peaks found and subtracted")
-                                                   : tr("%1 pairs of peaks found and subtracted").arg(FState.pairs.size());
+    const QString said = FState.pairs.size() == 1 ? tr("One pair of peaks found and removed")
+                                                   : tr("%1 pairs of peaks found and removed").arg(FState.pairs.size());
     emit statusMessage(said + tr(": untick a row to keep that pattern; a click on a row shows its peak"));
 }
 
@@ -181,8 +211,9 @@ void TNoisePanel::Restore(const TNoiseState& state)
         FTable->setItem(row, 0, tick);
         FTable->setItem(row, 1, NumberItem(pair.kx, 3));
         FTable->setItem(row, 2, NumberItem(pair.ky, 3));
-        FTable->setItem(row, 3, NumberItem(PeriodPixels(pair, FState.width, FState.height), 3));
-        FTable->setItem(row, 4, NumberItem(AngleDegrees(pair, FState.width, FState.height), 2));
+        const int width = FState.source->Width(), height = FState.source->Height();
+        FTable->setItem(row, 3, NumberItem(PeriodPixels(pair, width, height), 3));
+        FTable->setItem(row, 4, NumberItem(AngleDegrees(pair, width, height), 2));
         FTable->setItem(row, 5, NumberItem(pair.amplitude, 3));
         FTable->setItem(row, 6, NumberItem(pair.excessDb, 1));
     }
@@ -194,7 +225,7 @@ void TNoisePanel::Restore(const TNoiseState& state)
 void TNoisePanel::ShowTable()
 {
     const bool visible = FShown && !FState.pairs.empty();
-    if (FTable->isVisible() != visible) FPanels->Show(FTable, visible ? cPanelHeight : 0);
+    if (FPanel->isVisible() != visible) FPanels->Show(FPanel, visible ? cPanelHeight : 0);
 }
 
 void TNoisePanel::Changed()
@@ -205,8 +236,23 @@ void TNoisePanel::Changed()
         marks.push_back({{FState.pairs[i].kx, FState.pairs[i].ky}, FState.removed[i]});
         if (FState.removed[i]) removed.push_back(FState.pairs[i]);
     }
+    // Either way, what goes is taken off the filtered picture: the fitted
+    // sinusoids, or what the notches take out of the spectrum.
     std::shared_ptr<const std::vector<double>> subtracted;
-    if (!removed.empty())
-        subtracted = std::make_shared<const std::vector<double>>(NoiseSinusoids(removed, FState.width, FState.height));
+    if (!removed.empty()) {
+        const TFilterSource& source = *FState.source;
+        subtracted = std::make_shared<const std::vector<double>>(
+            FRemoval == TNoiseRemoval::Subtract ? NoiseSinusoids(removed, source.Width(), source.Height())
+                                                : NotchedAway(source, removed));
+    }
     emit subtractionChanged(std::move(subtracted), std::move(marks));
+}
+
+void TNoisePanel::SetRemoval(TNoiseRemoval how)
+{
+    if (how == FRemoval) return;
+    FRemoval = how;
+    const int index = CBRemoval->findData(static_cast<int>(how));
+    if (CBRemoval->currentIndex() != index) CBRemoval->setCurrentIndex(index);
+    if (!FState.pairs.empty()) Changed();
 }

@@ -15,20 +15,22 @@
 #include <vector>
 
 #include "core/filters/FilteredRun.h"
+#include "core/filters/NoiseFiles.h"
 #include "core/filters/NoiseFinder.h"
 #include "filter/FilterMode.h"
 
 class QAction;
+class QComboBox;
 class QTableWidget;
 class QUndoStack;
 class QWidget;
 class TWindowPanels;
 
-// The pairs found and which of them are removed.
+// The pairs found, in which picture, and which of them are removed.
 struct TNoiseState {
     std::vector<TNoisePair> pairs;
     std::vector<bool> removed;
-    int width = 0, height = 0;  // the picture's
+    std::shared_ptr<const TFilterSource> source;
 };
 
 class TNoisePanel : public QObject {
@@ -50,6 +52,9 @@ public:
     bool Searching() const { return FSearching != nullptr; }
     // Removes (ticks) or keeps pair `row`.
     void SetRemoved(int row, bool removed);
+    // How the pairs ticked are removed: subtracted (the default) or notched.
+    void SetRemoval(TNoiseRemoval how);
+    TNoiseRemoval Removal() const { return FRemoval; }
     // What was found belongs to the last picture: forgotten, without an undo step.
     void Forget();
     // The table shows in filter mode only.
@@ -73,7 +78,10 @@ private:
                         const QString& error);
 
     QAction* ActFindNoise;
+    QWidget* FPanel;  // the choice of removal above the table
+    QComboBox* CBRemoval;
     QTableWidget* FTable;
+    TNoiseRemoval FRemoval = TNoiseRemoval::Subtract;
     QUndoStack* FUndo;
     TWindowPanels* FPanels;
     TNoiseState FState;

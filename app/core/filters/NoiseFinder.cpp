@@ -550,3 +550,12 @@ TFilterMask NoiseNotchMask(const TFilterSource& source, std::span<const TNoisePa
     for (const TNoisePair& pair : pairs) PaintSpotPair(mask, {pair.kx, pair.ky}, pair.notchRadius);
     return mask;
 }
+
+std::vector<double> NotchedAway(const TFilterSource& source, std::span<const TNoisePair> pairs)
+{
+    TFilterMask taken = NoiseNotchMask(source, pairs);
+    InvertMask(taken);
+    TFilterResult result;
+    RunFilterStages(source, taken, result);
+    return std::move(result.values);
+}

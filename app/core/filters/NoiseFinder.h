@@ -80,3 +80,8 @@ void SubtractNoise(const TFilterSource& source, std::span<const TNoisePair> pair
 // A mask of ones with a notch (a spot pair) of each pair's notchRadius at
 // its frequency.
 TFilterMask NoiseNotchMask(const TFilterSource& source, std::span<const TNoisePair> pairs);
+// What those notches take out of the picture: the real inverse transform of
+// the spectrum where they are, so that a filter's result less it is the
+// result notched too (exactly so where the filter's own mask keeps the
+// notches' bins). Needs the source's spectrum.
+std::vector<double> NotchedAway(const TFilterSource& source, std::span<const TNoisePair> pairs);

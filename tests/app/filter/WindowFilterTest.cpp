@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QUndoStack>
+#include <QComboBox>
 #include <QTableWidget>
 #include <cmath>
 #include <complex>
@@ -620,6 +621,17 @@ TEST_F(WindowFilter, FoundPeriodicNoiseIsListedRemovedAndKeptLiveAsOneUndoStep)
         else
             EXPECT_LT(shownAmplitude(), 0.5);
     }
+    // Notches instead take the peaks' bins: most of the grating, not its leakage.
+    const QImage subtracted = form.Filter()->FilteredPicture();
+    auto* removal = FormControls::Find<QComboBox>(form, "CBNoiseRemoval");
+    removal->setCurrentIndex(removal->findData(static_cast<int>(TNoiseRemoval::Notch)));
+    Settle();
+    EXPECT_LT(shownAmplitude(), 8);
+    EXPECT_NE(form.Filter()->FilteredPicture(), subtracted);
+    removal->setCurrentIndex(removal->findData(static_cast<int>(TNoiseRemoval::Subtract)));
+    Settle();
+    EXPECT_EQ(form.Filter()->FilteredPicture(), subtracted);
+
     QUndoStack* undo = form.Filter()->FilterUndo();
     ASSERT_EQ(undo->count(), 1);
     undo->undo();
