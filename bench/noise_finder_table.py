@@ -22,7 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from performance_table import (TO_MICROSECONDS, build_type, compiler, cpu_model, measured_runs,  # noqa: E402
-                               package_version, write_doc)
+                               package_version, publish)
 
 BEGIN = "<!-- noise finder: begin (written by ./bench.sh; replaced on every run) -->"
 END = "<!-- noise finder: end -->"
@@ -95,18 +95,8 @@ def main():
     args = parser.parse_args()
 
     times, found, targets, busy, errors, contexts = load(args.results)
-    block = report(times, found, targets, busy, contexts, args)
-    print("\n".join(block[1:-1]).strip("\n"))
-    if errors:
-        print("\nFailed benchmarks:\n  " + "\n  ".join(errors), file=sys.stderr)
-        return 1
-    if not times:
-        print("No noise-finder results found.", file=sys.stderr)
-        return 1
-    if args.doc:
-        write_doc(args.doc, block, BEGIN, END)
-        print(f"\nWritten to {args.doc}")
-    return 0
+    return publish(report(times, found, targets, busy, contexts, args), errors, times, args.doc, BEGIN, END,
+                   "No noise-finder results found.")
 
 
 if __name__ == "__main__":

@@ -285,6 +285,23 @@ def write_doc(path, block, begin=BEGIN, end_marker=END):
         f.write(new)
 
 
+def publish(block, errors, found, doc, begin=BEGIN, end_marker=END, nothing="No benchmark results found."):
+    """Prints a table's block, then writes it into doc unless a benchmark failed or none was found.
+
+    Returns the exit code: 1 on a failure or no results, 0 otherwise."""
+    print("\n".join(block[1:-1]).strip("\n"))
+    if errors:
+        print("\nFailed benchmarks:\n  " + "\n  ".join(errors), file=sys.stderr)
+        return 1
+    if not found:
+        print(nothing, file=sys.stderr)
+        return 1
+    if doc:
+        write_doc(doc, block, begin, end_marker)
+        print(f"\nWritten to {doc}")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("results", nargs="+", help="fft_bench JSON output, one file per run")
@@ -296,18 +313,7 @@ def main():
     args = parser.parse_args()
 
     cases, contexts, errors = load(args.results)
-    block = report(cases, contexts, args)
-    print("\n".join(block[1:-1]).strip("\n"))
-    if errors:
-        print("\nFailed benchmarks:\n  " + "\n  ".join(errors), file=sys.stderr)
-        return 1
-    if not cases:
-        print("No benchmark results found.", file=sys.stderr)
-        return 1
-    if args.doc:
-        write_doc(args.doc, block)
-        print(f"\nWritten to {args.doc}")
-    return 0
+    return publish(report(cases, contexts, args), errors, cases, args.doc)
 
 
 if __name__ == "__main__":

@@ -101,6 +101,19 @@ settle_on_picture() {
 # Clicks at form position x,y.
 click() { xdotool mousemove "$((wx + $1))" "$((wy + top + $2))" click 1; }
 
+# Where the window is now, and how large.
+measure_window() {
+    read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$window" |
+        awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
+}
+
+# The window at the top left, 1000 x 600: room for axes and colour bars.
+larger_window() {
+    xdotool windowmove --sync "$window" 0 0
+    xdotool windowsize --sync "$window" 1000 600
+    measure_window
+}
+
 start
 click 584 46; settle pulse     # "1D FFT"
 click 561 70; settle square    # "2D FFT"
@@ -118,10 +131,7 @@ click 551 120; settle picture-log   # "Reorder"
 # The same picture in a larger window, with axes and colour bars, in viridis.
 start picture.png
 settle_on_picture
-xdotool windowmove --sync "$window" 0 0
-xdotool windowsize --sync "$window" 1000 600
-read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$window" |
-    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
+larger_window
 settle -
 xdotool windowfocus --sync "$window"
 xdotool key alt+v; sleep 0.5; xdotool key l; settle -          # View > Log scale
@@ -136,15 +146,11 @@ click "$((551 + ww - 641))" 120; settle readable   # "Reorder", moved right with
 cp "$work/noisy/input.png" "$work/noisy.png"
 start noisy.png
 settle_on_picture
-xdotool windowmove --sync "$window" 0 0
-xdotool windowsize --sync "$window" 1000 600
-read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$window" |
-    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
+larger_window
 settle -
 xdotool windowfocus --sync "$window"
 xdotool key alt+i; sleep 0.5; xdotool key p   # Filter > Find periodic noise
 # The window grows by the filter bar and the table: grab it whole.
 sleep 3
-read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$window" |
-    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
+measure_window
 settle noise
