@@ -20,14 +20,13 @@ counts both threads).
 """
 
 import argparse
-import datetime
 import json
 import os
 import statistics
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from performance_table import (TO_MICROSECONDS, build_type, compiler, cpu_model, measured_runs,  # noqa: E402
+from performance_table import (TO_MICROSECONDS, measured_lines, measured_runs,  # noqa: E402
                                package_version, write_doc)
 
 BEGIN = "<!-- filter edits: begin (written by ./bench.sh; replaced on every run) -->"
@@ -75,22 +74,9 @@ def fmt_ms(ms):
 
 
 def report(times, busy, targets, contexts, args):
-    context = contexts[0] if contexts else {}
-    date = context.get("date", "")
-    try:
-        date = datetime.datetime.fromisoformat(date).strftime("%Y-%m-%d %H:%M %Z").strip()
-    except ValueError:
-        pass
-    load_avg = "/".join(f"{x:.2f}" for x in context.get("load_avg", []))
-    tools = [compiler(args.build_dir), build_type(args.build_dir) and f"{build_type(args.build_dir)} build",
-             f"Qt {package_version('qt6-base-dev')}", f"Google Benchmark {package_version('libbenchmark-dev')}"]
+    tools = [f"Qt {package_version('qt6-base-dev')}", f"Google Benchmark {package_version('libbenchmark-dev')}"]
     clock = "real (wall-clock) time" if args.clock == "real" else "process CPU time (one thread), real time (two)"
-    out = [BEGIN, "",
-           f"Measured {date} on {cpu_model()} ({context.get('num_cpus', '?')} CPUs); load average "
-           f"(1/5/15 min) at the start: {load_avg}.",
-           ", ".join(t for t in tools if t) + "."]
-    if args.setup:
-        out += ["", args.setup]
+    out = [BEGIN, ""] + measured_lines(contexts[0] if contexts else {}, args, tools)
     out += ["", f"Medians of the {clock} over the repetitions, in milliseconds. An edit is a brush dab on the mask "
             "and the filtered run's stages (`RunFilterStages`: mask product, inverse transform, filtered and "
             "difference bytes), the forward spectrum kept. edit / inverse: the edit's time over the inverse "

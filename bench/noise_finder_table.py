@@ -14,14 +14,13 @@ benchmark failed or the files hold no results.
 """
 
 import argparse
-import datetime
 import os
 import json
 import statistics
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from performance_table import (TO_MICROSECONDS, build_type, compiler, cpu_model, measured_runs,  # noqa: E402
+from performance_table import (TO_MICROSECONDS, measured_lines, measured_runs,  # noqa: E402
                                package_version, publish)
 
 BEGIN = "<!-- noise finder: begin (written by ./bench.sh; replaced on every run) -->"
@@ -52,21 +51,8 @@ def load(paths):
 
 
 def report(times, found, targets, busy, contexts, args):
-    context = contexts[0] if contexts else {}
-    date = context.get("date", "")
-    try:
-        date = datetime.datetime.fromisoformat(date).strftime("%Y-%m-%d %H:%M %Z").strip()
-    except ValueError:
-        pass
-    load_avg = "/".join(f"{x:.2f}" for x in context.get("load_avg", []))
-    tools = [compiler(args.build_dir), build_type(args.build_dir) and f"{build_type(args.build_dir)} build",
-             f"Qt {package_version('qt6-base-dev')}", f"Google Benchmark {package_version('libbenchmark-dev')}"]
-    out = [BEGIN, "",
-           f"Measured {date} on {cpu_model()} ({context.get('num_cpus', '?')} CPUs); load average "
-           f"(1/5/15 min) at the start: {load_avg}.",
-           ", ".join(t for t in tools if t) + "."]
-    if args.setup:
-        out += ["", args.setup]
+    tools = [f"Qt {package_version('qt6-base-dev')}", f"Google Benchmark {package_version('libbenchmark-dev')}"]
+    out = [BEGIN, ""] + measured_lines(contexts[0] if contexts else {}, args, tools)
     out += ["", "Medians of the real (wall-clock) time over the repetitions, in milliseconds: the peaks found, "
             "fitted and subtracted (`FindPeriodicNoise`, `SubtractNoise`), from the picture's bytes to the "
             "filtered and difference bytes. The picture: the test photograph scaled to the size at half its "

@@ -285,6 +285,24 @@ def write_doc(path, block, begin=BEGIN, end_marker=END):
         f.write(new)
 
 
+def measured_lines(context, args, tools):
+    """The lines that say when, where and with what a run was measured: its date, CPU and load, the compiler,
+    build type and `tools` (versions), and args.setup."""
+    date = context.get("date", "")
+    try:
+        date = datetime.datetime.fromisoformat(date).strftime("%Y-%m-%d %H:%M %Z").strip()
+    except ValueError:
+        pass
+    load_avg = "/".join(f"{x:.2f}" for x in context.get("load_avg", []))
+    built = [compiler(args.build_dir), build_type(args.build_dir) and f"{build_type(args.build_dir)} build"]
+    lines = [f"Measured {date} on {cpu_model()} ({context.get('num_cpus', '?')} CPUs); load average "
+             f"(1/5/15 min) at the start: {load_avg}.",
+             ", ".join(t for t in built + tools if t) + "."]
+    if args.setup:
+        lines += ["", args.setup]
+    return lines
+
+
 def publish(block, errors, found, doc, begin=BEGIN, end_marker=END, nothing="No benchmark results found."):
     """Prints a table's block, then writes it into doc unless a benchmark failed or none was found.
 

@@ -25,7 +25,7 @@ public:
     }
     TCplx operator()(int kx, int ky) const
     {
-        TBin bin{Wrapped(ky, FHeight), Wrapped(kx, FWidth)};
+        TBin bin{IndexOfFrequency(ky, FHeight), IndexOfFrequency(kx, FWidth)};
         if (FRecord.reordered) bin = CentredBin(bin, FWidth, FHeight);
         const TComplex& z = FRecord.result[bin.row][bin.column];
         return {z.Re, z.Im};
@@ -34,7 +34,6 @@ public:
     int Height() const { return FHeight; }
 
 private:
-    static int Wrapped(int k, int n) { return ((k % n) + n) % n; }
     const TRunRecord& FRecord;
     int FWidth, FHeight;
 };

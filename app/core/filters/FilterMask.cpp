@@ -9,6 +9,12 @@ int SignedFrequency(int index, int n)
     return index < (n + 1) / 2 ? index : index - n;
 }
 
+int IndexOfFrequency(int k, int n)
+{
+    const int u = k % n;
+    return u < 0 ? u + n : u;
+}
+
 int PartnerIndex(int index, int n)
 {
     return index == 0 ? 0 : n - index;
@@ -123,7 +129,8 @@ QPointF CentredPointOfFrequency(TFrequency frequency, int width, int height)
 {
     if (width <= 0 || height <= 0) return {};
     const double kx = std::round(frequency.kx), ky = height == 1 ? 0.0 : std::round(frequency.ky);
-    const auto index = [](double k, int n) { return static_cast<int>(((static_cast<long long>(k) % n) + n) % n); };
-    const TBin bin = CentredBin({index(ky, height), index(kx, width)}, width, height);
+    const TBin bin =
+        CentredBin({IndexOfFrequency(static_cast<int>(ky), height), IndexOfFrequency(static_cast<int>(kx), width)},
+                   width, height);
     return {bin.column + 0.5 + (frequency.kx - kx), bin.row + 0.5 + (height == 1 ? 0.0 : frequency.ky - ky)};
 }

@@ -21,6 +21,8 @@ struct TFrequency {
 // NumPy's fftfreq: index u of an n-point axis is frequency u for
 // u < (n + 1) div 2 and u - n otherwise.
 int SignedFrequency(int index, int n);
+// Its inverse: the index of frequency k on an n-point axis, k mod n.
+int IndexOfFrequency(int k, int n);
 // The index whose frequency is the negative of this index's: (n - u) mod n.
 int PartnerIndex(int index, int n);
 // A bin of a spectrum or mask, unshifted or centred.

@@ -14,12 +14,6 @@ namespace {
 using TCplx = std::complex<double>;
 constexpr double cTwoPi = 2 * std::numbers::pi;
 
-int Wrapped(int index, int n)
-{
-    const int r = index % n;
-    return r < 0 ? r + n : r;
-}
-
 double Median(std::vector<double>& values)
 {
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -40,8 +34,8 @@ public:
     }
     double At(int kx, int ky) const
     {
-        const int u = Wrapped(kx, FWidth);
-        const int v = Wrapped(ky, FHeight);
+        const int u = IndexOfFrequency(kx, FWidth);
+        const int v = IndexOfFrequency(ky, FHeight);
         if (u < FHalf) return FDb[static_cast<std::size_t>(v) * FHalf + u];
         return FDb[static_cast<std::size_t>((FHeight - v) % FHeight) * FHalf + (FWidth - u)];
     }
@@ -553,8 +547,9 @@ TFilterMask NoiseNotchMask(const TFilterSource& source, std::span<const TNoisePa
 
 std::vector<double> NotchedAway(const TFilterSource& source, std::span<const TNoisePair> pairs)
 {
-    TFilterMask taken = NoiseNotchMask(source, pairs);
-    InvertMask(taken);
+    // 1 - the notch mask: the notches' discs kept, all else removed.
+    TFilterMask taken(source.Width(), source.Height(), 0.0);
+    for (const TNoisePair& pair : pairs) PaintSpotPair(taken, {pair.kx, pair.ky}, pair.notchRadius, TPaint::Restore);
     TFilterResult result;
     RunFilterStages(source, taken, result);
     return std::move(result.values);

@@ -9,22 +9,17 @@
 #include "core/display/PeakReading.h"
 #include "core/display/Readout.h"
 #include "core/filters/FilterMask.h"
-#include "core/run/SignalRun.h"
+#include "SignalRuns.h"
 
 namespace {
 
 TRunRecord SignalRecord(const QString& recipe, int size, bool reorder, bool inverse = false, TWindowChoice window = {})
 {
     TRunSettings settings;
-    settings.source = TSignalSource::Signal;
-    const TParsed<TSignalRecipe> parsed = ParseSignalRecipe(recipe);
-    EXPECT_TRUE(parsed.value) << parsed.error.toStdString();
-    settings.signal = parsed.value.value_or(TSignalRecipe());
-    settings.signalSize = size;
     settings.reorder = reorder;
     settings.invFFT = inverse;
     settings.window = window;
-    return RunSignal(settings).record;
+    return SignalRunRecord(recipe, size, settings);
 }
 
 // Where a frequency is shown: (row, column) of the record's result.

@@ -7,7 +7,7 @@
 #include <complex>
 #include <numbers>
 
-#include "core/run/SignalRun.h"
+#include "SignalRuns.h"
 
 namespace {
 
@@ -16,13 +16,8 @@ constexpr double cPi = std::numbers::pi;
 TComplex2DArray Spectrum(const QString& recipe, int size, TWindowChoice window = {})
 {
     TRunSettings settings;
-    settings.source = TSignalSource::Signal;
-    const TParsed<TSignalRecipe> parsed = ParseSignalRecipe(recipe);
-    EXPECT_TRUE(parsed.value) << parsed.error.toStdString();
-    settings.signal = parsed.value.value_or(TSignalRecipe());
-    settings.signalSize = size;
     settings.window = window;
-    return RunSignal(settings).record.result;
+    return SignalRunRecord(recipe, size, settings).result;
 }
 
 // The bin of frequency k on an axis of n bins.
