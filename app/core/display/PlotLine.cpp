@@ -3,6 +3,8 @@
 #include <QPolygonF>
 #include <algorithm>
 
+#include "core/display/DisplayMapping.h"
+
 double PlotRowOf(double value, const TValueScale& scale, int rows)
 {
     if (!(scale.max > scale.min)) return rows / 2.0 - 0.5;
@@ -22,13 +24,14 @@ std::vector<double> PlotValues(const TRunRecord& record, bool output)
     if (record.dimensions != 1 || (output ? record.result.empty() : record.input.empty())) return values;
     const auto count = static_cast<int>(output ? record.result[0].size() : record.input[0].size());
     values.reserve(static_cast<std::size_t>(count));
+    const TValueMapping mapping = ValueMappingOf(record);
     for (int i = 0; i < count; ++i) {
         if (!output) {
             values.push_back(InputValue(record, 0, i));
             continue;
         }
         const TComplex& z = record.result[0][static_cast<std::size_t>(i)];
-        values.push_back(record.kind == okPhase && PhaseHidden(record, z) ? 0.0 : ShownQuantity(record, z));
+        values.push_back(record.kind == okPhase && PhaseHidden(record, z) ? 0.0 : ShownValue(mapping, z, 0, i));
     }
     return values;
 }

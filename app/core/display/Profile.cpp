@@ -51,7 +51,7 @@ QString Named(const char* what, int index, const TBinAxis& axis)
 double ValueAtBin(const TRunRecord& record, TProfileImage image, QPoint bin)
 {
     if (image == TProfileImage::Input) return InputValue(record, bin.y(), bin.x());
-    return ShownQuantity(record, record.result[bin.y()][bin.x()]);
+    return ShownQuantity(record, bin.y(), bin.x());
 }
 
 TProfile RowProfile(const TRunRecord& record, TProfileImage image, int row)

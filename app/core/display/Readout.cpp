@@ -6,7 +6,11 @@
 #include <optional>
 
 #include "core/filters/FilterMask.h"
+#include "core/display/Calibration.h"
+#include "core/display/DisplayMapping.h"
+#include "core/display/Normalisation.h"
 #include "core/display/PeakReading.h"
+#include "core/display/ValueScale.h"
 #include "core/display/NearestScale.h"
 
 namespace {
@@ -48,6 +52,17 @@ QString Place(const char* image, const TRunRecord& record, QPoint at)
 QString Shown(const char* image, const QImage& shown, int x, int y)
 {
     return QStringLiteral("%1 row %2, column %3: %4").arg(image).arg(y).arg(x).arg(shown.constScanLine(y)[x]);
+}
+
+// " (x 2.5, y 1.5 um)": where a pixel or sample lies in the calibrated unit.
+QString CalibratedPlace(const TRunRecord& record, QPoint at)
+{
+    if (!record.calibration.IsSet()) return {};
+    const double step = record.calibration.step;
+    if (record.dimensions == 1)
+        return QStringLiteral(" (t %1 %2)").arg(ReadoutNumber(at.x() * step, 0), record.calibration.unit);
+    return QStringLiteral(" (x %1, y %2 %3)")
+        .arg(ReadoutNumber(at.x() * step, 0), ReadoutNumber(at.y() * step, 0), record.calibration.unit);
 }
 
 // Only 8-bit images have grey levels to read.
@@ -95,7 +110,9 @@ QString InputReadout(const TRunRecord& record, const QImage& shown, int x, int y
     if (!Inside(shown, x, y)) return {};
     const auto at = SourceOf(record, shown, x, y);
     if (!at) return Shown("Input", shown, x, y);
-    return QStringLiteral("%1: %2").arg(Place("Input", record, *at)).arg(InputValue(record, at->y(), at->x()), 0, 'g', 5);
+    return QStringLiteral("%1%2: %3")
+        .arg(Place("Input", record, *at), CalibratedPlace(record, *at))
+        .arg(InputValue(record, at->y(), at->x()), 0, 'g', 5);
 }
 
 QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int y)
@@ -105,16 +122,29 @@ QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int 
     if (!at) return Shown("Output", shown, x, y);
     QString text = Place("Output", record, *at);
     const int n = static_cast<int>(record.result[0].size());
+    const double perCycle = CyclesPerUnitOfOne(record.calibration, n);
+    const QString unit = FrequencyUnit(record.calibration, record.dimensions);
     if (!record.inverse) {
         if (record.dimensions == 2) {
             const QPoint k = FrequenciesAt(at->y(), at->x(), n, record.reordered);
             text += QStringLiteral(", kx %1, ky %2").arg(k.x()).arg(k.y());
+            if (record.calibration.IsSet())
+                text += QStringLiteral(" (%1, %2 %3)")
+                            .arg(ReadoutNumber(k.x() * perCycle, 0), ReadoutNumber(k.y() * perCycle, 0), unit);
         }
-        else
-            text += QStringLiteral(", k %1").arg(FrequencyAt(at->x(), n, record.reordered));
+        else {
+            const int k = FrequencyAt(at->x(), n, record.reordered);
+            text += QStringLiteral(", k %1").arg(k);
+            if (record.calibration.IsSet()) text += QStringLiteral(" (%1 %2)").arg(ReadoutNumber(k * perCycle, 0), unit);
+        }
     }
-    const TComplex z = record.result[at->y()][at->x()];
-    const double largest = record.largestModulus;
+    else if (record.calibration.IsSet())
+        text += CalibratedPlace(record, *at);
+    // Read as normalised: every part by the same factor, the phase unchanged.
+    const double factor = TNormaliser(record).At(at->y(), at->x());
+    const TComplex raw = record.result[at->y()][at->x()];
+    const TComplex z{raw.Re * factor, raw.Im * factor};
+    const double largest = record.largestModulus * TNormaliser(record).Scale();
     // The phase of the parts as shown: a negligible part is 0, so rounding
     // noise neither flips a phase of pi to -pi nor gives a zero a phase.
     // An angle is not measured against the largest modulus.
@@ -125,9 +155,13 @@ QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int 
                               ? QStringLiteral("phase hidden (modulus below %1 x largest)")
                                     .arg(QString::number(record.hiddenPhaseThreshold, 'g', 6))
                               : QStringLiteral("phase %1 rad").arg(ReadoutNumber(std::atan2(im, re), 0));
-    text += QStringLiteral(": modulus %1, %2, real %3, imaginary %4")
-                .arg(ReadoutNumber(std::hypot(z.Re, z.Im), largest), phase, ReadoutNumber(z.Re, largest),
+    const QString suffix = NormalisationSuffix(record.normalisation, record.dimensions, record.inverse);
+    text += QStringLiteral(": %1 %2, %3, real%4 %5, imaginary%4 %6")
+                .arg(NormalisedModulusName(record.normalisation, record.dimensions, record.inverse),
+                     ReadoutNumber(std::hypot(z.Re, z.Im), largest), phase, suffix, ReadoutNumber(z.Re, largest),
                      ReadoutNumber(z.Im, largest));
+    if (IsDecibelMapped(record.kind, record.mapping))
+        text += QStringLiteral(" (%1 dB)").arg(ReadoutNumber(ShownQuantity(record, at->y(), at->x()), 0));
     if (const std::optional<TPeakReading> peak = PeakNear(record, at->y(), at->x())) {
         const QString where = record.dimensions == 2 ? QStringLiteral("kx %1, ky %2")
                                                            .arg(QString::number(peak->kx, 'f', 3),

@@ -19,11 +19,14 @@ bool Colourable(const TRunRecord& record, TColourMap map)
 double LargestMagnitude(const TRunRecord& record)
 {
     if (record.kind == okPhase) return std::numbers::pi;
-    if (record.kind == okModule)
+    const TValueMapping mapping = ValueMappingOf(record);
+    if (record.kind == okModule && mapping.normaliser.IsIdentity() && record.mapping != TDisplayMapping::Decibel)
         return IsLogMapped(record.kind, record.mapping) ? std::log1p(record.largestModulus) : record.largestModulus;
     double largest = 0;
-    for (const TComplexArray& row : record.result)
-        for (const TComplex& z : row) largest = std::max(largest, std::abs(ShownQuantity(record, z)));
+    for (std::size_t r = 0; r < record.result.size(); ++r)
+        for (std::size_t c = 0; c < record.result[r].size(); ++c)
+            largest = std::max(largest, std::abs(ShownValue(mapping, record.result[r][c], static_cast<int>(r),
+                                                            static_cast<int>(c))));
     return largest;
 }
 
@@ -52,26 +55,29 @@ QImage ShownImage(const QImage& display, const TRunRecord& record, TColourMap ma
     // Only a picture of the phase hides it; a modulus is shown as it is.
     const bool showsPhase = record.kind == okPhase || map == TColourMap::Complex;
     const int n = static_cast<int>(record.result.size());
+    const TValueMapping mapping = ValueMappingOf(record);
     QImage shown(display.width(), display.height(), QImage::Format_RGB32);
     for (int y = 0; y < display.height(); ++y) {
         const uchar* bytes = display.constScanLine(y);
         auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
-        const TComplexArray& row = record.result[NearestSource(y, display.height(), n)];
+        const int r = NearestSource(y, display.height(), n);
+        const TComplexArray& row = record.result[r];
         for (int x = 0; x < display.width(); ++x) {
-            const TComplex& z = row[NearestSource(x, display.width(), n)];
+            const int c = NearestSource(x, display.width(), n);
+            const TComplex& z = row[c];
             if (showsPhase && PhaseHidden(record, z)) {
                 line[x] = cNoDataColour;
                 continue;
             }
             switch (map) {
             case TColourMap::Diverging:
-                line[x] = DivergingColour(largest > 0 ? ShownQuantity(record, z) / largest : 0.0);
+                line[x] = DivergingColour(largest > 0 ? ShownValue(mapping, z, r, c) / largest : 0.0);
                 break;
             case TColourMap::Complex: line[x] = ComplexColour(z, logLargest, logSmallest); break;
             case TColourMap::Cyclic:
                 // A phase by its angle, so that -pi and pi (rounding noise
                 // on a real value) look alike whatever range the bytes span.
-                line[x] = record.kind == okPhase ? CyclicColour(ShownQuantity(record, z)) : table[bytes[x]];
+                line[x] = record.kind == okPhase ? CyclicColour(ShownValue(mapping, z, r, c)) : table[bytes[x]];
                 break;
             default: line[x] = table[bytes[x]]; break;
             }

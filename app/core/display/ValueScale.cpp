@@ -13,12 +13,15 @@ constexpr int cLabelDigits = 3;
 
 QString QuantityName(const TRunRecord& record)
 {
-    if (IsLogMapped(record.kind, record.mapping)) return QStringLiteral("log(1 + modulus)");
+    const QString modulus = NormalisedModulusName(record.normalisation, record.dimensions, record.inverse);
+    if (IsLogMapped(record.kind, record.mapping)) return QStringLiteral("log(1 + %1)").arg(modulus);
+    if (IsDecibelMapped(record.kind, record.mapping)) return QStringLiteral("%1, dB").arg(modulus);
+    const QString suffix = NormalisationSuffix(record.normalisation, record.dimensions, record.inverse);
     switch (record.kind) {
-    case okModule: return QStringLiteral("modulus");
+    case okModule: return modulus;
     case okPhase: return QStringLiteral("phase, rad");
-    case okReal: return QStringLiteral("real part");
-    default: return QStringLiteral("imaginary part");
+    case okReal: return QStringLiteral("real part") + suffix;
+    default: return QStringLiteral("imaginary part") + suffix;
     }
 }
 
@@ -57,18 +60,14 @@ TValueScale OutputScale(const TRunRecord& record)
     TValueScale scale{QuantityName(record), record.displayRange.min, record.displayRange.max};
     scale.angle = record.kind == okPhase;
     const double largestShown = std::max(std::abs(scale.min), std::abs(scale.max));
-    scale.roundingNoise = !scale.angle && record.forwardLargestModulus > 0 &&
-                          largestShown < cRoundingNoise * record.forwardLargestModulus;
+    // Measured in what is shown: the forward spectrum's largest read alike.
+    scale.roundingNoise = !scale.angle && record.mapping == TDisplayMapping::Linear &&
+                          record.forwardLargestModulus > 0 &&
+                          largestShown < cRoundingNoise * record.forwardLargestModulus * TNormaliser(record).Scale();
     return scale;
 }
 
-double ShownQuantity(const TRunRecord& record, const TComplex& z)
+double ShownQuantity(const TRunRecord& record, int row, int column)
 {
-    if (IsLogMapped(record.kind, record.mapping)) return std::log1p(std::hypot(z.Re, z.Im));
-    switch (record.kind) {
-    case okModule: return std::hypot(z.Re, z.Im);
-    case okPhase: return std::atan2(z.Im, z.Re);
-    case okReal: return z.Re;
-    default: return z.Im;
-    }
+    return ShownValue(ValueMappingOf(record), record.result[row][column], row, column);
 }

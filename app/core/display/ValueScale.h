@@ -35,6 +35,7 @@ TValueScale DifferenceScale();
 // The output: the record's kind and mapping, and the display range.
 TValueScale OutputScale(const TRunRecord& record);
 
-// The value the output view shows of a complex value: modulus, phase, real
-// or imaginary part, or log(1 + modulus), as in the record.
-double ShownQuantity(const TRunRecord& record, const TComplex& z);
+// The value the output view shows of the result's value at (row, column):
+// modulus, phase, real or imaginary part, log(1 + modulus) or dB, read
+// with the record's normalisation (ShownValue).
+double ShownQuantity(const TRunRecord& record, int row, int column);

@@ -23,6 +23,11 @@ struct TRunRecord {
     // and the profile's scale.
     TOutputKind kind = okModule;
     TDisplayMapping mapping = TDisplayMapping::Linear;
+    double decibelFloor = 120;
+    // How the forward spectrum is read (readout, colour bar, profiles) and
+    // what its pixels measure; `result` itself stays unscaled.
+    TNormalisation normalisation = TNormalisation::None;
+    TCalibration calibration = {};
     TDisplayRange displayRange{0, 0};
     // The forward spectrum's largest modulus: what is below 1e-9 of it after
     // the transform back is rounding noise.

@@ -25,8 +25,26 @@ enum class TSignalSource : std::uint8_t {
 
 // How a quantity becomes a grey level.
 enum class TDisplayMapping : std::uint8_t {
-    Linear,  // the display conversion: from the smallest to the largest value
-    Log,     // log(1 + |X|), for the modulus only
+    Linear,   // the display conversion: from the smallest to the largest value
+    Log,      // log(1 + |X|), for the modulus only
+    Decibel,  // 20 log10 |X|, from a floor below the largest up to it, for the modulus only
+};
+
+// The factor a forward spectrum is read with (the values computed stay the
+// engine's unscaled sums): none, 1/N per axis, 1/sqrt N per axis (unitary),
+// or the amplitude of the cosine a bin and its mirror stand for (2/N per
+// axis, 1/N per axis at the bins that are their own mirror).
+enum class TNormalisation : std::uint8_t { None, PerN, Unitary, Amplitude };
+
+// The physical size of one pixel (or of a sample's step): `step` units of
+// `unit` ("um", "mm"; "s" for a sample rate). 0: uncalibrated, in pixels
+// and cycles per image.
+struct TCalibration {
+    double step = 0;
+    QString unit;
+
+    bool IsSet() const { return step > 0; }
+    bool operator==(const TCalibration&) const = default;
 };
 
 struct TRunSettings {
@@ -40,6 +58,10 @@ struct TRunSettings {
     bool invFFT = false;                     // transform back
     TOutputKind kind = okModule;
     TDisplayMapping mapping = TDisplayMapping::Linear;
+    // The dB mapping's floor: how far below the largest value it reaches.
+    double decibelFloor = 120;
+    TNormalisation normalisation = TNormalisation::None;
+    TCalibration calibration = {};
     // The phase of values whose modulus is below smallPhaseThreshold times
     // the largest is rounding noise: shown mid-grey, not as a phase.
     bool hideSmallPhase = false;
@@ -68,12 +90,13 @@ inline bool SameTransform(const TRunSettings& a, const TRunSettings& b)
            a.signalSize == b.signalSize;
 }
 
-// Whether two settings show the values alike (output kind, log scale,
-// hidden phase); the colour map aside, which is no part of a run.
+// Whether two settings show the values alike (output kind, log scale or dB,
+// hidden phase, normalisation, calibration); the colour map aside, which is no part of a run.
 inline bool SameView(const TRunSettings& a, const TRunSettings& b)
 {
     return a.kind == b.kind && a.mapping == b.mapping && a.hideSmallPhase == b.hideSmallPhase &&
-           a.smallPhaseThreshold == b.smallPhaseThreshold;
+           a.smallPhaseThreshold == b.smallPhaseThreshold && a.decibelFloor == b.decibelFloor &&
+           a.normalisation == b.normalisation && a.calibration == b.calibration;
 }
 
 // The photograph demo's file, read from the current folder.

@@ -80,15 +80,16 @@ void TransformInverse(TRunData& data)
 void MapToDisplay(TRunData& data)
 {
     const TRunSettings& s = data.settings;
+    const int n = data.values.empty() ? 0 : static_cast<int>(data.values[0].size());
+    const TValueMapping mapping{s.kind, s.mapping, TNormaliser(s.normalisation, data.dimensions, n, s.reorder, s.invFFT),
+                                s.decibelFloor};
     if (data.dimensions == 1) {
         bool flat = false;
-        data.record.displayRange =
-            MapToBytes1D(data.values[0], s.kind, s.mapping, data.bytes[0], data.allowFlat ? &flat : nullptr);
+        data.record.displayRange = MapToBytes1D(data.values[0], mapping, data.bytes[0], data.allowFlat ? &flat : nullptr);
         if (flat) data.flatValue = data.record.displayRange.min;
     } else {
         bool flat = false;
-        const TDisplayRange range =
-            MapToBytes2D(data.values, s.kind, s.mapping, data.bytes, data.allowFlat ? &flat : nullptr);
+        const TDisplayRange range = MapToBytes2D(data.values, mapping, data.bytes, data.allowFlat ? &flat : nullptr);
         if (flat) data.flatValue = range.min;
         data.record.displayRange = range;
     }
@@ -97,6 +98,9 @@ void MapToDisplay(TRunData& data)
     data.record.inverse = s.invFFT;
     data.record.kind = s.kind;
     data.record.mapping = s.mapping;
+    data.record.decibelFloor = s.decibelFloor;
+    data.record.normalisation = s.normalisation;
+    data.record.calibration = s.calibration;
     data.record.result = std::move(data.values);
     data.record.largestModulus = LargestModulus(data.record.result);
     // The reordering moves values, the moduli stay: without the transform
