@@ -22,6 +22,7 @@
 #include "core/files/PictureFile.h"
 #include "core/files/PictureSave.h"
 #include "core/files/RenderFiles.h"
+#include "cli/RenderReadingOptions.h"
 #include "cli/RenderSignalOptions.h"
 
 namespace {
@@ -321,11 +322,14 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     const QCommandLineOption verbose(
         QStringLiteral("verbose"),
         QStringLiteral("Also say on stderr what the run measured: Parseval's identity, the sum of the transformed "
-                       "values' squares beside the spectrum's sum of |X|^2 / N^d."));
+                       "values' squares beside the spectrum's sum of |X|^2 / N^d; and the output's quantity and the range its "
+                       "bytes span."));
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, scaleTo, saveData, annotate, out, colourMap,
                        hidePhase, phaseThreshold, filter, edge, mask, findNoise, verbose});
     const TSignalOptions signalOptions;
     parser.addOptions(signalOptions.All());
+    const TReadingOptions readingOptions;
+    parser.addOptions(readingOptions.All());
     // The arguments as given (QCoreApplication::arguments() decodes argv the
     // same way), so that the command runs in-process with any arguments.
     QStringList arguments;
@@ -413,6 +417,8 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     settings.smallPhaseThreshold = threshold;
     if (const QString error = ReadSignalOptions(parser, signalOptions, size, settings); !error.isEmpty())
         return UsageError(error);
+    if (const QString error = ReadReadingOptions(parser, readingOptions, log, settings); !error.isEmpty())
+        return UsageError(error);
     if (const QString error = OptionThatDoesNotApply(parser, settings, {photo, size}, signalOptions); !error.isEmpty())
         return UsageError(error);
     if (parser.isSet(photo)) settings.file = FileValue(argc, argv, "--photo", false);
@@ -450,7 +456,10 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     TShownOutput shownOutput;
     try {
         demo.Run(settings);
-        if (parser.isSet(verbose)) PrintLine(ParsevalCheck(demo.LastRun()));
+        if (parser.isSet(verbose)) {
+            PrintLine(ParsevalCheck(demo.LastRun()));
+            PrintLine(OutputScaleLine(demo));
+        }
         // Every result is written before any takes its name.
         WriteRenderedFiles(settings, demo, *files);
         if (parser.isSet(annotate)) shownOutput = ShownOutput(demo, settings.colourMap);

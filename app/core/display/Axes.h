@@ -20,6 +20,9 @@ struct TBinAxis {
     // The last row or column of an odd re-centred spectrum: Reorder left it
     // as computed, so its frequencies run 0, 1, .. then the negative ones.
     bool keptInPlace = false;
+    // Calibrated: what one of ValueAt's steps is in the title's unit (a
+    // pixel's size, or one cycle per image in cycles per unit); 0: not.
+    double unitStep = 0;
 
     // The value bin `bin` stands for.
     int ValueAt(int bin) const;
@@ -44,13 +47,15 @@ QString AxisNumber(double value, int digits = 3);
 // 0 .. bins when all is shown) over `length` pixels: at bins whose value is
 // a multiple of a 1-2-5 step, no two closer than `spacing` pixels, so that
 // labels of that width never overlap; the origin's tick is kept first. In
-// order of position.
+// order of position. A calibrated axis has its ticks at multiples of a
+// 1-2-5 step of its unit, between bins where they fall there.
 std::vector<TTick> BinTicks(const TBinAxis& axis, double from, double to, double length, double spacing);
 
 // Nice values from min to max, at most about maxCount of them (a 1-2-5 step).
 std::vector<double> NiceTicks(double min, double max, int maxCount);
 
-// The axes of a run's images. Input: pixels (x rightwards, y downwards)
+// The axes of a run's images, calibrated when the record is (pixels in its
+// unit, frequencies in cycles per unit or hertz). Input: pixels (x rightwards, y downwards)
 // or samples; output: frequencies in cycles per image (2-D) or per sample
 // length (1-D), signed when re-centred; after the transform back, pixels or
 // samples again. Without a finished run: 256 pixels. An odd re-centred
