@@ -30,6 +30,7 @@
 
 #include "cli/RenderCommand.h"
 #include "colour/ColourMenu.h"
+#include "reading/ReadingMenu.h"
 #include "core/display/LogScaleHint.h"
 #include "core/run/DemoErrors.h"
 #include "core/text/ErrorText.h"
@@ -194,6 +195,7 @@ TForm1::TForm1(QWidget* parent)
     ConnectHandlers();
     ConnectParts();
     FRemembered->Restore();
+    FNoise->SetReading(FReading->Normalisation(), FReading->Calibration());
     FViews->ZoomRestored();
     FormCreate(this);
     FRuns->SetShown(CurrentState());
@@ -427,6 +429,7 @@ TRunSettings TForm1::SettingsFromControls(TSignalSource source) const
     settings.invFFT = CBInvFFT->isChecked();
     settings.kind = SelectedOutputKind();
     settings.mapping = ActLogScale->isChecked() ? TDisplayMapping::Log : TDisplayMapping::Linear;
+    FReading->FillSettings(settings);
     FColours->FillSettings(settings);
     // The built-in pulse and square are zero at their edges already, and a
     // window would erase the pulse, which starts at sample 0: they stay as
@@ -447,6 +450,7 @@ void TForm1::ShowSettings(const TRunSettings& settings)
     QRadioButton* const kinds[] = {RBModule, RBPhase, RBReal, RBImag};
     kinds[settings.kind]->setChecked(true);
     ActLogScale->setChecked(settings.mapping == TDisplayMapping::Log);
+    FReading->ShowSettings(settings);
     FColours->ShowSettings(settings);
     FSignalMenus->ShowSettings(settings);
 }
@@ -547,6 +551,10 @@ void TForm1::ConnectParts()
         ShowStatus();
     });
     connect(FColours, &TColourMenu::phaseHidingChanged, this, [this] { Dispatch(&TForm1::ExecDemo, FColours); });
+    connect(FReading, &TReadingMenu::changed, this, [this] {
+        FNoise->SetReading(FReading->Normalisation(), FReading->Calibration());
+        Dispatch(&TForm1::ExecDemo, FReading);
+    });
     connect(FSignalMenus, &TSignalMenus::signalRequested, this, [this] { Dispatch(&TForm1::SignalClick, FSignalMenus); });
     connect(FSignalMenus, &TSignalMenus::transformChanged, this, [this] { Dispatch(&TForm1::ExecDemo, FSignalMenus); });
     connect(FViews, &TLinkedViews::zoomChanged, this, [this] {
@@ -574,7 +582,7 @@ void TForm1::ShowCentredSpectrum()
     }
     // A linear modulus shows little but the centre's one bright bin: the
     // peaks to paint on show on a log scale.
-    if (!FFilter->InFilterMode() && RBModule->isChecked() && !ActLogScale->isChecked()) {
+    if (!FFilter->InFilterMode() && RBModule->isChecked() && !ActLogScale->isChecked() && !FReading->ShowsDecibels()) {
         const QSignalBlocker blocker(ActLogScale);
         ActLogScale->setChecked(true);
         rerun = true;
@@ -721,6 +729,11 @@ void TForm1::CreateMenu()
     QMenu* view = ViewMenu = MainMenu->addMenu(tr("&View"));
     ActLogScale = AddAction(view, tr("&Log scale"), Qt::CTRL | Qt::Key_L);
     ActLogScale->setCheckable(true);
+    FReading = new TReadingMenu(this, FPrompts, FRemembered, ActLogScale);
+    view->addActions(FReading->DecibelActions());
+    view->addMenu(FReading->NormalisationMenu());
+    view->addAction(FReading->CalibrationAction());
+    view->addSeparator();
     view->addMenu(FColours->MapMenu());
     view->addActions(FColours->PhaseActions());
     // Zoom, for both images at once.

@@ -29,6 +29,7 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class TColourMenu;
+class TReadingMenu;
 class TExamples;
 class TExplanationPanel;
 class TFileActions;
@@ -230,6 +231,7 @@ private:
     bool FFindNoiseAfterRun = false;  // Find periodic noise waits for the centred spectrum's run
     TLinkedViews* FViews = nullptr;
     TColourMenu* FColours = nullptr;
+    TReadingMenu* FReading = nullptr;
     TFileActions* FFiles = nullptr;
 
     // Filter mode, and what the window does for it: the centred spectrum

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/display/Calibration.h"
+#include "core/display/Normalisation.h"
 #include "panels/WindowPanels.h"
 
 namespace {
@@ -27,11 +29,12 @@ struct TColumn {
 
 const TColumn cColumns[] = {
     {"Remove", "Ticked: the pair is subtracted from the filtered picture"},
-    {"kx", "Cycles per image across, with the fraction the fit found"},
-    {"ky", "Cycles per image down the rows"},
-    {"Period, px", "The length of one cycle, in pixels"},
+    {"kx", "The frequency across, with the fraction the fit found (View > Calibration sets the unit)"},
+    {"ky", "The frequency down the rows"},
+    {"Period", "The length of one cycle"},
     {"Angle, °", "The direction the stripes' brightness changes in, from the x axis towards y (down)"},
-    {"Amplitude", "A of A cos(2π (kx x + ky y) / N + φ), in grey levels"},
+    {"Amplitude", "What the peak's bin reads with View > Normalisation; with Amplitude, A of "
+                  "A cos(2π (kx x + ky y) / N + φ) in grey levels"},
     {"Excess, dB", "How far the peak stands above the spectrum's background around it"},
 };
 
@@ -60,9 +63,9 @@ private:
     TNoiseState FBefore, FAfter;
 };
 
-QTableWidgetItem* NumberItem(double value, int decimals)
+QTableWidgetItem* NumberItem(double value, char format, int precision)
 {
-    auto* item = new QTableWidgetItem(QString::number(value, 'f', decimals));
+    auto* item = new QTableWidgetItem(QString::number(value, format, precision));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
@@ -204,22 +207,57 @@ void TNoisePanel::Restore(const TNoiseState& state)
     FFilling = true;
     FTable->setRowCount(static_cast<int>(FState.pairs.size()));
     for (int row = 0; row < FTable->rowCount(); ++row) {
-        const TNoisePair& pair = FState.pairs[row];
         auto* tick = new QTableWidgetItem;
         tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         tick->setCheckState(FState.removed[row] ? Qt::Checked : Qt::Unchecked);
         FTable->setItem(row, 0, tick);
-        FTable->setItem(row, 1, NumberItem(pair.kx, 3));
-        FTable->setItem(row, 2, NumberItem(pair.ky, 3));
-        const int width = FState.source->Width(), height = FState.source->Height();
-        FTable->setItem(row, 3, NumberItem(PeriodPixels(pair, width, height), 3));
-        FTable->setItem(row, 4, NumberItem(AngleDegrees(pair, width, height), 2));
-        FTable->setItem(row, 5, NumberItem(pair.amplitude, 3));
-        FTable->setItem(row, 6, NumberItem(pair.excessDb, 1));
     }
+    ShowReadings();
     FFilling = false;
     ShowTable();
     Changed();
+}
+
+void TNoisePanel::SetReading(TNormalisation normalisation, const TCalibration& calibration)
+{
+    FNormalisation = normalisation;
+    FCalibration = calibration;
+    const bool filling = std::exchange(FFilling, true);
+    ShowReadings();
+    FFilling = filling;
+}
+
+void TNoisePanel::ShowReadings()
+{
+    // The headers name the units the numbers are in.
+    const int dimensions = FState.source && FState.source->Height() == 1 ? 1 : 2;
+    const QString frequencyUnit = FrequencyUnit(FCalibration, dimensions);
+    const QString lengthUnit = FCalibration.IsSet() ? FCalibration.unit : tr("px");
+    QString amplitudeName = NormalisedModulusName(FNormalisation, dimensions, false);
+    amplitudeName[0] = amplitudeName[0].toUpper();
+    const QString titles[] = {tr("kx, %1").arg(frequencyUnit), tr("ky, %1").arg(frequencyUnit),
+                              tr("Period, %1").arg(lengthUnit), amplitudeName};
+    const int columns[] = {1, 2, 3, 5};
+    for (int i = 0; i < 4; ++i) FTable->horizontalHeaderItem(columns[i])->setText(titles[i]);
+    if (!FState.source) return;
+    const int width = FState.source->Width(), height = FState.source->Height();
+    const double perCycle = CyclesPerUnitOfOne(FCalibration, width);
+    const double pixel = FCalibration.IsSet() ? FCalibration.step : 1;
+    // Enough digits for a calibrated value's size (a step of 1e-4 mm).
+    const auto number = [](double value, int decimals, bool calibrated) {
+        return calibrated ? NumberItem(value, 'g', 5) : NumberItem(value, 'f', decimals);
+    };
+    const bool calibrated = FCalibration.IsSet();
+    for (int row = 0; row < static_cast<int>(FState.pairs.size()); ++row) {
+        const TNoisePair& pair = FState.pairs[row];
+        FTable->setItem(row, 1, number(pair.kx * perCycle, 3, calibrated));
+        FTable->setItem(row, 2, number(pair.ky * perCycle, 3, calibrated));
+        FTable->setItem(row, 3, number(PeriodPixels(pair, width, height) * pixel, 3, calibrated));
+        FTable->setItem(row, 4, NumberItem(AngleDegrees(pair, width, height), 'f', 2));
+        const double reading = CosineReading(pair.amplitude, FNormalisation, dimensions, width, pair.kx, pair.ky);
+        FTable->setItem(row, 5, NumberItem(reading, 'g', 6));
+        FTable->setItem(row, 6, NumberItem(pair.excessDb, 'f', 1));
+    }
 }
 
 void TNoisePanel::ShowTable()

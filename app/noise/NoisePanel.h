@@ -17,6 +17,7 @@
 #include "core/filters/FilteredRun.h"
 #include "core/filters/NoiseFiles.h"
 #include "core/filters/NoiseFinder.h"
+#include "core/run/RunSettings.h"
 #include "filter/FilterMode.h"
 
 class QAction;
@@ -61,6 +62,9 @@ public:
     void SetShown(bool shown);
 
     const TNoiseState& State() const { return FState; }
+    // How the table reads the pairs: amplitudes with the normalisation,
+    // frequencies and periods in the calibrated unit.
+    void SetReading(TNormalisation normalisation, const TCalibration& calibration);
     // Sets the state, as the undo steps do.
     void Restore(const TNoiseState& state);
 
@@ -73,6 +77,7 @@ signals:
 
 private:
     void ShowTable();
+    void ShowReadings();
     void Changed();
     void SearchFinished(const std::shared_ptr<const TFilterSource>& source, std::vector<TNoisePair> pairs,
                         const QString& error);
@@ -82,6 +87,8 @@ private:
     QComboBox* CBRemoval;
     QTableWidget* FTable;
     TNoiseRemoval FRemoval = TNoiseRemoval::Subtract;
+    TNormalisation FNormalisation = TNormalisation::None;
+    TCalibration FCalibration;
     QUndoStack* FUndo;
     TWindowPanels* FPanels;
     TNoiseState FState;

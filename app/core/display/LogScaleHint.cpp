@@ -16,7 +16,7 @@ constexpr double cLogScaleHintRange = 1e4;
 
 QString LogScaleHint(const TRunRecord& run, const TRunSettings& settings)
 {
-    if (run.dimensions == 0 || settings.kind != okModule || IsLogMapped(settings.kind, settings.mapping)) return {};
+    if (run.dimensions == 0 || settings.kind != okModule || settings.mapping != TDisplayMapping::Linear) return {};
     double smallestSquare = run.largestModulus * run.largestModulus;
     for (const TComplexArray& row : run.result)
         for (const TComplex& z : row) smallestSquare = std::min(smallestSquare, z.Re * z.Re + z.Im * z.Im);

@@ -69,3 +69,13 @@ QString NormalisedModulusName(TNormalisation normalisation, int dimensions, bool
     if (!inverse && dimensions >= 1 && normalisation == TNormalisation::Amplitude) return QStringLiteral("amplitude");
     return QStringLiteral("modulus") + NormalisationSuffix(normalisation, dimensions, inverse);
 }
+
+double CosineReading(double amplitude, TNormalisation normalisation, int dimensions, int n, double kx, double ky)
+{
+    const int column = IndexOfFrequency(static_cast<int>(std::lround(kx)), n);
+    const int row = dimensions == 2 ? IndexOfFrequency(static_cast<int>(std::lround(ky)), n) : 0;
+    const bool selfMirrored = (column == 0 || 2 * column == n) && (row == 0 || 2 * row == n);
+    const double size = dimensions == 2 ? static_cast<double>(n) * n : n;
+    const double unscaled = amplitude * size * (selfMirrored ? 1 : 0.5);
+    return unscaled * TNormaliser(normalisation, dimensions, n, false, false).At(row, column);
+}

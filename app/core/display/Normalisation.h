@@ -58,3 +58,9 @@ private:
 QString NormalisationSuffix(TNormalisation normalisation, int dimensions, bool inverse);
 // The modulus's name as read: "modulus", "modulus / N²", ... or "amplitude".
 QString NormalisedModulusName(TNormalisation normalisation, int dimensions, bool inverse);
+
+// What the bin of a cosine of amplitude A at (kx, ky) cycles per image
+// (rounded to the nearest bin) reads with the normalisation, on n pixels
+// (samples) per axis: A N^d / 2 unscaled (A N^d at a bin that is its own
+// mirror), A with the amplitude reading.
+double CosineReading(double amplitude, TNormalisation normalisation, int dimensions, int n, double kx, double ky);

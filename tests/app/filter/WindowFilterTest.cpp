@@ -607,7 +607,29 @@ TEST_F(WindowFilter, FoundPeriodicNoiseIsListedRemovedAndKeptLiveAsOneUndoStep)
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_NEAR(table->item(0, 1)->text().toDouble(), kx, 0.01);
     EXPECT_NEAR(table->item(0, 2)->text().toDouble(), ky, 0.01);
+    // Unscaled, the peak's bin reads A N² / 2; read as amplitudes, A. With a
+    // calibration, frequencies in cycles per unit and the period in the unit.
+    EXPECT_NEAR(table->item(0, 5)->text().toDouble() / (cSide * cSide / 2.0), 40, 1);
+    Action(form, "ActNormaliseAmplitude")->trigger();
+    form.Prompts()->AskTransformParameter = [](const QString&, const QString&, const QString&,
+                                               const std::function<QString(const QString&)>&) {
+        return std::optional<QString>(QStringLiteral("0.5mm"));
+    };
+    Action(form, "ActCalibration")->trigger();
+    Settle();
     EXPECT_NEAR(table->item(0, 5)->text().toDouble(), 40, 1);
+    EXPECT_EQ(table->horizontalHeaderItem(5)->text(), "Amplitude");
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "kx, cycles per mm");
+    EXPECT_NEAR(table->item(0, 1)->text().toDouble(), kx / (cSide * 0.5), 1e-4);
+    EXPECT_NEAR(table->item(0, 3)->text().toDouble(), 0.5 * cSide / std::hypot(kx, ky), 1e-3);
+    form.Prompts()->AskTransformParameter = [](const QString&, const QString&, const QString&,
+                                               const std::function<QString(const QString&)>&) {
+        return std::optional<QString>(QString());
+    };
+    Action(form, "ActCalibration")->trigger();
+    Settle();
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "kx, cycles per image");
+    EXPECT_EQ(table->rowCount(), 1);
     const auto shownAmplitude = [&] { return GratingAmplitude(form.Filter()->FilteredPicture(), kx, ky); };
     EXPECT_LT(shownAmplitude(), 0.5);
 
