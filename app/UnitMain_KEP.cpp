@@ -891,7 +891,9 @@ void TForm1::StartWith(const TWindowStart& start)
     TRunSettings settings = SettingsFromControls(TSignalSource::Picture);
     settings.reorder = start.reorder;
     settings.invFFT = start.invFFT;
-    settings.mapping = start.log ? TDisplayMapping::Log : TDisplayMapping::Linear;
+    settings.mapping = start.log ? TDisplayMapping::Log : start.decibel ? TDisplayMapping::Decibel : TDisplayMapping::Linear;
+    settings.normalisation = start.normalisation.value_or(settings.normalisation);
+    settings.calibration = start.calibration.value_or(settings.calibration);
     settings.hideSmallPhase = start.hidePhase;
     settings.kind = start.kind;
     settings.colourMap = start.colourMap;

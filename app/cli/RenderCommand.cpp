@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "core/display/Annotated.h"
+#include "core/display/Calibration.h"
+#include "core/display/Normalisation.h"
 #include "core/display/PeakReading.h"
 #include "core/files/DataExport.h"
 #include "core/run/DemoErrors.h"
@@ -195,19 +197,33 @@ std::optional<TWindowStart> WindowStartArguments(int argc, char* argv[])
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
     const QCommandLineOption reorder(QStringLiteral("reorder")), invFFT(QStringLiteral("invfft")),
-        log(QStringLiteral("log")), hidePhase(QStringLiteral("hide-phase"));
+        log(QStringLiteral("log")), decibel(QStringLiteral("db")), hidePhase(QStringLiteral("hide-phase"));
     const QCommandLineOption show(QStringLiteral("show"), {}, QStringLiteral("KIND"), QStringLiteral("module"));
     const QCommandLineOption colourMap(QStringLiteral("colormap"), {}, QStringLiteral("NAME"), QStringLiteral("grey"));
-    parser.addOptions({reorder, invFFT, log, hidePhase, show, colourMap});
+    const QCommandLineOption normalise(QStringLiteral("normalise"), {}, QStringLiteral("HOW"));
+    const QCommandLineOption pixelSize(QStringLiteral("pixel-size"), {}, QStringLiteral("SIZE"));
+    parser.addOptions({reorder, invFFT, log, decibel, hidePhase, show, colourMap, normalise, pixelSize});
     if (!parser.parse(arguments) || parser.positionalArguments().size() != 1) return std::nullopt;
     const QString positional = parser.positionalArguments().front();
     const std::optional<TColourMap> colours = ColourMapNamed(parser.value(colourMap));
     if (positional.isEmpty() || !cShows.contains(parser.value(show)) || !colours) return std::nullopt;
+    if (parser.isSet(log) && parser.isSet(decibel)) return std::nullopt;
     TWindowStart start;
+    if (parser.isSet(normalise)) {
+        start.normalisation = NormalisationNamed(parser.value(normalise));
+        if (!start.normalisation) return std::nullopt;
+    }
+    if (parser.isSet(pixelSize)) try {
+            start.calibration = CalibrationFromText(parser.value(pixelSize));
+        } catch (const EConvertError&) {
+            return std::nullopt;
+        }
     // The file by its argument's own bytes (a name need not be UTF-8): the
     // argument of that text that is no option's value.
     const auto takesValue = [](const QString& argument) {
-        return argument == QLatin1String("--show") || argument == QLatin1String("--colormap");
+        for (const char* option : {"--show", "--colormap", "--normalise", "--pixel-size"})
+            if (argument == QLatin1String(option)) return true;
+        return false;
     };
     for (int i = 1; i < argc && start.picture.isEmpty(); ++i)
         if (arguments[i] == positional && !takesValue(arguments[i - 1])) start.picture = FileNameFromArgument(QByteArray(argv[i]));
@@ -215,6 +231,7 @@ std::optional<TWindowStart> WindowStartArguments(int argc, char* argv[])
     start.reorder = parser.isSet(reorder);
     start.invFFT = parser.isSet(invFFT);
     start.log = parser.isSet(log);
+    start.decibel = parser.isSet(decibel);
     start.hidePhase = parser.isSet(hidePhase);
     start.kind = cShows.value(parser.value(show));
     start.colourMap = *colours;
@@ -232,7 +249,8 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     // Paragraphs wrapped here, as the parser wraps the options' descriptions.
     parser.setApplicationDescription(Wrapped(
         {QStringLiteral("FFT demonstration. Without arguments it opens its window; `FFT_Demo_KEP FILE` opens it on "
-                        "that picture, with any of --reorder, --invfft, --log, --hide-phase, --show and --colormap "
+                        "that picture, with any of --reorder, --invfft, --log, --db, --hide-phase, --show, --colormap, "
+                        "--normalise and --pixel-size "
                         "before or after the file. With --render it runs one demo as the window would and writes DIR/input.pgm, "
                         "DIR/output.pgm (the image bytes) and DIR/input.png, DIR/output.png (the images as shown). "
                         "Exit code 1 when the demo fails or a file cannot be written, with the window's error "

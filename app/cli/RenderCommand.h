@@ -38,9 +38,13 @@ struct TWindowStart {
     bool reorder = false;
     bool invFFT = false;
     bool log = false;
+    bool decibel = false;
     bool hidePhase = false;
     TOutputKind kind = okModule;
     TColourMap colourMap = TColourMap::Grey;
+    // Given only when the arguments name them; else the window's own.
+    std::optional<TNormalisation> normalisation;
+    std::optional<TCalibration> calibration;
 };
 // None when the arguments are anything else (no file, two files, --render,
 // an option the window does not take, a value it does not know): then
