@@ -1,5 +1,6 @@
 #include "core/filters/NoiseFiles.h"
 
+#include "core/display/Calibration.h"
 #include "core/filters/FilterFiles.h"
 
 namespace {
@@ -15,12 +16,14 @@ QByteArray Number(double value)
 
 }  // namespace
 
-QByteArray PeaksCsv(std::span<const TNoisePair> pairs, int width, int height)
+QByteArray PeaksCsv(std::span<const TNoisePair> pairs, int width, int height, const TCalibration& calibration)
 {
     const bool oneD = height == 1;
+    // A 1-D signal with a sample rate gives its frequencies in hertz.
+    const double perCycle = oneD && IsTimeCalibration(calibration) ? CyclesPerUnitOfOne(calibration, width) : 1;
     QByteArray csv = oneD ? "f,period_samples,amplitude,excess_db\n" : "kx,ky,period_px,angle_deg,amplitude,excess_db\n";
     for (const TNoisePair& pair : pairs) {
-        QByteArrayList fields{Number(pair.kx)};
+        QByteArrayList fields{Number(pair.kx * perCycle)};
         if (!oneD) fields << Number(pair.ky);
         fields << Number(PeriodPixels(pair, width, height));
         if (!oneD) fields << Number(AngleDegrees(pair, width, height));
@@ -39,7 +42,7 @@ std::vector<TNoisePair> WriteNoiseResults(const TDemoCore& demo, TNoiseRemoval h
     const std::vector<TNoisePair> pairs = FindPeriodicNoise(source);
     if (how == TNoiseRemoval::Notch) source = MakeFilterSource(demo.LastRun(), demo.Image1Bitmap().Palette());
     const int width = source.Width(), height = source.Height();
-    files.Open(cPeaksCsv).write(PeaksCsv(pairs, width, height));
+    files.Open(cPeaksCsv).write(PeaksCsv(pairs, width, height, demo.LastRun().calibration));
     TFilterResult result;
     if (how == TNoiseRemoval::Subtract) {
         SubtractNoise(source, pairs, result);

@@ -21,8 +21,10 @@ std::vector<TNoisePair> WriteNoiseResults(const TDemoCore& demo, TNoiseRemoval h
                                           TSavedFiles& files);
 
 // peaks.csv: `kx,ky,period_px,angle_deg,amplitude,excess_db`, a row per
-// pair; a 1-D signal's (height 1): `f,period_samples,amplitude,excess_db`.
-QByteArray PeaksCsv(std::span<const TNoisePair> pairs, int width, int height);
+// pair; a 1-D signal's (height 1): `f,period_samples,amplitude,excess_db`,
+// f in hertz when the calibration is a sample rate, else in cycles per
+// signal. Amplitudes in grey levels whatever the normalisation.
+QByteArray PeaksCsv(std::span<const TNoisePair> pairs, int width, int height, const TCalibration& calibration = {});
 
 // The names written.
 QStringList NoiseFileNames(TNoiseRemoval how, bool withData);

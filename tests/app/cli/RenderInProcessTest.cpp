@@ -73,6 +73,17 @@ TEST_F(RenderInProcess, ExitCodesMessagesAndFiles)
          "leave out --window", ""},
         {{"--render", "photo", "--find-noise", "--pad", "zeros"}, 2, "leave out --pad", ""},
         {{"--render", "square", "--verbose"}, 0, "Parseval: sum x² = ", "output.pgm"},
+        {{"--render", "photo", "--db", "--normalise", "amplitude", "--pixel-size", "0.5um", "--verbose"}, 0,
+         "output: amplitude, dB from ", "output.pgm"},
+        {{"--render", "pulse", "--rate", "8000", "--db", "--db-floor", "60"}, 0, "", "output.png"},
+        {{"--render", "square", "--db", "--log"}, 2, "--db and --log exclude each other", ""},
+        {{"--render", "square", "--db-floor", "60"}, 2, "--db-floor needs --db", ""},
+        {{"--render", "square", "--db", "--db-floor", "-3"}, 2, "--db-floor needs a number of dB above 0", ""},
+        {{"--render", "square", "--normalise", "sqrt"}, 2, "unknown normalisation \"sqrt\": one of none, 1/n", ""},
+        {{"--render", "square", "--pixel-size", "3 parsecs"}, 2, "the unit is one of nm, um", ""},
+        {{"--render", "square", "--pixel-size", "-1mm"}, 2, "is above 0", ""},
+        {{"--render", "pulse", "--rate", "fast"}, 2, "--rate needs a number of hertz", ""},
+        {{"--render", "pulse", "--rate", "8000", "--pixel-size", "1mm"}, 2, "--pixel-size and --rate exclude", ""},
     };
     for (const Case& c : cases) {
         QDir(dir.path()).removeRecursively();
@@ -147,7 +158,8 @@ TEST_F(RenderInProcess, DataFilesAreTheSameBytesWhateverElseIsAsked)
 }
 
 // peaks.csv: a row per pair, the member with kx > 0, frequencies with
-// their fractions, the amplitude in grey levels; a 1-D signal's by f.
+// their fractions, the amplitude in grey levels; a 1-D signal's by f (in
+// hertz with a sample rate).
 TEST_F(RenderInProcess, PeaksAreListedWithTheirFractionsAndAmplitudes)
 {
     const struct {
@@ -161,6 +173,11 @@ TEST_F(RenderInProcess, PeaksAreListedWithTheirFractionsAndAmplitudes)
         {{"--render", "signal", "--signal", "sine:f=10.4,amp=0.8", "--size", "200"},
          "f,period_samples,amplitude,excess_db",
          {10.4, 200 / 10.4, 102}},
+        // With a sample rate, f in hertz; a normalisation leaves the amplitude in grey levels.
+        {{"--render", "signal", "--signal", "sine:f=10.4,amp=0.8", "--size", "200", "--rate", "8000", "--normalise",
+          "unitary"},
+         "f,period_samples,amplitude,excess_db",
+         {10.4 * 8000 / 200, 200 / 10.4, 102}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

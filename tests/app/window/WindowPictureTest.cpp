@@ -251,6 +251,10 @@ TEST_F(WindowPicture, TheWindowStartsOnAPictureWithViewOptions)
         {{"FFT_Demo_KEP", "--log", "photo.png", "--reorder", "--show", "phase"}, "photo.png", true, true, okPhase},
         {{"FFT_Demo_KEP", "--colormap", "viridis", "phase"}, "phase", false, false, okModule, TColourMap::Viridis},
         {{"FFT_Demo_KEP", "--show=real", "photo.png"}, "photo.png", false, false, okReal},
+        {{"FFT_Demo_KEP", "--pixel-size", "2mm", "--normalise", "unitary", "photo.png", "--db"}, "photo.png"},
+        {{"FFT_Demo_KEP", "photo.png", "--db", "--log"}, std::nullopt},
+        {{"FFT_Demo_KEP", "photo.png", "--normalise", "sqrt"}, std::nullopt},
+        {{"FFT_Demo_KEP", "photo.png", "--pixel-size", "2"}, std::nullopt},
         {{"FFT_Demo_KEP", "photo.png", "--render", "photo"}, std::nullopt},
         {{"FFT_Demo_KEP", "photo.png", "--out", "x"}, std::nullopt},
         {{"FFT_Demo_KEP", "photo.png", "--show", "sideways"}, std::nullopt},
@@ -279,13 +283,18 @@ TEST_F(WindowPicture, TheWindowStartsOnAPictureWithViewOptions)
                                      dir.filePath(QStringLiteral("start.png")));
     const QByteArray file = path.toLocal8Bit();
     std::vector<char*> argv{const_cast<char*>("FFT_Demo_KEP"), const_cast<char*>(file.constData()),
-                            const_cast<char*>("--reorder"), const_cast<char*>("--log")};
+                            const_cast<char*>("--reorder"), const_cast<char*>("--log"),
+                            const_cast<char*>("--normalise"), const_cast<char*>("amplitude"),
+                            const_cast<char*>("--pixel-size"), const_cast<char*>("2mm")};
     form.StartWith(*WindowStartArguments(static_cast<int>(argv.size()), argv.data()));
     Finish();
     EXPECT_TRUE(CBReorder(form)->isChecked());
     EXPECT_TRUE(ActLogScale(form)->isChecked());
+    EXPECT_TRUE(FormControls::Find<QAction>(form, "ActNormaliseAmplitude")->isChecked());
     EXPECT_TRUE(form.Core().LastRun().reordered);
     EXPECT_EQ(form.Core().LastRun().mapping, TDisplayMapping::Log);
+    EXPECT_EQ(form.Core().LastRun().normalisation, TNormalisation::Amplitude);
+    EXPECT_EQ(form.Core().LastRun().calibration, (TCalibration{2, QStringLiteral("mm")}));
     EXPECT_EQ(form.CurrentPicture(), path);
 }
 
