@@ -7,7 +7,6 @@
 #include "examples/Examples.h"
 #include "filter/FilterMode.h"
 #include "settings/RememberedSettings.h"
-#include "settings/RememberedSettings.h"
 #include "panels/WindowPanels.h"
 #include "core/filters/FilterMask.h"
 #include "core/signals/PhaseSwap.h"
