@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in an optimised
-# build, the engine's and the toolkit's once more built with Clang, and all
-# once under AddressSanitizer + UndefinedBehaviorSanitizer; then fuzzes the
-# picture loader for a minute.
+# Installs what is missing, builds, and runs every test: the engine's, the
+# toolkit's and the program's own (scripts, valgrind) in an optimised build,
+# the engine's and the toolkit's once more built with Clang, and all, the
+# program's unit tests too, under AddressSanitizer + UndefinedBehaviorSanitizer;
+# then fuzzes the picture loader for a minute.
 # Its builds are its own: build-test, build-clang, build-asan and build-fuzz; ./run.sh's
 # build/ never sees the tests or warnings as errors.
 # Exits non-zero on any failure.
@@ -48,9 +49,12 @@ configure() {  # configure SOURCE BUILD [CMAKE OPTION...]
 
 # The test builds carry no debug information (the sanitizer build line tables
 # only, for its reports): it is a third of what compiling the program costs.
+# The program's unit tests are built and run once, in the sanitizer build,
+# which checks all they check and more: compiling them twice was a quarter
+# of the time.
 stage "Optimised build"
 configure . build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-    -DFFT_WERROR=ON -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON
+    -DFFT_WERROR=ON -DFFT_BUILD_APP=ON -DFFT_BUILD_TESTS=ON -DFFT_BUILD_APP_UNIT_TESTS=OFF
 cmake --build build-test -j"$jobs"
 stage "Optimised tests"
 (cd build-test && ctest --output-on-failure -j"$jobs")
