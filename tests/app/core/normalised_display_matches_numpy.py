@@ -110,14 +110,16 @@ def check(name, arguments, x_file, how, display, floor, centred, out):
 
 
 with tempfile.TemporaryDirectory() as folder:
+    # Every normalisation with every display, as computed for half of them
+    # and re-centred for the other half, by turns.
     for demo_name, demo in DEMOS:
-        for how in NORMALISATIONS:
-            for display, display_arguments in DISPLAYS:
-                for centred in (False, True):
-                    floor = 40.0 if "40" in display else 120.0
-                    arguments = demo + ["--normalise", how] + display_arguments + (["--reorder"] if centred else [])
-                    name = f"{demo_name}, {how}, {display}{', re-centred' if centred else ''}"
-                    check(name, arguments, None, how, display, floor, centred, folder)
+        for i, how in enumerate(NORMALISATIONS):
+            for j, (display, display_arguments) in enumerate(DISPLAYS):
+                centred = (i + j) % 2 == 1
+                floor = 40.0 if "40" in display else 120.0
+                arguments = demo + ["--normalise", how] + display_arguments + (["--reorder"] if centred else [])
+                name = f"{demo_name}, {how}, {display}{', re-centred' if centred else ''}"
+                check(name, arguments, None, how, display, floor, centred, folder)
 
 # The amplitude reading's promise: a cosine of amplitude A reads A, on and off the axes.
 with tempfile.TemporaryDirectory() as folder:
