@@ -6,8 +6,10 @@
 # colour picture of 480 x 360 pixels, turns on View > Log scale and Reorder,
 # and saves docs/screenshot-picture-log.png; last, in a window made larger,
 # the same with View > Colour map > Viridis, where the axes and colour bars
-# show: docs/screenshot-readable.png. Run by hand after a change to the
-# window; the tests never rewrite these files.
+# show: docs/screenshot-readable.png; then the photograph with two gratings,
+# their periodic noise found (docs/screenshot-noise.png) and read in dB of
+# amplitudes with a pixel size (docs/screenshot-reading.png). Run by hand
+# after a change to the window; the tests never rewrite these files.
 # Usage: docs/take-screenshots.sh [PROGRAM]
 # (default build/app/FFT_Demo_KEP, the program ./run.sh builds; Xvfb, xdotool
 # and ImageMagick come with ./test.sh's packages)
@@ -154,3 +156,11 @@ xdotool key alt+i; sleep 0.5; xdotool key p   # Filter > Find periodic noise
 sleep 3
 measure_window
 settle noise
+
+# The same picture read in numbers: started with --db, --normalise amplitude
+# and --pixel-size 0.5um, re-centred, in a larger window: axes in um and
+# cycles per um, the colour bar in dB of amplitudes in grey levels.
+start noisy.png --reorder --db --normalise amplitude --pixel-size 0.5um
+settle_on_picture
+larger_window
+settle reading

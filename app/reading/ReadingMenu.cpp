@@ -104,7 +104,7 @@ bool TReadingMenu::ShowsDecibels() const
 
 void TReadingMenu::ShowTexts()
 {
-    ActDecibelFloor->setText(tr("dB &floor (%1 dB below the largest)…").arg(QString::number(FDecibelFloor, 'g', 6)));
+    ActDecibelFloor->setText(tr("d&B floor (%1 dB below the largest)…").arg(QString::number(FDecibelFloor, 'g', 6)));
     ActCalibration->setText(tr("C&alibration (%1)…").arg(CalibrationText(FCalibration)));
 }
 
