@@ -451,6 +451,7 @@ void TForm1::ShowSettings(const TRunSettings& settings)
     kinds[settings.kind]->setChecked(true);
     ActLogScale->setChecked(settings.mapping == TDisplayMapping::Log);
     FReading->ShowSettings(settings);
+    FNoise->SetReading(settings.normalisation, settings.calibration);
     FColours->ShowSettings(settings);
     FSignalMenus->ShowSettings(settings);
 }
