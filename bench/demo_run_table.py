@@ -16,14 +16,13 @@ shared with other work it leaves out the time the core spent on others.
 """
 
 import argparse
-import datetime
 import json
 import os
 import statistics
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from performance_table import (TO_MICROSECONDS, build_type, compiler, cpu_model, measured_runs,  # noqa: E402
+from performance_table import (TO_MICROSECONDS, measured_lines, measured_runs,  # noqa: E402
                                package_version, write_doc)
 
 BEGIN = "<!-- demo runs: begin (written by ./bench.sh; replaced on every run) -->"
@@ -83,24 +82,12 @@ def fmt_ms(ms):
 
 
 def report(combos, context, args):
-    date = context.get("date", "")
-    try:
-        date = datetime.datetime.fromisoformat(date).strftime("%Y-%m-%d %H:%M %Z").strip()
-    except ValueError:
-        pass
-    load_avg = "/".join(f"{x:.2f}" for x in context.get("load_avg", []))
-    tools = [compiler(args.build_dir), build_type(args.build_dir) and f"{build_type(args.build_dir)} build",
-             f"Qt {package_version('qt6-base-dev')}", f"Google Benchmark {package_version('libbenchmark-dev')}"]
+    tools = [f"Qt {package_version('qt6-base-dev')}", f"Google Benchmark {package_version('libbenchmark-dev')}"]
     threads = sorted({t for c in combos.values() for t in c.engine_threads})
     clock = "real (wall-clock) time" if args.clock == "real" else "process CPU time"
     medians = {key: statistics.median(c.times) for key, c in combos.items()}
 
-    out = [BEGIN, "",
-           f"Measured {date} on {cpu_model()} ({context.get('num_cpus', '?')} CPUs); load average "
-           f"(1/5/15 min) at the start: {load_avg}.",
-           ", ".join(t for t in tools if t) + "."]
-    if args.setup:
-        out += ["", args.setup]
+    out = [BEGIN, ""] + measured_lines(context, args, tools)
     out += ["", f"Engine threads: {', '.join(map(str, threads))} (the engine's default). Times are medians of the "
             f"{clock} per run over the repetitions, in milliseconds, from the handler's start to both image "
             f"controls repainted. Target: every run under {TARGET_MS:g} ms, so a demo meets it when its slowest "

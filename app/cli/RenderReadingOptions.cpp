@@ -31,8 +31,9 @@ TReadingOptions::TReadingOptions()
               QStringLiteral("Show the modulus in dB, 20 log10 |X| of the normalised value, from --db-floor below the "
                              "largest.")),
       decibelFloor(QStringLiteral("db-floor"),
-                   QStringLiteral("With --db: how many dB below the largest the display reaches (default 120)."),
-                   QStringLiteral("DB"), QStringLiteral("120")),
+                   QStringLiteral("With --db: how many dB below the largest the display reaches (default %1).")
+                       .arg(cDefaultDecibelFloor),
+                   QStringLiteral("DB"), QString::number(cDefaultDecibelFloor)),
       normalise(QStringLiteral("normalise"),
                 QStringLiteral("How the spectrum is read (colour bar, annotated.png, --verbose): %1 (none, the "
                                "default, is the unscaled sums; 1/n divides by N per axis, unitary by sqrt N; a "

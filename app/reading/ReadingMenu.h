@@ -55,6 +55,6 @@ private:
     QAction* ActDecibelFloor;
     QAction* ActCalibration;
     TNormalisation FNormalisation = TNormalisation::None;
-    double FDecibelFloor = 120;
+    double FDecibelFloor = cDefaultDecibelFloor;
     TCalibration FCalibration;
 };

@@ -146,7 +146,7 @@ TDisplayRange MapToBytes1D(const TComplexArray& values, const TValueMapping& map
 TDisplayRange MapToBytes1D(const TComplexArray& values, TOutputKind kind, TDisplayMapping mapping,
                            TByteDynArray& bytes, bool* flat)
 {
-    return MapToBytes1D(values, TValueMapping{kind, mapping, TNormaliser(), 120}, bytes, flat);
+    return MapToBytes1D(values, TValueMapping{kind, mapping, TNormaliser(), cDefaultDecibelFloor}, bytes, flat);
 }
 
 TDisplayRange MapToBytes2D(const TComplex2DArray& values, const TValueMapping& mapping, TByte2DArray& bytes,
@@ -179,7 +179,7 @@ TDisplayRange MapToBytes2D(const TComplex2DArray& values, const TValueMapping& m
 TDisplayRange MapToBytes2D(const TComplex2DArray& values, TOutputKind kind, TDisplayMapping mapping,
                            TByte2DArray& bytes, bool* flat)
 {
-    return MapToBytes2D(values, TValueMapping{kind, mapping, TNormaliser(), 120}, bytes, flat);
+    return MapToBytes2D(values, TValueMapping{kind, mapping, TNormaliser(), cDefaultDecibelFloor}, bytes, flat);
 }
 
 void HideSmallPhase(const TRunRecord& record, TByte2DArray& bytes)

@@ -27,7 +27,7 @@ struct TValueMapping {
     TOutputKind kind = okModule;
     TDisplayMapping mapping = TDisplayMapping::Linear;
     TNormaliser normaliser;
-    double decibelFloor = 120;
+    double decibelFloor = cDefaultDecibelFloor;
     // A dB value below this is shown as this: the floor of a finished
     // record's display (a zero's dB is not a number to plot).
     double decibelLowest = -std::numeric_limits<double>::infinity();

@@ -141,10 +141,11 @@ QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int 
     else if (record.calibration.IsSet())
         text += CalibratedPlace(record, *at);
     // Read as normalised: every part by the same factor, the phase unchanged.
-    const double factor = TNormaliser(record).At(at->y(), at->x());
+    const TNormaliser normaliser(record);
+    const double factor = normaliser.At(at->y(), at->x());
     const TComplex raw = record.result[at->y()][at->x()];
     const TComplex z{raw.Re * factor, raw.Im * factor};
-    const double largest = record.largestModulus * TNormaliser(record).Scale();
+    const double largest = record.largestModulus * normaliser.Scale();
     // The phase of the parts as shown: a negligible part is 0, so rounding
     // noise neither flips a phase of pi to -pi nor gives a zero a phase.
     // An angle is not measured against the largest modulus.

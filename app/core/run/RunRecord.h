@@ -23,7 +23,7 @@ struct TRunRecord {
     // and the profile's scale.
     TOutputKind kind = okModule;
     TDisplayMapping mapping = TDisplayMapping::Linear;
-    double decibelFloor = 120;
+    double decibelFloor = cDefaultDecibelFloor;
     // How the forward spectrum is read (readout, colour bar, profiles) and
     // what its pixels measure; `result` itself stays unscaled.
     TNormalisation normalisation = TNormalisation::None;

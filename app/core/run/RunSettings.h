@@ -30,6 +30,9 @@ enum class TDisplayMapping : std::uint8_t {
     Decibel,  // 20 log10 |X|, from a floor below the largest up to it, for the modulus only
 };
 
+// How far below the largest value the dB mapping reaches, unless set.
+constexpr double cDefaultDecibelFloor = 120;
+
 // The factor a forward spectrum is read with (the values computed stay the
 // engine's unscaled sums): none, 1/N per axis, 1/sqrt N per axis (unitary),
 // or the amplitude of the cosine a bin and its mirror stand for (2/N per
@@ -59,7 +62,7 @@ struct TRunSettings {
     TOutputKind kind = okModule;
     TDisplayMapping mapping = TDisplayMapping::Linear;
     // The dB mapping's floor: how far below the largest value it reaches.
-    double decibelFloor = 120;
+    double decibelFloor = cDefaultDecibelFloor;
     TNormalisation normalisation = TNormalisation::None;
     TCalibration calibration = {};
     // The phase of values whose modulus is below smallPhaseThreshold times
