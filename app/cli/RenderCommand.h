@@ -11,7 +11,6 @@
 #include "core/run/DemoCore.h"
 #include "core/filters/FilterFiles.h"
 #include "core/files/SavedFile.h"
-#include "cli/RenderSignalOptions.h"
 
 // What --annotate leaves to draw: the finished demo, its folder and the
 // other results, written but not yet committed: annotated.png joins them,
@@ -61,21 +60,6 @@ bool HasCommandLine(int argc, char* argv[]);
 // on stderr, as the window would show it), 2 bad arguments.
 // With --annotate and success, `annotation` takes the demo.
 int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation = nullptr);
-
-// The options of the demos' own that not every demo takes.
-struct TDemoOptions {
-    QCommandLineOption photo;
-    QCommandLineOption size;
-};
-
-// The usage error for an option given that the settings' demo does not
-// take ("--photo does not apply to the pulse demo"), or empty. The source
-// is the demo as named (the photo demo before --photo makes it a picture).
-QString OptionThatDoesNotApply(const QCommandLineParser& parser, const TRunSettings& settings,
-                               const TDemoOptions& demo, const TSignalOptions& signal);
-
-// The files the run will read: the photograph or picture, a mask.
-std::vector<QString> FilesTheRunReads(const TRunSettings& settings, const TRenderFilter& filter);
 
 // Writes the folder's annotated.png and commits it with the other results;
 // needs a QGuiApplication. Returns the exit code as RunRenderCommand does (1

@@ -1,0 +1,360 @@
+#include "cli/RenderOptions.h"
+
+#include <QMap>
+
+#include "core/display/ColourMap.h"
+#include "core/files/FileNameArgument.h"
+#include "core/files/PictureFile.h"
+#include "core/filters/FilterPresets.h"
+
+namespace {
+
+const QMap<QString, TSignalSource> cDemos{{QStringLiteral("pulse"), TSignalSource::Pulse},
+                                         {QStringLiteral("square"), TSignalSource::Square},
+                                         {QStringLiteral("photo"), TSignalSource::TestPhotograph},
+                                         {QStringLiteral("signal"), TSignalSource::Signal}};
+const QMap<QString, TNoiseRemoval> cNoiseRemovals{{QStringLiteral("subtract"), TNoiseRemoval::Subtract},
+                                                  {QStringLiteral("notch"), TNoiseRemoval::Notch}};
+const QMap<QString, TOutputKind> cShows{{QStringLiteral("module"), okModule},
+                                        {QStringLiteral("modulus"), okModule},
+                                        {QStringLiteral("phase"), okPhase},
+                                        {QStringLiteral("real"), okReal},
+                                        {QStringLiteral("imag"), okImag}};
+
+TParsed<TRenderRequest> Refused(const QString& why)
+{
+    return TParsed<TRenderRequest>::Failed(why);
+}
+
+// The option's value as a name that opens the file Qt might not spell.
+QString FileValue(const TArguments& arguments, const QByteArray& name, bool folder)
+{
+    return FileNameFromArgument(arguments.RawValue(name), folder);
+}
+
+// The demos' names, as --render takes them.
+QString DemoName(TSignalSource source)
+{
+    for (auto demo = cDemos.cbegin(); demo != cDemos.cend(); ++demo)
+        if (demo.value() == source) return demo.key();
+    return QStringLiteral("photo");
+}
+
+bool HasPhotoTerm(const TSignalRecipe& recipe)
+{
+    for (const TSignalTerm& term : recipe.terms)
+        if (term.kind == TSignalKind::Photo) return true;
+    return false;
+}
+
+QByteArrayList ArgumentBytes(int argc, char* argv[])
+{
+    QByteArrayList bytes;
+    for (int i = 0; i < argc; ++i) bytes << QByteArray(argv[i]);
+    return bytes;
+}
+
+}  // namespace
+
+
+namespace {
+
+QStringList ColourMapNames()
+{
+    QStringList names;
+    for (const TColourMapName& entry : cColourMapNames) names << QString::fromLatin1(entry.name);
+    return names;
+}
+
+}  // namespace
+
+TRenderOptions::TRenderOptions()
+    : render(QStringLiteral("render"),
+                                      QStringLiteral("The demo: pulse, square, photo or signal (see --signal)."),
+                                      QStringLiteral("DEMO")),
+      size(
+          QStringLiteral("size"),
+          QStringLiteral("Pulse size text (default 8), the square's size too (2 to 255: 2 x (size div 2) + 1 samples); "
+                         "with --render signal, the signal's length N (default 256)."),
+          QStringLiteral("TEXT"), QStringLiteral("8")),
+      reorder(QStringLiteral("reorder"), QStringLiteral("Tick \"Reorder\".")),
+      invFFT(QStringLiteral("invfft"), QStringLiteral("Tick \"InvFFT\".")),
+      show(QStringLiteral("show"),
+                                    QStringLiteral("Output shown: module (or modulus), phase, real or imag (default module)."),
+                                    QStringLiteral("KIND"), QStringLiteral("module")),
+      photo(
+          QStringLiteral("photo"),
+          QStringLiteral("A picture of any size and format for the photo demo (or a signal's photo term), as File > Open takes it "
+                         "(default: vobix.bmp in the current folder, which must be a 256 x 256 BMP). "
+                         "It may not be one of the files written."),
+          QStringLiteral("FILE")),
+      log(QStringLiteral("log"), QStringLiteral("Show the modulus as log(1 + |X|).")),
+      saveData(
+          QStringLiteral("save-data"),
+          QStringLiteral("Also write DIR/input.npy (the transformed values, float64) "
+                         "and DIR/spectrum.npy (their forward spectrum, complex128, "
+                         "centred with --reorder), in NumPy's .npy format.")),
+      annotate(
+          QStringLiteral("annotate"),
+          QStringLiteral("Also write DIR/annotated.png: both images with their axes and colour bars, as the "
+                         "window shows them.")),
+      out(QStringLiteral("out"), QStringLiteral("Folder for the files."),
+                                   QStringLiteral("DIR")),
+      colourMap(
+          QStringLiteral("colormap"),
+          QStringLiteral("Colours of output.png: %1 or %2 (the first is the default). The PGM files stay the grey "
+                         "bytes.")
+              .arg(ColourMapNames().mid(0, ColourMapNames().size() - 1).join(QStringLiteral(", ")), ColourMapNames().last()),
+          QStringLiteral("NAME"), QStringLiteral("grey")),
+      hidePhase(QStringLiteral("hide-phase"),
+                                         QStringLiteral("Show the phase of values below the threshold mid-grey.")),
+      phaseThreshold(
+          QStringLiteral("phase-threshold"),
+          QStringLiteral("With --hide-phase: modulus, relative to the largest, below which (default 1e-6)."),
+          QStringLiteral("X"), QStringLiteral("1e-6")),
+      filter(
+          QStringLiteral("filter"),
+          QStringLiteral("Also write DIR/filtered.pgm/.png (the picture with its spectrum filtered) and "
+                         "DIR/difference.pgm/.png (what the filter removed, 128 + (input - filtered) / 2); with "
+                         "--save-data also filtered.npy and mask.npy. KIND: %1, in cycles per image "
+                         "(docs/filters.md).")
+              .arg(FilterForms()),
+          QStringLiteral("KIND")),
+      edge(QStringLiteral("edge"),
+                                    QStringLiteral("The filter's edge: hard (default), gauss or butterworth:ORDER."),
+                                    QStringLiteral("EDGE"), QStringLiteral("hard")),
+      mask(
+          QStringLiteral("mask"),
+          QStringLiteral("Filter with a mask picture instead: grey, white keeps, black removes, centred as "
+                         "the spectrum with --reorder, the size of what is transformed."),
+          QStringLiteral("FILE")),
+      scaleTo(
+          QStringLiteral("scale-to"),
+          QStringLiteral("With --photo: a picture whose shorter side is longer than N is scaled down smoothly until it "
+                         "is N (2 to %1), instead of refused over %1.")
+              .arg(cMaxPictureSide),
+          QStringLiteral("N")),
+      findNoise(
+          QStringLiteral("find-noise"),
+          QStringLiteral("Find periodic noise (peaks of the spectrum away from the centre) and remove it: by "
+                         "subtracting the fitted sinusoids (HOW subtract, the default when --find-noise comes last or "
+                         "before another option) or by notches sized to each peak (notch). Writes DIR/peaks.csv (a "
+                         "row per pair: kx,ky,period_px,angle_deg,amplitude,excess_db) and the filtered pictures as "
+                         "--filter does (docs/filters.md)."),
+          QStringLiteral("HOW")),
+      verbose(
+          QStringLiteral("verbose"),
+          QStringLiteral("Also say on stderr what the run measured: Parseval's identity, the sum of the transformed "
+                         "values' squares beside the spectrum's sum of |X|^2 / N^d; and the output's quantity and the range its "
+                         "bytes span.")),
+      recipe(QStringLiteral("recipe"),
+             QStringLiteral("Take the run's settings from a recipe written by --save-recipe or File > Save recipe "
+                            "(docs/recipes.md); options given here override the recipe's."),
+             QStringLiteral("FILE")),
+      saveRecipe(QStringLiteral("save-recipe"),
+                 QStringLiteral("Also write the run's settings to FILE as a recipe, with the picture's SHA-256 and "
+                                "the program's version; without --out, only the recipe."),
+                 QStringLiteral("FILE")),
+      batch(QStringLiteral("batch"),
+            QStringLiteral("With --render photo: run on every picture in DIR (sorted by name, not its subfolders), "
+                           "each into NAME/ in the --out folder (NAME: the file name without its suffix, or the whole name when "
+                           "two share it) with what --render writes for it and recipe.json. A picture that fails "
+                           "is named at the end and does not stop the others; exit code 1 when any failed."),
+            QStringLiteral("DIR")),
+      jobs(QStringLiteral("jobs"),
+           QStringLiteral("With --batch: pictures run at once (default: the processor cores the program may use)."),
+           QStringLiteral("N"))
+{
+}
+
+void TRenderOptions::AddTo(QCommandLineParser& parser) const
+{
+    parser.addOptions({render, size, reorder, invFFT, show, log, photo, scaleTo, saveData, annotate, out, colourMap,
+                       hidePhase, phaseThreshold, filter, edge, mask, findNoise, verbose, recipe, saveRecipe, batch,
+                       jobs});
+    parser.addOptions(signal.All());
+    parser.addOptions(reading.All());
+}
+
+TArguments::TArguments(int argc, char* argv[]) : TArguments(ArgumentBytes(argc, argv))
+{
+}
+
+TArguments::TArguments(QByteArrayList arguments) : FBytes(std::move(arguments))
+{
+    for (QByteArray& argument : FBytes) FPointers.push_back(argument.data());
+    FPointers.push_back(nullptr);
+}
+
+QStringList TArguments::Decoded() const
+{
+    QStringList arguments;
+    for (const QByteArray& argument : FBytes) arguments << QString::fromLocal8Bit(argument);
+    // --find-noise alone means subtract (the options end at --).
+    for (qsizetype i = 0; i < arguments.size() && arguments[i] != QLatin1String("--"); ++i)
+        if (arguments[i] == QLatin1String("--find-noise") &&
+            (i + 1 == arguments.size() || arguments[i + 1].startsWith(u'-')))
+            arguments.insert(i + 1, QStringLiteral("subtract"));
+    return arguments;
+}
+
+QByteArray TArguments::RawValue(const QByteArray& name) const
+{
+    QByteArray value;
+    for (qsizetype i = 1; i < FBytes.size(); ++i) {
+        const QByteArray& argument = FBytes[i];
+        if (argument == name && i + 1 < FBytes.size())
+            value = FBytes[++i];
+        else if (argument.startsWith(name + '='))
+            value = argument.mid(name.size() + 1);
+    }
+    return value;
+}
+
+QString ParseRenderArguments(QCommandLineParser& parser, const TArguments& arguments)
+{
+    if (parser.parse(arguments.Decoded())) return {};
+    QString error = parser.errorText();
+    if (error.endsWith(u'.')) error.chop(1);
+    return error;
+}
+
+std::optional<TOutputKind> OutputKindNamed(const QString& name)
+{
+    if (!cShows.contains(name)) return std::nullopt;
+    return cShows.value(name);
+}
+
+QString OptionThatDoesNotApply(const QCommandLineParser& parser, const TRunSettings& settings,
+                               const TRenderOptions& options)
+{
+    const QString name = DemoName(settings.source);
+    const auto refuse = [&](const QCommandLineOption& option, const QString& why) {
+        return QStringLiteral("--%1 does not apply to the %2 demo%3").arg(option.names().first(), name, why);
+    };
+    const bool builtIn = settings.source == TSignalSource::Pulse || settings.source == TSignalSource::Square;
+    if (parser.isSet(options.photo) && builtIn) return refuse(options.photo, {});
+    if (parser.isSet(options.photo) && settings.source == TSignalSource::Signal && !HasPhotoTerm(settings.signal))
+        return refuse(options.photo, QStringLiteral(": the signal has no photo term"));
+    if (parser.isSet(options.size) && settings.source == TSignalSource::TestPhotograph)
+        return refuse(options.size, QStringLiteral(": a picture is transformed at its own size"));
+    // A window weights the pulse and the square too; their length is fixed.
+    if (parser.isSet(options.signal.pad) && builtIn)
+        return refuse(options.signal.pad, QStringLiteral(": its length is fixed, 256"));
+    return {};
+}
+
+std::vector<QString> FilesTheRunReads(const TRunSettings& settings, const TRenderFilter& filter)
+{
+    std::vector<QString> files;
+    const bool photo = settings.source == TSignalSource::TestPhotograph || settings.source == TSignalSource::Picture ||
+                       (settings.source == TSignalSource::Signal && HasPhotoTerm(settings.signal));
+    if (photo) files.push_back(settings.file.isEmpty() ? cTestPhotographFile : settings.file);
+    if (!filter.maskFile.isEmpty()) files.push_back(filter.maskFile);
+    return files;
+}
+
+TParsed<TRenderRequest> ReadRenderRequest(const QCommandLineParser& parser, const TRenderOptions& options,
+                                          const TArguments& arguments)
+{
+    if (parser.positionalArguments().size() == 2 && !parser.isSet(options.render))
+        return Refused(QStringLiteral("one picture at a time: \"%1\" is one too many")
+                              .arg(parser.positionalArguments().last()));
+    if (!parser.positionalArguments().isEmpty())
+        return Refused(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
+    if (!parser.isSet(options.render)) return Refused(QStringLiteral("--render is missing"));
+    if (!cDemos.contains(parser.value(options.render)))
+        return Refused(QStringLiteral("unknown demo \"%1\"").arg(parser.value(options.render)));
+    if (!cShows.contains(parser.value(options.show)))
+        return Refused(QStringLiteral("unknown output kind \"%1\"").arg(parser.value(options.show)));
+    const std::optional<TColourMap> colours = ColourMapNamed(parser.value(options.colourMap));
+    if (!colours)
+        return Refused(QStringLiteral("unknown colour map \"%1\": one of %2")
+                              .arg(parser.value(options.colourMap), ColourMapNames().join(QStringLiteral(", "))));
+    bool isNumber = false;
+    const double threshold = parser.value(options.phaseThreshold).toDouble(&isNumber);
+    if (!isNumber || !(threshold >= 0 && threshold <= 1))
+        return Refused(QStringLiteral("--phase-threshold needs a number from 0 to 1, not \"%1\"")
+                              .arg(parser.value(options.phaseThreshold)));
+    if (parser.isSet(options.phaseThreshold) && !parser.isSet(options.hidePhase))
+        return Refused(QStringLiteral("--phase-threshold needs --hide-phase"));
+    // --save-recipe alone writes the recipe and runs nothing.
+    if (!parser.isSet(options.out) && !parser.isSet(options.saveRecipe))
+        return Refused(QStringLiteral("--out is missing"));
+    if (parser.isSet(options.out) && parser.value(options.out).isEmpty())
+        return Refused(QStringLiteral("--out needs a folder name"));
+    if (parser.isSet(options.saveRecipe) && parser.value(options.saveRecipe).isEmpty())
+        return Refused(QStringLiteral("--save-recipe needs a file name"));
+    if (parser.isSet(options.photo) && parser.value(options.photo).isEmpty())
+        return Refused(QStringLiteral("--photo needs a file name"));
+    TRenderFilter filtering;
+    if (parser.isSet(options.filter) && parser.isSet(options.mask))
+        return Refused(QStringLiteral("--filter and --mask exclude each other: one filter at a time"));
+    if (parser.isSet(options.edge) && !parser.isSet(options.filter)) return Refused(QStringLiteral("--edge needs --filter"));
+    if (parser.isSet(options.filter)) {
+        try {
+            filtering.preset = ParseFilterPreset(parser.value(options.filter), parser.value(options.edge));
+        } catch (const EFilterTextError& error) {
+            return Refused(QString::fromStdString(error.what()));
+        }
+    }
+    if (parser.isSet(options.mask)) {
+        if (parser.value(options.mask).isEmpty()) return Refused(QStringLiteral("--mask needs a file name"));
+        filtering.maskFile = FileValue(arguments, "--mask", false);
+    }
+    std::optional<TNoiseRemoval> noiseRemoval;
+    if (parser.isSet(options.findNoise)) {
+        if (!cNoiseRemovals.contains(parser.value(options.findNoise)))
+            return Refused(
+                QStringLiteral("--find-noise takes subtract or notch, not \"%1\"").arg(parser.value(options.findNoise)));
+        if (filtering.IsSet())
+            return Refused(QStringLiteral("--find-noise and --%1 exclude each other: one filter at a time")
+                                  .arg(parser.isSet(options.filter) ? QStringLiteral("filter") : QStringLiteral("mask")));
+        // Sinusoids fit the picture itself: a taper or a padding would be fitted with it.
+        for (const QCommandLineOption& option : {options.signal.window, options.signal.pad})
+            if (parser.isSet(option))
+                return Refused(QStringLiteral("--find-noise fits the picture as it is: leave out --%1")
+                                      .arg(option.names().first()));
+        noiseRemoval = cNoiseRemovals.value(parser.value(options.findNoise));
+    }
+
+    TRunSettings settings;
+    settings.source = cDemos.value(parser.value(options.render));
+    settings.file = cTestPhotographFile;
+    settings.sizeText = parser.value(options.size);
+    settings.reorder = parser.isSet(options.reorder);
+    settings.invFFT = parser.isSet(options.invFFT);
+    settings.kind = cShows.value(parser.value(options.show));
+    settings.mapping = parser.isSet(options.log) ? TDisplayMapping::Log : TDisplayMapping::Linear;
+    settings.colourMap = *colours;
+    settings.hideSmallPhase = parser.isSet(options.hidePhase);
+    settings.smallPhaseThreshold = threshold;
+    if (const QString error = ReadSignalOptions(parser, options.signal, options.size, settings); !error.isEmpty())
+        return Refused(error);
+    if (const QString error = ReadReadingOptions(parser, options.reading, options.log, settings); !error.isEmpty())
+        return Refused(error);
+    if (const QString error = OptionThatDoesNotApply(parser, settings, options); !error.isEmpty())
+        return Refused(error);
+    if (parser.isSet(options.photo)) settings.file = FileValue(arguments, "--photo", false);
+    if (parser.isSet(options.photo) && settings.source == TSignalSource::TestPhotograph) settings.source = TSignalSource::Picture;
+    if (parser.isSet(options.scaleTo)) {
+        if (settings.source != TSignalSource::Picture)
+            return Refused(QStringLiteral("--scale-to applies to a picture of --photo with --render photo"));
+        bool isNumber = false;
+        settings.scaleTo = parser.value(options.scaleTo).toInt(&isNumber);
+        if (!isNumber || settings.scaleTo < 2 || settings.scaleTo > cMaxPictureSide)
+            return Refused(QStringLiteral("--scale-to needs a whole number from 2 to %1, not \"%2\"")
+                                  .arg(cMaxPictureSide)
+                                  .arg(parser.value(options.scaleTo)));
+    }
+    TRenderRequest request;
+    request.settings = settings;
+    request.filter = filtering;
+    request.noiseRemoval = noiseRemoval;
+    if (parser.isSet(options.out)) request.folder = FileValue(arguments, "--out", true);
+    if (parser.isSet(options.saveRecipe)) request.saveRecipe = FileValue(arguments, "--save-recipe", false);
+    request.saveData = parser.isSet(options.saveData);
+    request.annotate = parser.isSet(options.annotate);
+    request.verbose = parser.isSet(options.verbose);
+    return {request, {}};
+}

@@ -1,0 +1,151 @@
+#include "cli/RenderRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <exception>
+
+#include "cli/RenderCommand.h"
+#include "core/display/Annotated.h"
+#include "core/display/PeakReading.h"
+#include "core/files/DataExport.h"
+#include "core/files/FileNameArgument.h"
+#include "core/files/InputFile.h"
+#include "core/files/RecipeFile.h"
+#include "core/files/RenderFiles.h"
+#include "core/files/SavedFile.h"
+#include "core/filters/FilterFiles.h"
+#include "core/filters/NoiseFiles.h"
+#include "core/run/DemoCore.h"
+#include "core/run/DemoErrors.h"
+#include "core/text/ErrorText.h"
+
+namespace {
+
+const QString cAnnotatedFile = QStringLiteral("annotated.png");
+
+// The result's name that is the file read (the same file, by its
+// identity: through a link, a second name or the same name), or empty.
+QString OverwrittenFile(const TFileIdentity& read, const QString& folder, const QStringList& names)
+{
+    for (const QString& name : names)
+        if (NameIsFile(QDir(folder).filePath(name), read)) return name;
+    return {};
+}
+
+TRunOutcome Refused(const QString& text)
+{
+    return {2, {ProgramLine(text + QStringLiteral(" (see --help)"))}};
+}
+
+}  // namespace
+
+QString ProgramLine(const QString& text)
+{
+    return QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), text);
+}
+
+QStringList ErrorLines(const std::exception& error)
+{
+    QStringList lines{WithArgumentNames(MessageForErrorBox(QString::fromStdString(error.what())))};
+    // A fixed message (the test photograph's) says on a line of its own which file and why.
+    if (const auto* graphic = dynamic_cast<const EInvalidGraphic*>(&error); graphic && !graphic->Detail().isEmpty())
+        lines << ProgramLine(WithArgumentNames(graphic->Detail()));
+    return lines;
+}
+
+TRecipe RequestRecipe(const TRenderRequest& request)
+{
+    TRecipe recipe;
+    recipe.options = RecipeOptions(request.settings, request.filter, request.noiseRemoval);
+    recipe.programVersion = QCoreApplication::applicationVersion();
+    const std::vector<QString> read = FilesTheRunReads(request.settings, {});
+    if (!read.empty()) {
+        recipe.inputFile = QFileInfo(read.front()).absoluteFilePath();
+        recipe.inputSha256 = FileSha256(read.front());
+    }
+    return recipe;
+}
+
+TRunOutcome RunRenderRequest(const TRenderRequest& request, TPendingAnnotation* annotation)
+{
+    const TRunSettings& settings = request.settings;
+    // No result may replace a file the run reads, whatever name leads to it.
+    QStringList written = RenderedFileNames();
+    if (request.annotate) written << cAnnotatedFile;
+    if (request.filter.IsSet()) written << FilteredPictureNames();
+    if (request.filter.IsSet() && request.saveData) written << FilterDataNames();
+    if (request.noiseRemoval) written << NoiseFileNames(*request.noiseRemoval, request.saveData);
+    std::vector<TFileIdentity> read;
+    for (const QString& file : FilesTheRunReads(settings, request.filter)) {
+        const std::optional<TFileIdentity> identity = IdentityOf(file);
+        if (!identity) continue;
+        read.push_back(*identity);
+        const QString picture = WithArgumentNames(QFileInfo(file).absoluteFilePath());
+        if (!request.saveRecipe.isEmpty() && NameIsFile(request.saveRecipe, *identity))
+            return Refused(QStringLiteral("the picture \"%1\" would be overwritten by the recipe: choose another "
+                                          "file for --save-recipe")
+                               .arg(picture));
+        if (request.folder.isEmpty()) continue;
+        if (const QString name = OverwrittenFile(*identity, request.folder, written); !name.isEmpty())
+            return Refused(QStringLiteral("the picture \"%1\" would be overwritten by the result %2: choose "
+                                          "another folder for --out")
+                               .arg(picture, name));
+    }
+    TRunOutcome outcome;
+    const auto saveRecipe = [&] {
+        if (request.saveRecipe.isEmpty()) return;
+        const TRecipe recipe = RequestRecipe(request);
+        const QDir folder = QFileInfo(request.saveRecipe).absoluteDir();
+        SaveFile(request.saveRecipe, [&](QIODevice& file) { file.write(RecipeJson(recipe, folder)); });
+    };
+    if (request.folder.isEmpty()) {
+        try {
+            saveRecipe();
+        } catch (const std::exception& error) {
+            return {1, ErrorLines(error)};
+        }
+        return outcome;
+    }
+    auto demoObject = std::make_unique<TDemoCore>();
+    TDemoCore& demo = *demoObject;
+    auto files = std::make_unique<TSavedFiles>(request.folder);
+    files->Protect(read);
+    TShownOutput shownOutput;
+    try {
+        demo.Run(settings);
+        if (request.verbose) outcome.lines << ParsevalCheck(demo.LastRun()) << OutputScaleLine(demo);
+        // Every result is written before any takes its name.
+        WriteRenderedFiles(settings, demo, *files);
+        if (request.annotate) shownOutput = ShownOutput(demo, settings.colourMap);
+        // The complex values and the exact input are the run's largest
+        // parts, and what follows recomputes what it needs: they go once
+        // nothing reads them, so that the data and the filter never hold a
+        // second matrix beside them. spectrum.npy of a run without a
+        // transform back is those values, input.npy the exact input.
+        if (request.saveData) {
+            if (demo.LastRun().inverse) demo.ReleaseComplexResult();
+            WriteRunData(demo.LastRun(), *files);
+        }
+        demo.ReleaseComplexResult();
+        demo.ReleaseExactInput();
+        if (request.filter.IsSet()) WriteFilterResults(demo, request.filter, request.saveData, *files);
+        if (request.noiseRemoval &&
+            WriteNoiseResults(demo, *request.noiseRemoval, request.saveData, *files).empty())
+            outcome.lines << ProgramLine(
+                QStringLiteral("no periodic noise found: peaks.csv lists none, the filtered picture is the input"));
+        // The files as they were read, in case a name led elsewhere by then.
+        files->Protect(FilesReadSoFar());
+        // annotated.png joins the set once it is drawn (TPendingAnnotation).
+        if (!request.annotate || annotation == nullptr) files->CommitAll();
+        saveRecipe();
+    } catch (const std::exception& error) {
+        outcome.lines << ErrorLines(error);
+        outcome.exitCode = 1;
+        return outcome;
+    }
+    if (!demo.PictureNote().isEmpty()) outcome.lines << ProgramLine(demo.PictureNote());
+    if (request.annotate && annotation != nullptr)
+        *annotation = {std::move(demoObject), request.folder, std::move(shownOutput), std::move(files)};
+    return outcome;
+}
