@@ -154,7 +154,7 @@ std::vector<TRecipeOption> RecipeOptions(const TRunSettings& settings, const TRe
     if (settings.source == TSignalSource::Signal) add("signal", SignalRecipeText(settings.signal));
     if (builtIn) add("size", settings.sizeText);
     if (settings.source == TSignalSource::Signal) add("size", QString::number(settings.signalSize));
-    add("window", WindowChoiceText(settings.window));
+    if (settings.window.kind != TWindowKind::None) add("window", WindowChoiceText(settings.window));
     if (!builtIn && settings.padding.mode != TPadMode::None) add("pad", PadChoiceText(settings.padding));
     flag("reorder", settings.reorder);
     flag("invfft", settings.invFFT);
@@ -163,10 +163,9 @@ std::vector<TRecipeOption> RecipeOptions(const TRunSettings& settings, const TRe
     flag("db", settings.mapping == TDisplayMapping::Decibel);
     if (settings.mapping == TDisplayMapping::Decibel) add("db-floor", NumberText(settings.decibelFloor));
     add("normalise", NormalisationName(settings.normalisation));
-    // The step in full, a time too: a rate would come back through 1 / (1 / rate).
+    // The step itself, a time too: a rate would come back through 1 / (1 / rate).
     if (settings.calibration.IsSet())
-        add("pixel-size", QStringLiteral("%1 %2").arg(QString::number(settings.calibration.step, 'g', 17),
-                                                      settings.calibration.unit));
+        add("pixel-size", QStringLiteral("%1 %2").arg(NumberText(settings.calibration.step), settings.calibration.unit));
     flag("hide-phase", settings.hideSmallPhase);
     if (settings.hideSmallPhase) add("phase-threshold", NumberText(settings.smallPhaseThreshold));
     add("colormap", ColourMapName(settings.colourMap));

@@ -12,36 +12,12 @@
 #include <numbers>
 #include <vector>
 
-#include "cli/RenderCommand.h"
+#include "RenderInProcess.h"
 #include "core/display/ColourMap.h"
 #include "core/filters/FilterPresets.h"
 #include "core/signals/SignalRecipe.h"
 
 namespace {
-
-struct TOutcome {
-    int exitCode;
-    QString errors;
-};
-
-class RenderInProcess : public testing::Test {
-protected:
-    QTemporaryDir dir;
-
-    TOutcome Render(const QStringList& arguments)
-    {
-        std::vector<QByteArray> bytes{QByteArrayLiteral("FFT_Demo_KEP")};
-        for (const QString& argument : arguments) bytes.push_back(argument.toUtf8());
-        std::vector<char*> argv;
-        for (QByteArray& argument : bytes) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        testing::internal::CaptureStderr();
-        const int exitCode = RunRenderCommand(static_cast<int>(bytes.size()), argv.data());
-        return {exitCode, QString::fromStdString(testing::internal::GetCapturedStderr()).trimmed()};
-    }
-
-    QString Out(const QString& name) const { return QDir(dir.path()).filePath(name); }
-};
 
 TEST_F(RenderInProcess, ExitCodesMessagesAndFiles)
 {
