@@ -31,6 +31,7 @@
 #include "cli/RenderCommand.h"
 #include "colour/ColourMenu.h"
 #include "reading/ReadingMenu.h"
+#include "recipes/RecipeActions.h"
 #include "core/display/LogScaleHint.h"
 #include "core/run/DemoErrors.h"
 #include "core/text/ErrorText.h"
@@ -175,6 +176,7 @@ TForm1::TForm1(QWidget* parent)
     FColours = new TColourMenu(this, FPrompts, FRemembered);
     FViews = new TLinkedViews(this, Image1, Image2, FCore, *FFilter);
     FFiles = new TFileActions(this, FPrompts, *FRuns, *FViews, *FFilter);
+    FRecipes = new TRecipeActions(this, FPrompts, *FRuns, *FFilter, *FNoise);
     FExamples = new TExamples(this, FFilter, FRemembered);
     FExplanation = new TExplanationPanel(this, FPanels);
     CreateMenu();
@@ -345,6 +347,7 @@ void TForm1::UpdateActions()
 {
     // Blank images hold nothing worth a file.
     FFiles->UpdateActions();
+    FRecipes->UpdateActions();
     FViews->UpdateZoomActions();
     FSignalMenus->UpdateActions(FCore.DemoMode() == TDemo::Pulse || FCore.DemoMode() == TDemo::Square);
     FColours->ShowChecks(RBPhase->isChecked());
@@ -530,6 +533,9 @@ void TForm1::ConnectParts()
     connect(FNoise, &TNoisePanel::statusMessage, this, &TForm1::ShowStatusMessage);
     connect(FFilter, &TFilterMode::statusMessage, this, &TForm1::ShowStatusMessage);
     connect(FFiles, &TFileActions::statusMessage, this, &TForm1::ShowStatusMessage);
+    connect(FRecipes, &TRecipeActions::statusMessage, this, &TForm1::ShowStatusMessage);
+    connect(FRecipes, &TRecipeActions::runRequested, this,
+            [this](const TRenderRequest& request) { Dispatch([&] { RunRecipe(request); }); });
     connect(FFiles, &TFileActions::pictureChosen, this, [this](const QString& fileName, int scaleTo) {
         Dispatch([&] {
             FRuns->SetPicture(fileName, scaleTo);
@@ -705,6 +711,60 @@ void TForm1::ShowStatusMessage(const QString& text)
     ShowStatus();
 }
 
+void TForm1::RunRecipe(const TRenderRequest& request)
+{
+    TRunSettings settings = request.settings;
+    const bool filtering = request.filter.IsSet() || request.noiseRemoval.has_value();
+    if (filtering) {
+        // Filter mode's tools work on the centred forward spectrum, its
+        // peaks shown on a log scale (ShowCentredSpectrum): the run is
+        // shown so at once, the filtered picture the same either way.
+        settings.reorder = true;
+        settings.invFFT = false;
+        if (settings.kind == okModule && settings.mapping == TDisplayMapping::Linear)
+            settings.mapping = TDisplayMapping::Log;
+    } else if (FFilter->InFilterMode()) {
+        SelectFilterTool(TFilterTool::None);  // the recipe has no filter
+    }
+    ShowSettings(settings);
+    ESize->setText(settings.sizeText);
+    FAfterRecipeRun = {};
+    if (filtering) FAfterRecipeRun = [this, request] { ApplyRecipeFilter(request); };
+    try {
+        switch (settings.source) {
+        case TSignalSource::Pulse: But1DFFTClick(But1DFFT); break;
+        case TSignalSource::Square: But2DFFTClick(But2DFFT); break;
+        case TSignalSource::TestPhotograph:
+        case TSignalSource::Picture:
+            FRuns->SetPicture(settings.source == TSignalSource::Picture ? settings.file : QString(), settings.scaleTo);
+            But2DFFTClick(BVobix);
+            break;
+        case TSignalSource::Signal:
+            FExplanation->Close();
+            RunSignalElsewhere();
+            break;
+        }
+    } catch (...) {
+        FAfterRecipeRun = {};
+        throw;
+    }
+    if (!PictureRunPending() && FAfterRecipeRun) std::exchange(FAfterRecipeRun, {})();
+}
+
+void TForm1::ApplyRecipeFilter(const TRenderRequest& request)
+{
+    EnterFilterMode();
+    if (request.filter.preset)
+        FFilter->ApplyPreset(FilterText(*request.filter.preset), EdgeText(*request.filter.preset));
+    else if (!request.filter.maskFile.isEmpty())
+        FFilter->LoadMask(request.filter.maskFile);
+    if (request.noiseRemoval) {
+        FNoise->SetRemoval(*request.noiseRemoval);
+        FindNoiseClick();
+    }
+    FFilter->ShowFilteredView(TLeftView::Filtered);
+}
+
 void TForm1::OpenPicture(const QString& fileName)
 {
     Dispatch([this, fileName] {
@@ -718,6 +778,8 @@ void TForm1::CreateMenu()
     MainMenu = new QMenuBar(this);
     QMenu* file = MainMenu->addMenu(tr("&File"));
     file->addActions(FFiles->Actions());
+    file->addSeparator();
+    file->addActions(FRecipes->Actions());
     file->addSeparator();
     file->addActions(FFilter->FileActions());
     file->addSeparator();
@@ -818,6 +880,7 @@ void TForm1::PictureRunShown(const TMadeRun& made)
     SuggestLogScale();
     if (!made.explanation.isEmpty()) FExplanation->Explain(made.explanation);
     if (made.then) Dispatch(made.then);
+    if (FAfterRecipeRun) Dispatch(std::exchange(FAfterRecipeRun, {}));
     if (std::exchange(FFindNoiseAfterRun, false)) Dispatch([this] { FindNoiseClick(); });
     // The example's settings as it first showed (a run again keeps them).
     if (!made.explanation.isEmpty()) FRemembered->ExampleShown();
@@ -825,6 +888,7 @@ void TForm1::PictureRunShown(const TMadeRun& made)
 
 void TForm1::PictureRunFailed(const QString& message)
 {
+    FAfterRecipeRun = {};
     // Nothing of it was shown: back to what the images belong to, which may
     // be older than the click that started this run.
     RestoreState(FRuns->Shown());

@@ -33,6 +33,8 @@ class TReadingMenu;
 class TExamples;
 class TExplanationPanel;
 class TFileActions;
+class TRecipeActions;
+struct TRenderRequest;
 class TImageView;
 class TLineProfile;
 class TNoisePanel;
@@ -233,6 +235,12 @@ private:
     TColourMenu* FColours = nullptr;
     TReadingMenu* FReading = nullptr;
     TFileActions* FFiles = nullptr;
+    // File > Open recipe: the recipe's run shown, then its filter applied
+    // once the run is (FAfterRecipeRun waits for a run on the picture thread).
+    TRecipeActions* FRecipes = nullptr;
+    std::function<void()> FAfterRecipeRun;
+    void RunRecipe(const TRenderRequest& request);
+    void ApplyRecipeFilter(const TRenderRequest& request);
 
     // Filter mode, and what the window does for it: the centred spectrum
     // its tools need, its bar, its left view, saving its mask.

@@ -111,16 +111,10 @@ QByteArrayList WithRecipe(const TRecipe& recipe, const QCommandLineParser& given
             given.value(QStringLiteral("render")) != option.value)
             overridden << QStringLiteral("photo") << QStringLiteral("scale-to") << QStringLiteral("signal")
                        << QStringLiteral("size") << QStringLiteral("pad");
-    QByteArrayList bytes{arguments.Bytes().front()};
-    for (const TRecipeOption& option : recipe.options) {
-        if (overridden.contains(option.name)) continue;
-        bytes << "--" + option.name.toUtf8();
-        if (option.flag) continue;
-        const std::optional<TRecipeKey> key = RecipeKeyNamed(option.name);
-        bytes << (key && key->value == TRecipeValue::File ? QFile::encodeName(option.value) : option.value.toLocal8Bit());
-    }
-    bytes << arguments.Bytes().mid(1);
-    return bytes;
+    std::vector<TRecipeOption> kept;
+    for (const TRecipeOption& option : recipe.options)
+        if (!overridden.contains(option.name)) kept.push_back(option);
+    return QByteArrayList{arguments.Bytes().front()} + RecipeArgumentBytes(kept) + arguments.Bytes().mid(1);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "cli/RenderOptions.h"
 
+#include <QFile>
 #include <QMap>
 
 #include "core/display/ColourMap.h"
 #include "core/files/FileNameArgument.h"
 #include "core/files/PictureFile.h"
+#include "core/files/RecipeFile.h"
 #include "core/filters/FilterPresets.h"
 
 namespace {
@@ -217,6 +219,34 @@ QString ParseRenderArguments(QCommandLineParser& parser, const TArguments& argum
     QString error = parser.errorText();
     if (error.endsWith(u'.')) error.chop(1);
     return error;
+}
+
+QByteArrayList RecipeArgumentBytes(const std::vector<TRecipeOption>& options)
+{
+    QByteArrayList bytes;
+    for (const TRecipeOption& option : options) {
+        bytes << "--" + option.name.toUtf8();
+        if (option.flag) continue;
+        const std::optional<TRecipeKey> key = RecipeKeyNamed(option.name);
+        bytes << (key && key->value == TRecipeValue::File ? QFile::encodeName(option.value) : option.value.toLocal8Bit());
+    }
+    return bytes;
+}
+
+TParsed<TRenderRequest> RecipeRequest(const TRecipe& recipe)
+{
+    // A folder, as a run needs one; nothing is written to it.
+    const QByteArrayList bytes =
+        QByteArrayList{"FFT_Demo_KEP"} + RecipeArgumentBytes(recipe.options) + QByteArrayList{"--out", "."};
+    const TArguments arguments(bytes);
+    const TRenderOptions options;
+    QCommandLineParser parser;
+    options.AddTo(parser);
+    if (const QString error = ParseRenderArguments(parser, arguments); !error.isEmpty())
+        return TParsed<TRenderRequest>::Failed(error);
+    TParsed<TRenderRequest> request = ReadRenderRequest(parser, options, arguments);
+    if (request.value) request.value->folder.clear();
+    return request;
 }
 
 std::optional<TOutputKind> OutputKindNamed(const QString& name)

@@ -70,6 +70,14 @@ QString ParseRenderArguments(QCommandLineParser& parser, const TArguments& argum
 TParsed<TRenderRequest> ReadRenderRequest(const QCommandLineParser& parser, const TRenderOptions& options,
                                           const TArguments& arguments);
 
+// What a recipe's options ask for, checked as the command line checks
+// them; no folder is set.
+struct TRecipe;
+struct TRecipeOption;
+TParsed<TRenderRequest> RecipeRequest(const TRecipe& recipe);
+// The options as arguments, a file's name in the bytes that open it.
+QByteArrayList RecipeArgumentBytes(const std::vector<TRecipeOption>& options);
+
 // The output kind named as --show takes it (module, modulus, phase, real, imag).
 std::optional<TOutputKind> OutputKindNamed(const QString& name);
 

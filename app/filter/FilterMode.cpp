@@ -419,7 +419,22 @@ void TFilterMode::ApplyPreset(const QString& kind, const QString& edge)
     RequireMask();
     const TFilterMask mask = PresetMask(preset, FMask.Width(), FMask.Height());
     PushMaskEdit(tr("%1 (%2, %3 edge)").arg(PresetTitle(preset.kind), kind, edge), ReplaceMask(FMask, mask));
+    FLastPreset = preset;
     MaskChanged();
+}
+
+std::optional<TFilterPreset> TFilterMode::PresetShown() const
+{
+    // Compared with the preset's mask made again, so that painting, undo and
+    // redo need no bookkeeping.
+    if (!FLastPreset || FMask.IsEmpty()) return std::nullopt;
+    if (PresetMask(*FLastPreset, FMask.Width(), FMask.Height()).Values() != FMask.Values()) return std::nullopt;
+    return FLastPreset;
+}
+
+bool TFilterMode::MaskKeepsAll() const
+{
+    return std::all_of(FMask.Values().begin(), FMask.Values().end(), [](double weight) { return weight == 1.0; });
 }
 
 void TFilterMode::AddSpotPair(double x, double y, double radius)

@@ -97,6 +97,14 @@ public:
     // and --edge take them ("lowpass:20", "butterworth:4"). Raises
     // EFilterTextError for a wrong text. In filter mode only.
     void ApplyPreset(const QString& kind, const QString& edge = QStringLiteral("hard"));
+    // The preset the mask is, when it is the last preset applied and has
+    // not changed since (also after undoing to it); none otherwise.
+    std::optional<TFilterPreset> PresetShown() const;
+    // Whether the mask keeps every frequency whole (or there is none).
+    bool MaskKeepsAll() const;
+    // A mask file (a picture or .npy data) replacing the mask, one undo
+    // step. Raises what LoadMaskFile raises; then the mask stays.
+    void LoadMask(const QString& fileName);
     // Filter > Low-pass… and the others: the dialog, then the preset.
     void AskPreset(TFilterKind kind);
     // A spot pair removed at a point of the centred spectrum image (pixel
@@ -188,6 +196,7 @@ private:
     TFilterTool FTool = TFilterTool::None;
     TLeftView FLeftView = TLeftView::Filtered;
     TFilterMask FMask;
+    std::optional<TFilterPreset> FLastPreset;
     QImage FTint;
     std::vector<TSpectrumMark> FMarks;
     QImage FFiltered;

@@ -5,6 +5,7 @@
 
 #include "core/filters/FilterFiles.h"
 #include "core/filters/FilteredRun.h"
+#include "core/filters/MaskData.h"
 #include "core/filters/MaskPicture.h"
 #include "core/run/DemoErrors.h"
 #include "filter/FilterMode.h"
@@ -14,9 +15,14 @@
 void TFilterMode::LoadMaskClick()
 {
     const QString fileName = FPrompts->AskMaskToOpen();
-    if (fileName.isEmpty()) return;
-    // Read in full before anything changes: a refused picture leaves the mask as it was.
-    const TFilterMask loaded = LoadMaskPicture(fileName, FMask.Width(), FMask.Height());
+    if (!fileName.isEmpty()) LoadMask(fileName);
+}
+
+void TFilterMode::LoadMask(const QString& fileName)
+{
+    RequireMask();
+    // Read in full before anything changes: a refused file leaves the mask as it was.
+    const TFilterMask loaded = LoadMaskFile(fileName, FMask.Width(), FMask.Height());
     PushMaskEdit(tr("Load mask"), ReplaceMask(FMask, loaded));
     MaskChanged();
     emit statusMessage(tr("Mask loaded from %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));

@@ -23,7 +23,18 @@ TPrompts::TPrompts(QWidget* window) : QObject(window)
         return QFileDialog::getOpenFileName(window, tr("Open picture"), QString(), PictureFileFilter());
     };
     AskMaskToOpen = [window] {
-        return QFileDialog::getOpenFileName(window, tr("Load mask"), QString(), PictureFileFilter());
+        return QFileDialog::getOpenFileName(window, tr("Load mask"), QString(),
+                                            PictureFileFilter() + tr(";;NumPy weights (*.npy)"));
+    };
+    AskRecipeToOpen = [window] {
+        return QFileDialog::getOpenFileName(window, tr("Open recipe"), QString(), tr("Recipes (*.json);;All files (*)"));
+    };
+    AskRecipeToSave = [window](const QString& suggested) {
+        QFileDialog dialog(window, tr("Save recipe"), suggested, tr("Recipes (*.json)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("json"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().first();
     };
     AskFileToSave = [window](const QString& title, const QString& suggested) -> TSaveChoice {
         QFileDialog dialog(window, title, suggested, SavedPictureFilter());

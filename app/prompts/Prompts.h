@@ -37,6 +37,9 @@ public:
     // The file dialogs; an empty name when cancelled.
     std::function<QString()> AskPictureToOpen;
     std::function<QString()> AskMaskToOpen;
+    std::function<QString()> AskRecipeToOpen;
+    // A recipe's file to write, `suggested` offered; .json added when it has no suffix.
+    std::function<QString(const QString& suggested)> AskRecipeToSave;
     // `suggested`: a full file name to offer.
     std::function<TSaveChoice(const QString& title, const QString& suggested)> AskFileToSave;
     std::function<QString(const QString& title)> AskFolderToSave;

@@ -283,16 +283,6 @@ TRecipe ReadRecipeFile(const QString& fileName)
     return RecipeFromJson(file->bytes, QFileInfo(fileName).absoluteDir(), fileName);
 }
 
-QStringList RecipeArguments(const std::vector<TRecipeOption>& options)
-{
-    QStringList arguments;
-    for (const TRecipeOption& option : options) {
-        arguments << QStringLiteral("--") + option.name;
-        if (!option.flag) arguments << option.value;
-    }
-    return arguments;
-}
-
 QString FileSha256(const QString& fileName)
 {
     QFile file(fileName);

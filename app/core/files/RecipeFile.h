@@ -104,9 +104,6 @@ TRecipe RecipeFromJson(const QByteArray& json, const QDir& folder, const QString
 // ERecipeError when it is no recipe.
 TRecipe ReadRecipeFile(const QString& fileName);
 
-// The options as command-line arguments: "--name" or "--name", "value".
-QStringList RecipeArguments(const std::vector<TRecipeOption>& options);
-
 // The key's entry in cRecipeKeys, or none.
 std::optional<TRecipeKey> RecipeKeyNamed(const QString& name);
 

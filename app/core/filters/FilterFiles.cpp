@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/filters/MaskData.h"
 #include "core/filters/MaskPicture.h"
 #include "core/files/NpyFile.h"
 #include "core/files/RenderFiles.h"
@@ -27,7 +28,7 @@ void WriteFilterResults(const TDemoCore& demo, const TRenderFilter& filter, bool
 {
     TFilterSource source = MakeFilterSource(demo.LastRun(), demo.Image1Bitmap().Palette());
     TFilterMask mask = filter.preset ? PresetMask(*filter.preset, source.Width(), source.Height())
-                                     : LoadMaskPicture(filter.maskFile, source.Width(), source.Height());
+                                     : LoadMaskFile(filter.maskFile, source.Width(), source.Height());
     const int width = source.Width(), height = source.Height();
     TFilterResult result;
     // Once: the spectrum, the mask and the filtered values are never all held at once.
@@ -55,11 +56,15 @@ void WriteFilteredData(const TFilterResult& result, int width, int height, TSave
                                                       static_cast<std::size_t>(width)));
 }
 
+void WriteMaskNpy(const TFilterMask& mask, QIODevice& file)
+{
+    file.write(Header(mask.Width(), mask.Height()));
+    for (int r = 0; r < mask.Height(); ++r) WriteNpyRow(file, mask.Row(r));
+}
+
 void WriteMaskData(const TFilterMask& mask, TSavedFiles& files)
 {
-    QIODevice& weights = files.Open(cMaskNpy);
-    weights.write(Header(mask.Width(), mask.Height()));
-    for (int r = 0; r < mask.Height(); ++r) WriteNpyRow(weights, mask.Row(r));
+    WriteMaskNpy(mask, files.Open(cMaskNpy));
 }
 
 void WriteFilterData(const TFilterResult& result, const TFilterMask& mask, TSavedFiles& files)

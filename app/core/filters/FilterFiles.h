@@ -32,6 +32,8 @@ void WriteFilterData(const TFilterResult& result, const TFilterMask& mask, TSave
 // Each alone: filtered.npy, width x height values (one row: a 1-D array), and mask.npy.
 void WriteFilteredData(const TFilterResult& result, int width, int height, TSavedFiles& files);
 void WriteMaskData(const TFilterMask& mask, TSavedFiles& files);
+// The weights as mask.npy holds them, to any file (core/filters/MaskData.h reads them).
+void WriteMaskNpy(const TFilterMask& mask, QIODevice& file);
 
 // The names written: the pictures, then the data.
 QStringList FilteredPictureNames();

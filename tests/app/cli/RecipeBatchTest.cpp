@@ -101,8 +101,7 @@ TEST_F(Recipes, EverySettingComesBackFromItsRecipe)
         ASSERT_EQ(saved.exitCode, 0) << what.toStdString() << ": " << saved.errors.toStdString();
         EXPECT_FALSE(QDir(Out("x")).exists()) << "--save-recipe alone runs nothing";
         const TRecipe recipe = ReadRecipeFile(Out("r.json"));
-        const TParsed<TRenderRequest> replayed =
-            Request(RecipeArguments(recipe.options) + QStringList{"--out", Out("x")});
+        const TParsed<TRenderRequest> replayed = RecipeRequest(recipe);
         ASSERT_TRUE(replayed.value) << what.toStdString() << ": " << replayed.error.toStdString();
         const TRunSettings& a = direct.value->settings;
         const TRunSettings& b = replayed.value->settings;
