@@ -3,7 +3,7 @@
 # FFTW 3 and KissFFT, whole demo runs in the window and mask edits of the
 # filter workbench; then measures the peak memory of photo runs on large
 # pictures. Prints the tables and writes them into docs/performance.md; last,
-# the accuracy of both engine flavours beside FFTW and KissFFT into
+# a batch's throughput beside NumPy; the accuracy of both engine flavours beside FFTW and KissFFT into
 # docs/numerics.md (a few minutes more: the long double reference of 1021²).
 # Takes about ten minutes; it is not part of ./test.sh.
 #
@@ -24,7 +24,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
 # The demo-run benchmark builds the window: Qt and the window's fonts too.
-ensure_packages "${BENCH_PACKAGES[@]}" qt6-base-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core fonts-dejavu-extra
+ensure_packages "${BENCH_PACKAGES[@]}" qt6-base-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core fonts-dejavu-extra \
+    python3-numpy
 
 repetitions=${BENCH_REPETITIONS:-10}
 large_repetitions=${BENCH_LARGE_REPETITIONS:-3}
@@ -156,6 +157,13 @@ taskset -c "${two:-$one}" "$build/bench/noise_finder_bench" \
 python3 bench/noise_finder_table.py --doc "$doc" --build-dir "$build" \
     --setup "Core, toolkit and engine: $(version engine toolkit app). CPUs ${two:-$one}; $repetitions repetitions of at least $min_time s each, interleaved at random." \
     "$noise_json"
+
+# A batch of pictures beside NumPy doing the same transforms, on the cores a
+# user's machine has.
+echo
+echo "== Batch throughput"
+python3 bench/batch_throughput.py "$build/app/FFT_Demo_KEP" --doc "$doc" \
+    --setup "Release build; engine, toolkit and window: $(version engine toolkit app)."
 
 # Peak memory of photo runs on large pictures: unpinned, the engine at its
 # default thread count.
