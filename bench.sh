@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs the speed benchmarks: the engine's forward transform beside
 # FFTW 3 and KissFFT, whole demo runs in the window and mask edits of the
-# filter workbench; then measures the peak memory of photo runs on large
-# pictures. Prints the tables and writes them into docs/performance.md; last,
-# a batch's throughput beside NumPy; the accuracy of both engine flavours beside FFTW and KissFFT into
-# docs/numerics.md (a few minutes more: the long double reference of 1021²).
+# filter workbench; a batch of pictures beside NumPy; then measures the peak
+# memory of photo runs on large pictures. Prints the tables and writes them
+# into docs/performance.md; last, the accuracy of both engine flavours beside
+# FFTW and KissFFT into docs/numerics.md (a few minutes more: the long double
+# reference of 1021²).
 # Takes about ten minutes; it is not part of ./test.sh.
 #
 # Two runs of fft_bench, each with its contenders interleaved at random:

@@ -165,7 +165,16 @@ TRenderOptions::TRenderOptions()
             QStringLiteral("DIR")),
       jobs(QStringLiteral("jobs"),
            QStringLiteral("With --batch: pictures run at once (default: the processor cores the program may use)."),
-           QStringLiteral("N"))
+           QStringLiteral("N")),
+      channels(QStringLiteral("channels"),
+               QStringLiteral("With --photo: grey (default) transforms the picture's luminance; rgb transforms red, "
+                              "green and blue each alone: the filter or found noise acts on each, input, filtered "
+                              "and difference are written in colour (.ppm and .png), the data stacked (3, H, W)."),
+               QStringLiteral("HOW"), QStringLiteral("grey")),
+      channel(QStringLiteral("channel"),
+              QStringLiteral("With --photo: the channel whose spectrum output.* shows (and that grey transforms): "
+                             "luminance (default), red, green or blue."),
+              QStringLiteral("NAME"), QStringLiteral("luminance"))
 {
 }
 
@@ -173,7 +182,7 @@ void TRenderOptions::AddTo(QCommandLineParser& parser) const
 {
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, scaleTo, saveData, annotate, out, colourMap,
                        hidePhase, phaseThreshold, filter, edge, mask, findNoise, verbose, recipe, saveRecipe, batch,
-                       jobs});
+                       jobs, channels, channel});
     parser.addOptions(signal.All());
     parser.addOptions(reading.All());
 }
@@ -377,6 +386,19 @@ TParsed<TRenderRequest> ReadRenderRequest(const QCommandLineParser& parser, cons
                                   .arg(cMaxPictureSide)
                                   .arg(parser.value(options.scaleTo)));
     }
+    for (const QCommandLineOption& option : {options.channels, options.channel})
+        if (parser.isSet(option) && settings.source != TSignalSource::Picture)
+            return Refused(QStringLiteral("--%1 applies to a picture of --photo with --render photo")
+                               .arg(option.names().first()));
+    const std::optional<TChannels> channels = ChannelsNamed(parser.value(options.channels));
+    if (!channels)
+        return Refused(QStringLiteral("--channels takes grey or rgb, not \"%1\"").arg(parser.value(options.channels)));
+    const std::optional<TChannel> channel = ChannelNamed(parser.value(options.channel));
+    if (!channel)
+        return Refused(QStringLiteral("--channel takes luminance, red, green or blue, not \"%1\"")
+                           .arg(parser.value(options.channel)));
+    settings.channels = *channels;
+    settings.channel = *channel;
     TRenderRequest request;
     request.settings = settings;
     request.filter = filtering;

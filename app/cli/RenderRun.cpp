@@ -8,6 +8,7 @@
 #include "cli/RenderCommand.h"
 #include "core/display/Annotated.h"
 #include "core/display/PeakReading.h"
+#include "core/files/ColourFiles.h"
 #include "core/files/DataExport.h"
 #include "core/files/FileNameArgument.h"
 #include "core/files/InputFile.h"
@@ -71,11 +72,16 @@ TRunOutcome RunRenderRequest(const TRenderRequest& request, TPendingAnnotation* 
 {
     const TRunSettings& settings = request.settings;
     // No result may replace a file the run reads, whatever name leads to it.
-    QStringList written = RenderedFileNames();
+    const bool colour = settings.channels == TChannels::Rgb;
+    QStringList written = RenderedFileNames(!colour);
     if (request.annotate) written << cAnnotatedFile;
-    if (request.filter.IsSet()) written << FilteredPictureNames();
-    if (request.filter.IsSet() && request.saveData) written << FilterDataNames();
-    if (request.noiseRemoval) written << NoiseFileNames(*request.noiseRemoval, request.saveData);
+    if (colour) {
+        written << ColourFileNames(request.filter.IsSet(), request.noiseRemoval, request.saveData);
+    } else {
+        if (request.filter.IsSet()) written << FilteredPictureNames();
+        if (request.filter.IsSet() && request.saveData) written << FilterDataNames();
+        if (request.noiseRemoval) written << NoiseFileNames(*request.noiseRemoval, request.saveData);
+    }
     std::vector<TFileIdentity> read;
     for (const QString& file : FilesTheRunReads(settings, request.filter)) {
         const std::optional<TFileIdentity> identity = IdentityOf(file);
@@ -116,22 +122,27 @@ TRunOutcome RunRenderRequest(const TRenderRequest& request, TPendingAnnotation* 
         demo.Run(settings);
         if (request.verbose) outcome.lines << ParsevalCheck(demo.LastRun()) << OutputScaleLine(demo);
         // Every result is written before any takes its name.
-        WriteRenderedFiles(settings, demo, *files);
+        WriteRenderedFiles(settings, demo, *files, !colour);
         if (request.annotate) shownOutput = ShownOutput(demo, settings.colourMap);
         // The complex values and the exact input are the run's largest
         // parts, and what follows recomputes what it needs: they go once
         // nothing reads them, so that the data and the filter never hold a
         // second matrix beside them. spectrum.npy of a run without a
         // transform back is those values, input.npy the exact input.
-        if (request.saveData) {
+        if (request.saveData && !colour) {
             if (demo.LastRun().inverse) demo.ReleaseComplexResult();
             WriteRunData(demo.LastRun(), *files);
         }
         demo.ReleaseComplexResult();
         demo.ReleaseExactInput();
-        if (request.filter.IsSet()) WriteFilterResults(demo, request.filter, request.saveData, *files);
-        if (request.noiseRemoval &&
-            WriteNoiseResults(demo, *request.noiseRemoval, request.saveData, *files).empty())
+        // A colour picture's channels run one after another, once the shown one's values are gone.
+        const auto noiseFound = [&] {
+            if (colour) return WriteColourResults(settings, request.filter, request.noiseRemoval, request.saveData, *files);
+            if (request.filter.IsSet()) WriteFilterResults(demo, request.filter, request.saveData, *files);
+            if (!request.noiseRemoval) return std::vector<TNoisePair>{};
+            return WriteNoiseResults(demo, *request.noiseRemoval, request.saveData, *files);
+        };
+        if (noiseFound().empty() && request.noiseRemoval)
             outcome.lines << ProgramLine(
                 QStringLiteral("no periodic noise found: peaks.csv lists none, the filtered picture is the input"));
         // The files as they were read, in case a name led elsewhere by then.

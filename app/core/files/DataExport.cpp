@@ -15,12 +15,18 @@ const QString cSpectrumName = QStringLiteral("spectrum.npy");
 
 // A 1-D run is one row of L values, stored as a 1-D array.
 template <class Rows>
+void WriteRows(QIODevice& file, const Rows& rows)
+{
+    for (const auto& row : rows) WriteNpyRow(file, row);
+}
+
+template <class Rows>
 void WriteArray(QIODevice& file, TNpyType type, int dimensions, const Rows& rows)
 {
     const auto count = static_cast<qint64>(rows.size());
     const auto columns = static_cast<qint64>(rows.empty() ? 0 : rows.front().size());
     file.write(dimensions == 1 ? NpyHeader(type, {columns}) : NpyHeader(type, {count, columns}));
-    for (const auto& row : rows) WriteNpyRow(file, row);
+    WriteRows(file, rows);
 }
 
 }  // namespace
@@ -45,6 +51,17 @@ void ExportRunData(const TRunRecord& record, const QString& directory)
     TSavedFiles files(directory);
     WriteRunData(record, files);
     files.CommitAll();
+}
+
+void WriteRunDataRows(const TRunRecord& record, QIODevice& input, QIODevice& spectrum)
+{
+    const bool kept = !record.inverse && record.dimensions != 0 && !record.result.empty();
+    const TComplex2DArray computed = kept ? TComplex2DArray{} : ForwardSpectrum(record);
+    if (record.exactInput.empty())
+        WriteRows(input, record.input);
+    else
+        WriteRows(input, record.exactInput);
+    WriteRows(spectrum, kept ? record.result : computed);
 }
 
 void WriteRunData(const TRunRecord& record, TSavedFiles& files)

@@ -22,6 +22,9 @@ TComplex2DArray ForwardSpectrum(const TRunRecord& record);
 void ExportRunData(const TRunRecord& record, const QString& directory);
 // The same files into a set, uncommitted.
 void WriteRunData(const TRunRecord& record, TSavedFiles& files);
+// The same values' rows alone, appended to files whose headers the caller
+// wrote (the channels of a colour picture stacked in one array).
+void WriteRunDataRows(const TRunRecord& record, QIODevice& input, QIODevice& spectrum);
 
 // The names ExportRunData writes.
 QStringList ExportedFileNames();

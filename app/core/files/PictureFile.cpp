@@ -76,7 +76,7 @@ QImage DecodeZeroFilled(QBuffer& file, const QByteArray& format, QSize size, QIm
     throw Unreadable(path, QStringLiteral("the picture's reader does not decode into memory it is given"));
 }
 
-QImage GreyByLuminance(const QImage& decoded)
+QImage PlaneOf(const QImage& decoded, TChannel channel)
 {
     // Row by row, so that a picture of 8 bytes per pixel is never converted
     // whole into a second copy.
@@ -88,7 +88,15 @@ QImage GreyByLuminance(const QImage& decoded)
             row = row.convertToFormat(QImage::Format_ARGB32);
         const auto* in = reinterpret_cast<const QRgb*>(row.constScanLine(0));
         uchar* out = grey.scanLine(y);
-        for (int x = 0; x < decoded.width(); ++x) out[x] = static_cast<uchar>(qGray(in[x]));
+        for (int x = 0; x < decoded.width(); ++x) {
+            const QRgb pixel = in[x];
+            switch (channel) {
+            case TChannel::Luminance: out[x] = static_cast<uchar>(qGray(pixel)); break;
+            case TChannel::Red: out[x] = static_cast<uchar>(qRed(pixel)); break;
+            case TChannel::Green: out[x] = static_cast<uchar>(qGreen(pixel)); break;
+            case TChannel::Blue: out[x] = static_cast<uchar>(qBlue(pixel)); break;
+            }
+        }
     }
     return grey;
 }
@@ -102,13 +110,13 @@ bool PictureSizeTaken(QSize size, int maxShortSide)
 
 QImage LoadPicture(const QString& fileName)
 {
-    return GreyByLuminance(LoadDecodedPicture(fileName));
+    return PlaneOf(LoadDecodedPicture(fileName), TChannel::Luminance);
 }
 
-QImage LoadPicture(const QString& fileName, int scaleTo, QSize* original)
+QImage LoadPicture(const QString& fileName, int scaleTo, QSize* original, TChannel channel)
 {
     if (scaleTo <= 0) {
-        QImage grey = LoadPicture(fileName);
+        QImage grey = PlaneOf(LoadDecodedPicture(fileName), channel);
         if (original) *original = grey.size();
         return grey;
     }
@@ -118,7 +126,7 @@ QImage LoadPicture(const QString& fileName, int scaleTo, QSize* original)
     if (!input) throw Unreadable(path, refusal.reason);
     // Any shorter side within the pixels' bound; smooth, so that the
     // smaller picture has no moiré.
-    QImage grey = GreyByLuminance(DecodePicture(input->bytes, path, [](QSize) {}, INT_MAX));
+    QImage grey = PlaneOf(DecodePicture(input->bytes, path, [](QSize) {}, INT_MAX), channel);
     if (original) *original = grey.size();
     const int shorter = std::min(grey.width(), grey.height());
     if (shorter <= scaleTo) return grey;

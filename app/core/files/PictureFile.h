@@ -1,6 +1,8 @@
 // Reading a picture of the user's: any size, any format Qt reads.
 #pragma once
 
+#include "core/run/Channels.h"
+
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -32,8 +34,10 @@ QImage LoadPicture(const QString& fileName);
 // The same, but a picture whose shorter side is longer than scaleTo (> 0)
 // is not refused for it: it is scaled down smoothly until that side is
 // scaleTo; the limit on all its pixels (cMaxPicturePixels) stays. The
-// size in the file goes to `original` when given.
-QImage LoadPicture(const QString& fileName, int scaleTo, QSize* original = nullptr);
+// size in the file goes to `original` when given. `channel`: the plane
+// taken, the luminance (grey) or a colour.
+QImage LoadPicture(const QString& fileName, int scaleTo, QSize* original = nullptr,
+                   TChannel channel = TChannel::Luminance);
 
 // The same checks and errors, the picture as decoded: its colours kept, in
 // the format its reader chose.

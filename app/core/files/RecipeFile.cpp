@@ -151,6 +151,8 @@ std::vector<TRecipeOption> RecipeOptions(const TRunSettings& settings, const TRe
          settings.file != cTestPhotographFile))
         add("photo", QFileInfo(settings.file).absoluteFilePath());
     if (settings.source == TSignalSource::Picture && settings.scaleTo > 0) add("scale-to", NumberText(settings.scaleTo));
+    if (settings.channels != TChannels::Grey) add("channels", ChannelsName(settings.channels));
+    if (settings.channel != TChannel::Luminance) add("channel", ChannelName(settings.channel));
     if (settings.source == TSignalSource::Signal) add("signal", SignalRecipeText(settings.signal));
     if (builtIn) add("size", settings.sizeText);
     if (settings.source == TSignalSource::Signal) add("size", QString::number(settings.signalSize));

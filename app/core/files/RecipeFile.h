@@ -42,7 +42,8 @@ struct TRecipeKey {
 // Every option a recipe may hold, in the order they are written.
 inline constexpr TRecipeKey cRecipeKeys[] = {
     {"render", TRecipeValue::Text},          {"photo", TRecipeValue::File},
-    {"scale-to", TRecipeValue::Number},      {"signal", TRecipeValue::Text},
+    {"scale-to", TRecipeValue::Number},      {"channels", TRecipeValue::Text},
+    {"channel", TRecipeValue::Text},         {"signal", TRecipeValue::Text},
     {"size", TRecipeValue::Text},            {"window", TRecipeValue::Text},
     {"pad", TRecipeValue::Text},             {"reorder", TRecipeValue::Flag},
     {"invfft", TRecipeValue::Flag},          {"show", TRecipeValue::Text},

@@ -51,13 +51,14 @@ void RenderDemo(const TRunSettings& settings, TDemoCore& demo, const QString& di
     files.CommitAll();
 }
 
-void WriteRenderedFiles(const TRunSettings& settings, const TDemoCore& demo, TSavedFiles& files)
+void WriteRenderedFiles(const TRunSettings& settings, const TDemoCore& demo, TSavedFiles& files, bool withInput)
 {
     // As the window shows them, one pixel a value: a picture's or signal's
     // N x N squares, the built-in demos' 256 x 256 surfaces. The input is
     // shown grey whatever the colour map.
     const QImage shownOutput = ShownImage(demo.OutputImage(), demo.LastRun(), settings.colourMap);
     for (const TRenderedFile& rendered : cRenderedFiles) {
+        if (!rendered.output && !withInput) continue;
         QIODevice& file = files.Open(QString::fromLatin1(rendered.name));
         const QImage& bytes = rendered.output ? demo.OutputImage() : demo.InputImage();
         if (!rendered.shown)
@@ -67,9 +68,10 @@ void WriteRenderedFiles(const TRunSettings& settings, const TDemoCore& demo, TSa
     }
 }
 
-QStringList RenderedFileNames()
+QStringList RenderedFileNames(bool withInput)
 {
     QStringList names;
-    for (const TRenderedFile& rendered : cRenderedFiles) names << QString::fromLatin1(rendered.name);
+    for (const TRenderedFile& rendered : cRenderedFiles)
+        if (rendered.output || withInput) names << QString::fromLatin1(rendered.name);
     return names;
 }

@@ -21,7 +21,8 @@
 void RenderDemo(const TRunSettings& settings, TDemoCore& demo, const QString& directory);
 
 // The results of the demo's finished run into the set, uncommitted.
-void WriteRenderedFiles(const TRunSettings& settings, const TDemoCore& demo, TSavedFiles& files);
+// Without `withInput` only output.pgm and output.png (a colour picture writes its own input).
+void WriteRenderedFiles(const TRunSettings& settings, const TDemoCore& demo, TSavedFiles& files, bool withInput = true);
 
 // The surface's bytes as a binary PGM (P5) file.
 void WritePgm(const TGreySurface& surface, const QString& fileName);
@@ -31,4 +32,4 @@ void WritePgmTo(QIODevice& file, const QImage& bytes);
 void WritePngTo(QIODevice& file, const QImage& shown);
 
 // The names RenderDemo writes in its folder.
-QStringList RenderedFileNames();
+QStringList RenderedFileNames(bool withInput = true);

@@ -527,6 +527,41 @@ std::vector<double> NoiseSinusoids(std::span<const TNoisePair> pairs, int width,
     return sum;
 }
 
+std::vector<TNoisePair> RefitNoise(const TFilterSource& source, std::span<const TNoisePair> pairs)
+{
+    const TGeometry g{source.Width(), source.Height()};
+    std::vector<double> residual;
+    residual.reserve(static_cast<std::size_t>(g.width) * g.height);
+    for (const TByteDynArray& row : source.input) residual.insert(residual.end(), row.begin(), row.end());
+    double mean = 0;
+    for (const double v : residual) mean += v;
+    mean /= static_cast<double>(residual.size());
+    for (double& v : residual) v -= mean;
+    const double total = static_cast<double>(g.width) * g.height;
+    std::vector<TSinusoid> fitted;
+    for (const TNoisePair& pair : pairs) fitted.push_back({pair.kx, pair.ky, 0, 0});
+    // Each at its frequency against what the others leave, until the fits settle.
+    for (int round = 0; round < 10 && !fitted.empty(); ++round) {
+        double change = 0;
+        for (TSinusoid& s : fitted) {
+            AddSinusoid(residual, g, s, 1);
+            const TCplx transform = Transform1D(RowSums(residual, g, s.fx), g.OneD() ? 0 : s.fy);
+            const TFit fit = LeastSquares(transform, GeometricSum(2 * s.fx, g.width) * GeometricSum(2 * s.fy, g.height), total);
+            change = std::max(change, std::hypot(fit.a - s.a, fit.b - s.b));
+            s.a = fit.a;
+            s.b = fit.b;
+            AddSinusoid(residual, g, s, -1);
+        }
+        if (change < 1e-9) break;
+    }
+    std::vector<TNoisePair> refitted(pairs.begin(), pairs.end());
+    for (std::size_t i = 0; i < refitted.size(); ++i) {
+        refitted[i].amplitude = std::hypot(fitted[i].a, fitted[i].b);
+        refitted[i].phase = std::atan2(-fitted[i].b, fitted[i].a);
+    }
+    return refitted;
+}
+
 void SubtractNoise(const TFilterSource& source, std::span<const TNoisePair> pairs, TFilterResult& result)
 {
     // Taken off the values where they are: no second picture of values beside them.

@@ -69,6 +69,11 @@ double AngleDegrees(const TNoisePair& pair, int width, int height);
 // first. None when the spectrum has no such peak.
 std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source);
 
+// The pairs at their frequencies, their amplitudes and phases fitted again
+// to another picture of the same size (a colour channel of the picture
+// they were found in), each against what the others leave.
+std::vector<TNoisePair> RefitNoise(const TFilterSource& source, std::span<const TNoisePair> pairs);
+
 // The sum of the pairs' sinusoids (without their constant), width x height
 // values, row-major.
 std::vector<double> NoiseSinusoids(std::span<const TNoisePair> pairs, int width, int height);

@@ -86,7 +86,7 @@ TPictureRun RunPicture(const TRunSettings& settings)
     TRunData data(settings, 2);
     QSize pictureSize, fileSize;
     {
-        const QImage grey = LoadPicture(settings.file, settings.scaleTo, &fileSize);
+        const QImage grey = LoadPicture(settings.file, settings.scaleTo, &fileSize, settings.channel);
         pictureSize = grey.size();
         if (settings.padding.mode == TPadMode::None)
             data.bytes = CentredSquare(grey);

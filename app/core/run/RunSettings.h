@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/display/ColourMap.h"
+#include "core/run/Channels.h"
 #include "core/signals/Padding.h"
 #include "core/signals/SignalRecipe.h"
 #include "core/signals/Windowing.h"
@@ -57,6 +58,10 @@ struct TRunSettings {
     // A picture whose shorter side is longer is scaled down to it before
     // anything else; 0: such a picture is refused (over cMaxPictureSide).
     int scaleTo = 0;
+    // A picture's plane that is transformed, and whether the run is one of
+    // a picture's three colour channels (core/run/Channels.h).
+    TChannel channel = TChannel::Luminance;
+    TChannels channels = TChannels::Grey;
     bool reorder = false;                    // move the zero frequency to the centre
     bool invFFT = false;                     // transform back
     TOutputKind kind = okModule;
@@ -88,7 +93,7 @@ struct TRunSettings {
 inline bool SameTransform(const TRunSettings& a, const TRunSettings& b)
 {
     return a.source == b.source && a.sizeText == b.sizeText && a.file == b.file && a.scaleTo == b.scaleTo &&
-           a.reorder == b.reorder &&
+           a.channel == b.channel && a.channels == b.channels && a.reorder == b.reorder &&
            a.invFFT == b.invFFT && a.window == b.window && a.padding == b.padding && a.signal == b.signal &&
            a.signalSize == b.signalSize;
 }

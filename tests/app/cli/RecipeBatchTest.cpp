@@ -92,6 +92,7 @@ TEST_F(Recipes, EverySettingComesBackFromItsRecipe)
          "--window", "tukey:0.25"},
         {"--render", "photo", "--photo", cells, "--mask", Out("mask.pgm"), "--normalise", "1/n"},
         {"--render", "photo", "--photo", cells, "--find-noise", "notch", "--reorder"},
+        {"--render", "photo", "--photo", cells, "--channels", "rgb", "--channel", "blue", "--filter", "lowpass:5"},
     };
     for (const QStringList& run : runs) {
         const QString what = run.join(u' ');

@@ -62,6 +62,8 @@ TEST_F(RenderInProcess, ExitCodesMessagesAndFiles)
         {{"--render", "square", "--pixel-size", "-1mm"}, 2, "is above 0", ""},
         {{"--render", "pulse", "--rate", "fast"}, 2, "--rate needs a number of hertz", ""},
         {{"--render", "pulse", "--rate", "8000", "--pixel-size", "1mm"}, 2, "--pixel-size and --rate exclude", ""},
+        {{"--render", "square", "--channels", "rgb"}, 2, "--channels applies to a picture of --photo", ""},
+        {{"--render", "photo", "--channel", "red"}, 2, "--channel applies to a picture of --photo", ""},
     };
     for (const Case& c : cases) {
         QDir(dir.path()).removeRecursively();
