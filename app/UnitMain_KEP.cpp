@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "cli/RenderCommand.h"
+#include "colour/ChannelMenu.h"
 #include "colour/ColourMenu.h"
 #include "reading/ReadingMenu.h"
 #include "recipes/RecipeActions.h"
@@ -174,6 +175,7 @@ TForm1::TForm1(QWidget* parent)
     FFilter = new TFilterMode(this, Image2, FCore, FRuns->Tickets(), FPrompts, FRemembered);
     FNoise = new TNoisePanel(this, FFilter->FilterUndo(), FPanels);
     FColours = new TColourMenu(this, FPrompts, FRemembered);
+    FChannels = new TChannelMenu(this);
     FViews = new TLinkedViews(this, Image1, Image2, FCore, *FFilter);
     FFiles = new TFileActions(this, FPrompts, *FRuns, *FViews, *FFilter);
     FRecipes = new TRecipeActions(this, FPrompts, *FRuns, *FFilter, *FNoise);
@@ -351,6 +353,7 @@ void TForm1::UpdateActions()
     FViews->UpdateZoomActions();
     FSignalMenus->UpdateActions(FCore.DemoMode() == TDemo::Pulse || FCore.DemoMode() == TDemo::Square);
     FColours->ShowChecks(RBPhase->isChecked());
+    FChannels->UpdateActions(FCore.DemoMode() == TDemo::Photograph && !FRuns->Picture().isEmpty());
     FFilter->UpdateActions();
 }
 
@@ -434,6 +437,7 @@ TRunSettings TForm1::SettingsFromControls(TSignalSource source) const
     settings.mapping = ActLogScale->isChecked() ? TDisplayMapping::Log : TDisplayMapping::Linear;
     FReading->FillSettings(settings);
     FColours->FillSettings(settings);
+    FChannels->FillSettings(settings);
     // The built-in pulse and square are zero at their edges already, and a
     // window would erase the pulse, which starts at sample 0: they stay as
     // they always were.
@@ -456,6 +460,7 @@ void TForm1::ShowSettings(const TRunSettings& settings)
     FReading->ShowSettings(settings);
     FNoise->SetReading(settings.normalisation, settings.calibration);
     FColours->ShowSettings(settings);
+    FChannels->ShowSettings(settings);
     FSignalMenus->ShowSettings(settings);
 }
 
@@ -558,6 +563,7 @@ void TForm1::ConnectParts()
         ShowStatus();
     });
     connect(FColours, &TColourMenu::phaseHidingChanged, this, [this] { Dispatch(&TForm1::ExecDemo, FColours); });
+    connect(FChannels, &TChannelMenu::changed, this, [this] { Dispatch(&TForm1::ExecDemo, FChannels); });
     connect(FReading, &TReadingMenu::changed, this, [this] {
         FNoise->SetReading(FReading->Normalisation(), FReading->Calibration());
         Dispatch(&TForm1::ExecDemo, FReading);
@@ -799,6 +805,7 @@ void TForm1::CreateMenu()
     view->addSeparator();
     view->addMenu(FColours->MapMenu());
     view->addActions(FColours->PhaseActions());
+    view->addMenu(FChannels->Menu());
     // Zoom, for both images at once.
     view->addSeparator();
     view->addActions(FViews->ZoomActions());

@@ -33,6 +33,7 @@ class TReadingMenu;
 class TExamples;
 class TExplanationPanel;
 class TFileActions;
+class TChannelMenu;
 class TRecipeActions;
 struct TRenderRequest;
 class TImageView;
@@ -233,6 +234,7 @@ private:
     bool FFindNoiseAfterRun = false;  // Find periodic noise waits for the centred spectrum's run
     TLinkedViews* FViews = nullptr;
     TColourMenu* FColours = nullptr;
+    TChannelMenu* FChannels = nullptr;
     TReadingMenu* FReading = nullptr;
     TFileActions* FFiles = nullptr;
     // File > Open recipe: the recipe's run shown, then its filter applied

@@ -119,7 +119,10 @@ TRunOutcome RunRenderRequest(const TRenderRequest& request, TPendingAnnotation* 
     files->Protect(read);
     TShownOutput shownOutput;
     try {
-        demo.Run(settings);
+        // A colour picture's channels are run by WriteColourResults: the demo runs the channel shown alone.
+        TRunSettings shown = settings;
+        shown.channels = TChannels::Grey;
+        demo.Run(shown);
         if (request.verbose) outcome.lines << ParsevalCheck(demo.LastRun()) << OutputScaleLine(demo);
         // Every result is written before any takes its name.
         WriteRenderedFiles(settings, demo, *files, !colour);

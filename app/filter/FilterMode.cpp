@@ -267,10 +267,29 @@ void TFilterMode::RunShown()
     }
     if (!InFilterMode() || run.dimensions != 2 || run.input.empty()) return;
     const std::shared_ptr<const TFilterSource>& source = FLive->Source();
-    if (source && source->input == run.input) return;  // the same picture: mask and history stay
+    const auto samePlanes = [&] {
+        if (source->channels.size() != run.colourPlanes.size()) return false;
+        for (std::size_t c = 0; c < run.colourPlanes.size(); ++c)
+            if (source->channels[c]->input != run.colourPlanes[c]) return false;
+        return true;
+    };
+    const bool sameInput = source && source->input == run.input;
+    if (sameInput && samePlanes()) return;  // the same picture: mask and history stay
+    auto fresh = std::make_shared<TFilterSource>(MakeFilterSource(run, FCore.Image1Bitmap().Palette()));
+    if (source && fresh->Width() == source->Width() && fresh->Height() == source->Height() &&
+        (sameInput || (!run.colourPlanes.empty() && samePlanes()))) {
+        // The same picture, another of its channels shown or taken: the
+        // mask and its history stay; found noise is found again.
+        FMarks.clear();
+        FLive->SetSubtracted(nullptr);
+        FLive->SetSource(std::move(fresh));
+        MaskChanged();
+        emit sourceChanged();
+        emit leftViewChanged();
+        return;
+    }
     // Another picture: its spectrum's peaks are elsewhere, so a mask painted
     // for the last one means nothing here.
-    auto fresh = std::make_shared<TFilterSource>(MakeFilterSource(run, FCore.Image1Bitmap().Palette()));
     FUndo->clear();
     FDragChange.reset();
     FMask = TFilterMask(fresh->Width(), fresh->Height());

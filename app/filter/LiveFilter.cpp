@@ -3,6 +3,9 @@
 #include <QMetaObject>
 #include <exception>
 
+#include <array>
+
+#include "core/display/ColourPlanes.h"
 #include "core/filters/FilteredRun.h"
 
 TLiveFilter::TLiveFilter(QObject* context, const TFilterMask* mask)
@@ -54,12 +57,30 @@ void TLiveFilter::Start()
         QString error;
         QImage filtered, difference;
         try {
-            complete = RunFilterStages(
-                *source, *mask, *result, [&] { return latest->load() == generation; }, ValuesOf(subtracted));
-            // Shared with the window; the next computation detaches from them.
-            if (complete) {
-                filtered = result->filtered;
-                difference = result->difference;
+            const auto current = [&] { return latest->load() == generation; };
+            if (source->channels.empty()) {
+                complete = RunFilterStages(*source, *mask, *result, current, ValuesOf(subtracted));
+                // Shared with the window; the next computation detaches from them.
+                if (complete) {
+                    filtered = result->filtered;
+                    difference = result->difference;
+                }
+            } else {
+                // Each channel alone, what is subtracted from it the channel's third.
+                std::array<QImage, 3> filteredPlanes, differencePlanes;
+                const std::span<const double> all = ValuesOf(subtracted);
+                const std::size_t plane = all.size() / 3;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    complete = RunFilterStages(*source->channels[c], *mask, *result, current,
+                                               all.empty() ? all : all.subspan(c * plane, plane));
+                    if (!complete) break;
+                    filteredPlanes[c] = result->filtered.convertToFormat(QImage::Format_Grayscale8);
+                    differencePlanes[c] = result->difference.convertToFormat(QImage::Format_Grayscale8);
+                }
+                if (complete) {
+                    filtered = ColourOfPlanes(filteredPlanes);
+                    difference = ColourOfPlanes(differencePlanes);
+                }
             }
         } catch (const std::exception& failure) {
             error = QString::fromStdString(failure.what());

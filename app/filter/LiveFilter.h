@@ -44,7 +44,8 @@ public:
     const std::shared_ptr<const TFilterSource>& Source() const { return FSource; }
 
     // Taken off the filtered values (periodic noise fitted as sinusoids),
-    // or null; Compute follows.
+    // or null; Compute follows. A colour source's channels take a third
+    // each: red's values, then green's, then blue's.
     void SetSubtracted(std::shared_ptr<const std::vector<double>> subtracted) { FSubtracted = std::move(subtracted); }
     const std::shared_ptr<const std::vector<double>>& Subtracted() const { return FSubtracted; }
 

@@ -146,7 +146,8 @@ void TNoisePanel::Find(std::shared_ptr<const TFilterSource> source)
     });
     watcher->setFuture(QtConcurrent::run([source] {
         try {
-            return std::pair{FindPeriodicNoise(*source), QString()};
+            // A colour picture's patterns are looked for in its luminance, where every channel's show.
+            return std::pair{FindPeriodicNoise(source->channels.empty() ? *source : LuminanceOf(*source)), QString()};
         } catch (const std::exception& failure) {
             return std::pair{std::vector<TNoisePair>(), QString::fromStdString(failure.what())};
         }
@@ -279,9 +280,24 @@ void TNoisePanel::Changed()
     std::shared_ptr<const std::vector<double>> subtracted;
     if (!removed.empty()) {
         const TFilterSource& source = *FState.source;
-        subtracted = std::make_shared<const std::vector<double>>(
-            FRemoval == TNoiseRemoval::Subtract ? NoiseSinusoids(removed, source.Width(), source.Height())
-                                                : NotchedAway(source, removed));
+        const auto away = [&](const TFilterSource& from, std::span<const TNoisePair> pairs) {
+            return FRemoval == TNoiseRemoval::Subtract ? NoiseSinusoids(pairs, from.Width(), from.Height())
+                                                       : NotchedAway(from, pairs);
+        };
+        if (source.channels.empty()) {
+            subtracted = std::make_shared<const std::vector<double>>(away(source, removed));
+        } else {
+            // A colour picture: the pairs found in the channel shown, fitted
+            // again in each channel (its share of the pattern), one after another.
+            std::vector<double> all;
+            for (const auto& channel : source.channels) {
+                const std::vector<double> one = away(*channel, FRemoval == TNoiseRemoval::Subtract
+                                                                   ? RefitNoise(*channel, removed)
+                                                                   : removed);
+                all.insert(all.end(), one.begin(), one.end());
+            }
+            subtracted = std::make_shared<const std::vector<double>>(std::move(all));
+        }
     }
     emit subtractionChanged(std::move(subtracted), std::move(marks));
 }

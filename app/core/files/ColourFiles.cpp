@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/display/ColourPlanes.h"
 #include "core/files/DataExport.h"
 #include "core/files/NpyFile.h"
 #include "core/files/PictureSave.h"
@@ -13,21 +14,6 @@ namespace {
 
 const QString cPeaksCsv = QStringLiteral("peaks.csv");
 
-// The three planes' bytes as one colour picture.
-QImage Composed(const std::array<QImage, 3>& planes)
-{
-    const int width = planes[0].width(), height = planes[0].height();
-    QImage picture(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y) {
-        uchar* out = picture.scanLine(y);
-        for (int c = 0; c < 3; ++c) {
-            const uchar* in = planes[c].constScanLine(y);
-            for (int x = 0; x < width; ++x) out[3 * x + c] = in[x];
-        }
-    }
-    return picture;
-}
-
 QImage PlaneOf(const TByte2DArray& bytes)
 {
     const int height = static_cast<int>(bytes.size()), width = static_cast<int>(bytes.front().size());
@@ -38,7 +24,7 @@ QImage PlaneOf(const TByte2DArray& bytes)
 
 void WriteColour(TSavedFiles& files, const QString& stem, const std::array<QImage, 3>& planes)
 {
-    const QImage picture = Composed(planes);
+    const QImage picture = ColourOfPlanes(planes);
     WritePictureTo(files.Open(stem + QStringLiteral(".ppm")), picture, "ppm");
     WritePngTo(files.Open(stem + QStringLiteral(".png")), picture);
 }
@@ -54,71 +40,72 @@ std::vector<TNoisePair> WriteColourResults(const TRunSettings& settings, const T
                                            std::optional<TNoiseRemoval> noiseRemoval, bool withData,
                                            TSavedFiles& files)
 {
+    // Each channel run alone, its bytes kept (a third of a run's memory for
+    // all three), its values written and let go.
     TRunSettings one = settings;
     one.channels = TChannels::Grey;
-    // The pairs are found in the luminance, where every channel's share of a pattern adds up.
-    std::vector<TNoisePair> pairs;
-    std::optional<TFilterSource> luminance;
-    if (noiseRemoval) {
-        one.channel = TChannel::Luminance;
-        TDemoCore run;
-        run.Run(one);
-        luminance = MakeFilterSource(run.LastRun(), {}, false);
-        pairs = FindPeriodicNoise(*luminance);
-        files.Open(cPeaksCsv).write(PeaksCsv(pairs, luminance->Width(), luminance->Height(), run.LastRun().calibration));
-    }
-    const bool filtering = filter.IsSet() || noiseRemoval.has_value();
-    std::array<QImage, 3> input, filtered, difference;
+    TFilterSource colour;
+    std::array<QImage, 3> input;
     QIODevice* inputNpy = nullptr;
     QIODevice* spectrumNpy = nullptr;
-    QIODevice* filteredNpy = nullptr;
-    std::optional<TFilterMask> mask;
     for (int c = 0; c < 3; ++c) {
         one.channel = cColourChannels[c];
         TDemoCore run;
         run.Run(one);
         const TRunRecord& record = run.LastRun();
         const int width = static_cast<int>(record.input.front().size()), height = static_cast<int>(record.input.size());
+        colour.dimensions = record.dimensions;
+        colour.channels.push_back(std::make_shared<const TFilterSource>(FilterSourceOf(record.dimensions, record.input, false)));
         input[c] = PlaneOf(record.input);
-        if (withData) {
-            if (c == 0) {
-                inputNpy = &files.Open(QStringLiteral("input.npy"));
-                inputNpy->write(StackedHeader(TNpyType::Float64, width, height));
-                spectrumNpy = &files.Open(QStringLiteral("spectrum.npy"));
-                spectrumNpy->write(StackedHeader(TNpyType::Complex128, width, height));
-            }
-            WriteRunDataRows(record, *inputNpy, *spectrumNpy);
+        if (!withData) continue;
+        if (c == 0) {
+            inputNpy = &files.Open(QStringLiteral("input.npy"));
+            inputNpy->write(StackedHeader(TNpyType::Float64, width, height));
+            spectrumNpy = &files.Open(QStringLiteral("spectrum.npy"));
+            spectrumNpy->write(StackedHeader(TNpyType::Complex128, width, height));
         }
-        if (!filtering) continue;
-        const bool subtract = noiseRemoval == TNoiseRemoval::Subtract;
-        TFilterSource source = MakeFilterSource(record, {}, !subtract);
+        WriteRunDataRows(record, *inputNpy, *spectrumNpy);
+    }
+    WriteColour(files, QStringLiteral("input"), input);
+    const int width = colour.channels[0]->Width(), height = colour.channels[0]->Height();
+
+    // Periodic noise is looked for in the luminance, where every channel's pattern shows.
+    std::vector<TNoisePair> pairs;
+    if (noiseRemoval) {
+        pairs = FindPeriodicNoise(LuminanceOf(colour));
+        files.Open(cPeaksCsv).write(PeaksCsv(pairs, width, height, settings.calibration));
+    }
+    if (!filter.IsSet() && !noiseRemoval) return pairs;
+    std::array<QImage, 3> filtered, difference;
+    QIODevice* filteredNpy = nullptr;
+    const bool subtract = noiseRemoval == TNoiseRemoval::Subtract;
+    std::optional<TFilterMask> mask;
+    if (!subtract)
+        mask = noiseRemoval ? NoiseNotchMask(*colour.channels[0], pairs)
+               : filter.preset ? PresetMask(*filter.preset, width, height)
+                               : LoadMaskFile(filter.maskFile, width, height);
+    for (int c = 0; c < 3; ++c) {
+        TFilterSource source = FilterSourceOf(colour.dimensions, colour.channels[c]->input, !subtract);
         TFilterResult result;
         if (subtract) {
+            // Each channel's share of a pattern: fitted in that channel.
             SubtractNoise(source, RefitNoise(source, pairs), result);
         } else {
-            if (!mask)
-                mask = noiseRemoval ? NoiseNotchMask(*luminance, pairs)
-                       : filter.preset ? PresetMask(*filter.preset, width, height)
-                                       : LoadMaskFile(filter.maskFile, width, height);
             FilterOnce(std::move(source), TFilterMask(*mask), result, [&](const TFilterMask& used) {
                 if (withData && c == 0) WriteMaskData(used, files);
             });
         }
-        filtered[c] = result.filtered.convertToFormat(QImage::Format_Grayscale8);
-        difference[c] = result.difference.convertToFormat(QImage::Format_Grayscale8);
-        if (withData) {
-            if (c == 0) {
-                filteredNpy = &files.Open(QStringLiteral("filtered.npy"));
-                filteredNpy->write(StackedHeader(TNpyType::Float64, width, height));
-            }
-            WriteNpyRow(*filteredNpy, std::span<const double>(result.values));
+        filtered[c] = result.filtered;
+        difference[c] = result.difference;
+        if (!withData) continue;
+        if (c == 0) {
+            filteredNpy = &files.Open(QStringLiteral("filtered.npy"));
+            filteredNpy->write(StackedHeader(TNpyType::Float64, width, height));
         }
+        WriteNpyRow(*filteredNpy, std::span<const double>(result.values));
     }
-    WriteColour(files, QStringLiteral("input"), input);
-    if (filtering) {
-        WriteColour(files, QStringLiteral("filtered"), filtered);
-        WriteColour(files, QStringLiteral("difference"), difference);
-    }
+    WriteColour(files, QStringLiteral("filtered"), filtered);
+    WriteColour(files, QStringLiteral("difference"), difference);
     return pairs;
 }
 

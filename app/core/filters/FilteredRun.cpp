@@ -1,5 +1,6 @@
 #include "core/filters/FilteredRun.h"
 
+#include <QColor>
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -57,25 +58,54 @@ void ForRowBlocks(std::size_t count, Rows rows)
 
 }  // namespace
 
-TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inputPalette, bool withSpectrum)
+namespace {
+
+TFilterSource SourceOfBytes(int dimensions, TByte2DArray input, const TColorTable& palette, bool withSpectrum)
 {
-    if (record.dimensions == 0 || record.input.empty()) throw std::logic_error("no finished run to filter");
     TFilterSource source;
-    source.dimensions = record.dimensions;
-    source.input = record.input;
-    source.palette = inputPalette.size() == cPaletteSize ? inputPalette : GreyTable();
+    source.dimensions = dimensions;
+    source.input = std::move(input);
+    source.palette = palette;
     const std::size_t width = static_cast<std::size_t>(source.Width());
     const std::size_t height = static_cast<std::size_t>(source.Height());
     if (!withSpectrum) return source;
     std::vector<double> samples;
     samples.reserve(width * height);
-    for (const TByteDynArray& row : record.input) samples.insert(samples.end(), row.begin(), row.end());
+    for (const TByteDynArray& row : source.input) samples.insert(samples.end(), row.begin(), row.end());
     source.spectrum.resize(height * static_cast<std::size_t>(source.HalfWidth()));
     const auto plan = CachedFFTPlan(static_cast<std::int32_t>(width));
     if (source.dimensions == 1)
         plan->RealForward(samples.data(), source.spectrum.data());
     else
         plan->RealForward2D(samples.data(), source.spectrum.data());
+    return source;
+}
+
+}  // namespace
+
+TFilterSource FilterSourceOf(int dimensions, TByte2DArray bytes, bool withSpectrum)
+{
+    return SourceOfBytes(dimensions, std::move(bytes), GreyTable(), withSpectrum);
+}
+
+TFilterSource LuminanceOf(const TFilterSource& colour)
+{
+    TByte2DArray grey = colour.channels.at(0)->input;
+    for (std::size_t y = 0; y < grey.size(); ++y)
+        for (std::size_t x = 0; x < grey[y].size(); ++x)
+            grey[y][x] = static_cast<std::uint8_t>(qGray(colour.channels[0]->input[y][x], colour.channels[1]->input[y][x],
+                                                         colour.channels[2]->input[y][x]));
+    return SourceOfBytes(colour.dimensions, std::move(grey), GreyTable(), false);
+}
+
+TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inputPalette, bool withSpectrum)
+{
+    if (record.dimensions == 0 || record.input.empty()) throw std::logic_error("no finished run to filter");
+    TFilterSource source = SourceOfBytes(record.dimensions, record.input,
+                                         inputPalette.size() == cPaletteSize ? inputPalette : GreyTable(), withSpectrum);
+    for (const TByte2DArray& plane : record.colourPlanes)
+        source.channels.push_back(
+            std::make_shared<const TFilterSource>(SourceOfBytes(record.dimensions, plane, GreyTable(), withSpectrum)));
     return source;
 }
 

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct TFilterSource {
     // row-major); the others mirror them, X[-r][-k] = conj X[r][k]. Empty
     // once FilterOnce has handed it to the result.
     TComplexArray spectrum;
+    // A colour picture's red, green and blue, each a source of its own (the
+    // mask filters each alone); empty for a grey picture.
+    std::vector<std::shared_ptr<const TFilterSource>> channels;
 
     int Width() const { return input.empty() ? 0 : static_cast<int>(input[0].size()); }
     int Height() const { return static_cast<int>(input.size()); }
@@ -39,9 +43,16 @@ struct TFilterSource {
 };
 
 // From a finished run: its transformed bytes and their spectrum, computed
-// here once (unless only the bytes are wanted: `withSpectrum` false).
+// here once (unless only the bytes are wanted: `withSpectrum` false); a
+// colour picture's channels too (TRunRecord::colourPlanes), with their spectra.
 // Raises std::logic_error when the record holds no finished run.
 TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inputPalette, bool withSpectrum = true);
+
+// A source of bytes alone, or with their spectrum (the real transform).
+TFilterSource FilterSourceOf(int dimensions, TByte2DArray bytes, bool withSpectrum = true);
+// A colour source's luminance (qGray's weights of its channels' bytes),
+// without a spectrum: where periodic noise of any channel is looked for.
+TFilterSource LuminanceOf(const TFilterSource& colour);
 
 struct TFilterResult {
     // The product of the spectrum and the mask, made symmetric (the mean of

@@ -1,5 +1,7 @@
 #include "core/run/PictureRun.h"
 
+#include "core/display/ColourPlanes.h"
+
 #include <QFileInfo>
 #include <algorithm>
 
@@ -83,6 +85,22 @@ TByte2DArray CentredSquare(const QImage& grey)
 
 TPictureRun RunPicture(const TRunSettings& settings)
 {
+    if (settings.channels == TChannels::Rgb) {
+        // Each channel as a grey run of its own would take it, one at a time;
+        // then the channel shown, with the planes beside it.
+        TRunSettings one = settings;
+        one.channels = TChannels::Grey;
+        std::vector<TByte2DArray> planes;
+        for (const TChannel channel : cColourChannels) {
+            one.channel = channel;
+            planes.push_back(std::move(RunPicture(one).record.input));
+        }
+        one.channel = settings.channel;
+        TPictureRun run = RunPicture(one);
+        run.record.colourPlanes = std::move(planes);
+        run.inputImage = ColourOfPlanes(run.record.colourPlanes);
+        return run;
+    }
     TRunData data(settings, 2);
     QSize pictureSize, fileSize;
     {
@@ -146,7 +164,7 @@ TPictureRun ShownPictureRun(TRunData&& data)
         run.pictureSize = QSize(run.side, run.side);
         run.input = GreySurface256();
         ShowScaled(input, run.input);
-        run.inputImage = FullImage(input);
+        run.inputImage = data.record.colourPlanes.empty() ? FullImage(input) : ColourOfPlanes(data.record.colourPlanes);
         run.output = GreySurface256();
         ShowScaled(data.bytes, run.output);
         run.outputImage = FullImage(data.bytes);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 #include "core/run/RunSettings.h"
 #include "core/signals/Samples.h"
@@ -39,6 +40,9 @@ struct TRunRecord {
     // levels (a window weighted them, or a generated signal has finer
     // values); `input` then holds them rounded to 0..255. Empty otherwise.
     TSamples exactInput = {};
+    // A picture taken channel by channel (TChannels::Rgb): its red, green and
+    // blue as transformed, each N rows of N bytes; empty otherwise.
+    std::vector<TByte2DArray> colourPlanes = {};
     // Parseval's identity, as a check the user can read: the sum of the
     // transformed values' squares and the forward spectrum's sum of
     // |X|^2 / N^d (d the dimensions), summed in extended precision; they

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,12 +29,20 @@ QByteArray Bytes(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The grey levels of a picture, row by row.
+// The grey levels of a picture, row by row; a colour picture's red, green
+// and blue.
 std::vector<int> Greys(const QImage& picture)
 {
     std::vector<int> greys;
+    const bool colour = !picture.allGray();
     for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) greys.push_back(qGray(picture.pixel(x, y)));
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (colour)
+                greys.insert(greys.end(), {qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            else
+                greys.push_back(qGray(pixel));
+        }
     return greys;
 }
 
@@ -94,7 +103,8 @@ protected:
     {
         const QString out = Path(QStringLiteral("out-") + QFileInfo(recipe).completeBaseName());
         ASSERT_EQ(Render({"--recipe", recipe, "--out", out}), 0) << what;
-        const QImage filtered(out + QStringLiteral("/filtered.pgm"));
+        const bool colour = QFile::exists(out + QStringLiteral("/filtered.ppm"));
+        const QImage filtered(out + (colour ? QStringLiteral("/filtered.ppm") : QStringLiteral("/filtered.pgm")));
         ASSERT_FALSE(filtered.isNull()) << what;
         EXPECT_EQ(Greys(filtered), Greys(form.Filter()->FilteredPicture())) << what;
     }
@@ -210,6 +220,57 @@ TEST_F(WindowRecipe, OpeningARecipeShowsItsRunAndFilterAndARefusedOneChangesNoth
         EXPECT_EQ(form.Filter()->InFilterMode(), filtering) << c.message;
         EXPECT_EQ(form.Filter()->FilterMask().Values(), mask) << c.message;
     }
+}
+
+// A colour picture channel by channel: the input in colour, the spectrum of
+// the channel chosen, every channel filtered and cleared of found noise (each
+// channel's own grating, found in the luminance) as the command line does it.
+TEST_F(WindowRecipe, AColourPictureIsShownFilteredAndReplayedChannelByChannel)
+{
+    const QString colour = SavePicture(
+        ColourPicture(cSide + 16, cSide,
+                      [](int x, int y) {
+                          const auto wave = [](double kx, double ky, int x, int y) {
+                              return 50 * std::cos(2 * std::numbers::pi * (kx * x + ky * y) / cSide);
+                          };
+                          const int red = static_cast<int>(std::lround(120 + wave(7.3, 2.1, x, y) + 0.3 * x));
+                          const int green = static_cast<int>(std::lround(110 + wave(-3.2, 8.6, x, y) + 0.3 * y));
+                          const int blue = static_cast<int>(std::lround(100 + wave(12, 0, x, y) + 0.2 * (x + y)));
+                          return qRgb(red, green, blue);
+                      }),
+        dir.filePath(QStringLiteral("colour.png")));
+    form.OpenPicture(colour);
+    Settle();
+    ASSERT_TRUE(FormControls::Find<QMenu>(form, "MenuChannels")->isEnabled());
+    Action(form, "ActChannelsRgb")->trigger();
+    Settle();
+    Action(form, "ActChannelGreen")->trigger();
+    Settle();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    // The centred square in colour on the left, the green channel's spectrum on the right.
+    const QImage square = QImage(colour).copy(8, 0, cSide, cSide).convertToFormat(QImage::Format_RGB888);
+    EXPECT_EQ(Greys(Image1(form)->Image()), Greys(square));
+    ASSERT_EQ(Render({"--render", "photo", "--photo", colour, "--channel", "green", "--out", Path("green")}), 0);
+    EXPECT_EQ(Greys(Image2(form)->Image()), Greys(QImage(Path("green/output.pgm"))));
+
+    form.EnterFilterMode();
+    Settle();
+    form.ApplyFilterPreset(QStringLiteral("lowpass:12"), QStringLiteral("gauss"));
+    Settle();
+    EXPECT_FALSE(form.Filter()->FilteredPicture().allGray());
+    SaveRecipe(QStringLiteral("colour.json"));
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_TRUE(Bytes(Path("colour.json")).contains("\"channels\": \"rgb\""));
+    ExpectTheWindowsBytes(Path("colour.json"), "colour preset");
+
+    Action(form, "ActClearMask")->trigger();
+    Action(form, "ActFindNoise")->trigger();
+    Settle();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(FormControls::Find<QTableWidget>(form, "NoiseTable")->rowCount(), 3);
+    SaveRecipe(QStringLiteral("colour-noise.json"));
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    ExpectTheWindowsBytes(Path("colour-noise.json"), "colour noise");
 }
 
 }  // namespace
