@@ -65,10 +65,10 @@ QString CalibratedPlace(const TRunRecord& record, QPoint at)
         .arg(ReadoutNumber(at.x() * step, 0), ReadoutNumber(at.y() * step, 0), record.calibration.unit);
 }
 
-// Only 8-bit images have grey levels to read.
-bool Inside(const QImage& shown, int x, int y)
+// Only 8-bit images have grey levels to read, and a colour picture's channels.
+bool Inside(const QImage& shown, int x, int y, bool colour = false)
 {
-    return shown.depth() == 8 && x >= 0 && y >= 0 && x < shown.width() && y < shown.height();
+    return (shown.depth() == 8 || colour) && x >= 0 && y >= 0 && x < shown.width() && y < shown.height();
 }
 
 }  // namespace
@@ -107,12 +107,18 @@ QPoint FrequenciesAt(int row, int column, int n, bool reordered)
 
 QString InputReadout(const TRunRecord& record, const QImage& shown, int x, int y)
 {
-    if (!Inside(shown, x, y)) return {};
+    if (!Inside(shown, x, y, record.colourPlanes.size() == 3)) return {};
     const auto at = SourceOf(record, shown, x, y);
     if (!at) return Shown("Input", shown, x, y);
-    return QStringLiteral("%1%2: %3")
-        .arg(Place("Input", record, *at), CalibratedPlace(record, *at))
-        .arg(InputValue(record, at->y(), at->x()), 0, 'g', 5);
+    // A colour picture reads its three channels.
+    const QString value =
+        record.colourPlanes.size() == 3
+            ? QStringLiteral("red %1, green %2, blue %3")
+                  .arg(record.colourPlanes[0][at->y()][at->x()])
+                  .arg(record.colourPlanes[1][at->y()][at->x()])
+                  .arg(record.colourPlanes[2][at->y()][at->x()])
+            : QString::number(InputValue(record, at->y(), at->x()), 'g', 5);
+    return QStringLiteral("%1%2: %3").arg(Place("Input", record, *at), CalibratedPlace(record, *at), value);
 }
 
 QString OutputReadout(const TRunRecord& record, const QImage& shown, int x, int y)

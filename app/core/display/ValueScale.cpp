@@ -47,7 +47,10 @@ QString TValueScale::Caption() const
 
 TValueScale InputScale(const TRunRecord& record)
 {
-    return {record.dimensions == 1 ? QStringLiteral("sample value") : QStringLiteral("grey level"), 0, 255};
+    if (record.dimensions == 1) return {QStringLiteral("sample value"), 0, 255};
+    if (!record.colourPlanes.empty()) return {QStringLiteral("red, green and blue levels"), 0, 255};
+    if (record.channel != TChannel::Luminance) return {ChannelName(record.channel) + QStringLiteral(" level"), 0, 255};
+    return {QStringLiteral("grey level"), 0, 255};
 }
 
 TValueScale DifferenceScale()
@@ -57,7 +60,10 @@ TValueScale DifferenceScale()
 
 TValueScale OutputScale(const TRunRecord& record)
 {
-    TValueScale scale{QuantityName(record), record.displayRange.min, record.displayRange.max};
+    // Which channel's, when a picture has several.
+    const bool named = !record.colourPlanes.empty() || record.channel != TChannel::Luminance;
+    TValueScale scale{(named ? ChannelName(record.channel) + QStringLiteral(": ") : QString()) + QuantityName(record),
+                      record.displayRange.min, record.displayRange.max};
     scale.angle = record.kind == okPhase;
     const double largestShown = std::max(std::abs(scale.min), std::abs(scale.max));
     // Measured in what is shown: the forward spectrum's largest read alike.

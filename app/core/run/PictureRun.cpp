@@ -112,6 +112,7 @@ TPictureRun RunPicture(const TRunSettings& settings)
             data.samples = WholePicture(grey, settings);
     }
     TPictureRun run = RunMadeSignal(std::move(data));
+    run.record.channel = settings.channel;
     run.pictureSize = pictureSize;
     run.fileSize = fileSize;
     return run;

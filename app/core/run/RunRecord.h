@@ -43,6 +43,8 @@ struct TRunRecord {
     // A picture taken channel by channel (TChannels::Rgb): its red, green and
     // blue as transformed, each N rows of N bytes; empty otherwise.
     std::vector<TByte2DArray> colourPlanes = {};
+    // The plane of a picture that was transformed: its luminance, or a colour.
+    TChannel channel = TChannel::Luminance;
     // Parseval's identity, as a check the user can read: the sum of the
     // transformed values' squares and the forward spectrum's sum of
     // |X|^2 / N^d (d the dimensions), summed in extended precision; they

@@ -9,6 +9,8 @@
 #include "DemoUnderTest.h"
 #include "core/run/PictureRun.h"
 #include "core/display/DisplayMapping.h"
+#include "core/display/Readout.h"
+#include "core/display/ValueScale.h"
 
 namespace {
 
@@ -186,6 +188,43 @@ TEST_F(PictureRuns, AnotherViewOfTheSameSpectrumIsTheSameAsARunAgain)
         change(other);
         EXPECT_FALSE(SameTransform(shown, other));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A colour picture channel by channel: the planes of the centred square,
+// the run of the channel shown, and what the scales and the readout name.
+TEST_F(PictureRuns, AColourPictureKeepsItsChannelsAndSaysWhichIsShown)
+{
+    const QString file = SavePicture(ColourPicture(12, 10, [](int x, int y) { return qRgb(10 * x, 20 * y, 100 + x + y); }),
+                                     dir.filePath(QStringLiteral("colour.png")));
+    TRunSettings settings;
+    settings.source = TSignalSource::Picture;
+    settings.file = file;
+    settings.channels = TChannels::Rgb;
+    settings.channel = TChannel::Green;
+    const TPictureRun run = RunPicture(settings);
+    ASSERT_EQ(run.record.colourPlanes.size(), 3u);
+    // The centred 10 x 10 square: columns 1 .. 10.
+    EXPECT_EQ(run.record.colourPlanes[0][3][4], 50);
+    EXPECT_EQ(run.record.colourPlanes[1][3][4], 60);
+    EXPECT_EQ(run.record.colourPlanes[2][3][4], 108);
+    EXPECT_EQ(run.record.input, run.record.colourPlanes[1]) << "the green channel was transformed";
+    EXPECT_EQ(run.inputImage.pixel(4, 3), qRgb(50, 60, 108));
+    EXPECT_EQ(InputScale(run.record).quantity, "red, green and blue levels");
+    EXPECT_TRUE(OutputScale(run.record).quantity.startsWith("green: ")) << OutputScale(run.record).quantity.toStdString();
+    EXPECT_TRUE(InputReadout(run.record, run.inputImage, 4, 3).endsWith(": red 50, green 60, blue 108"))
+        << InputReadout(run.record, run.inputImage, 4, 3).toStdString();
+
+    // Grey, a channel alone reads as that channel's level.
+    settings.channels = TChannels::Grey;
+    settings.channel = TChannel::Blue;
+    const TPictureRun blue = RunPicture(settings);
+    EXPECT_TRUE(blue.record.colourPlanes.empty());
+    EXPECT_EQ(blue.record.input[3][4], 108);
+    EXPECT_EQ(InputScale(blue.record).quantity, "blue level");
 }
 
 }  // namespace
