@@ -276,31 +276,24 @@ void TFilterMode::RunShown()
     const bool sameInput = source && source->input == run.input;
     if (sameInput && samePlanes()) return;  // the same picture: mask and history stay
     auto fresh = std::make_shared<TFilterSource>(MakeFilterSource(run, FCore.Image1Bitmap().Palette()));
-    if (source && fresh->Width() == source->Width() && fresh->Height() == source->Height() &&
-        (sameInput || (!run.colourPlanes.empty() && samePlanes()))) {
-        // The same picture, another of its channels shown or taken: the
-        // mask and its history stay; found noise is found again.
-        FMarks.clear();
-        FLive->SetSubtracted(nullptr);
-        FLive->SetSource(std::move(fresh));
-        MaskChanged();
-        emit sourceChanged();
-        emit leftViewChanged();
-        return;
+    // The same picture with another of its channels shown or taken keeps
+    // the mask and its history; another picture's spectrum has its peaks
+    // elsewhere, so a mask painted for the last one means nothing here.
+    const bool samePicture = source && fresh->Width() == source->Width() && fresh->Height() == source->Height() &&
+                             (sameInput || (!run.colourPlanes.empty() && samePlanes()));
+    if (!samePicture) {
+        FUndo->clear();
+        FDragChange.reset();
+        FMask = TFilterMask(fresh->Width(), fresh->Height());
+        FFiltered = FDifference = QImage();
     }
-    // Another picture: its spectrum's peaks are elsewhere, so a mask painted
-    // for the last one means nothing here.
-    FUndo->clear();
-    FDragChange.reset();
-    FMask = TFilterMask(fresh->Width(), fresh->Height());
-    FFiltered = FDifference = QImage();
-    FMarks.clear();
+    FMarks.clear();  // found noise is found again
     FLive->SetSubtracted(nullptr);
     FLive->SetSource(std::move(fresh));
     MaskChanged();
     emit sourceChanged();
     emit leftViewChanged();
-    ShowHint();
+    if (!samePicture) ShowHint();
 }
 
 const std::shared_ptr<const TFilterSource>& TFilterMode::Source() const

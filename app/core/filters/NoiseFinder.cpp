@@ -307,6 +307,19 @@ TSinusoid Fitted(const std::vector<double>& d, const TGeometry& g, double fx, do
     return best;
 }
 
+// The source's values less their mean, row by row.
+std::vector<double> LessTheMean(const TFilterSource& source)
+{
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(source.Width()) * source.Height());
+    for (const TByteDynArray& row : source.input) values.insert(values.end(), row.begin(), row.end());
+    double mean = 0;
+    for (const double v : values) mean += v;
+    mean /= static_cast<double>(values.size());
+    for (double& v : values) v -= mean;
+    return values;
+}
+
 double Energy(const std::vector<double>& d)
 {
     double sum = 0;
@@ -426,13 +439,7 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
 {
     const TGeometry g{source.Width(), source.Height()};
     if (g.width < 8) return {};
-    std::vector<double> residual;
-    residual.reserve(static_cast<std::size_t>(g.width) * g.height);
-    for (const TByteDynArray& row : source.input) residual.insert(residual.end(), row.begin(), row.end());
-    double mean = 0;
-    for (const double v : residual) mean += v;
-    mean /= static_cast<double>(residual.size());
-    for (double& v : residual) v -= mean;
+    std::vector<double> residual = LessTheMean(source);
 
     std::vector<TSinusoid> fitted;
     std::vector<TCandidate> found;
@@ -530,13 +537,7 @@ std::vector<double> NoiseSinusoids(std::span<const TNoisePair> pairs, int width,
 std::vector<TNoisePair> RefitNoise(const TFilterSource& source, std::span<const TNoisePair> pairs)
 {
     const TGeometry g{source.Width(), source.Height()};
-    std::vector<double> residual;
-    residual.reserve(static_cast<std::size_t>(g.width) * g.height);
-    for (const TByteDynArray& row : source.input) residual.insert(residual.end(), row.begin(), row.end());
-    double mean = 0;
-    for (const double v : residual) mean += v;
-    mean /= static_cast<double>(residual.size());
-    for (double& v : residual) v -= mean;
+    std::vector<double> residual = LessTheMean(source);
     const double total = static_cast<double>(g.width) * g.height;
     std::vector<TSinusoid> fitted;
     for (const TNoisePair& pair : pairs) fitted.push_back({pair.kx, pair.ky, 0, 0});

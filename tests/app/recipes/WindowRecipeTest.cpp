@@ -13,7 +13,7 @@
 
 #include "FormControls.h"
 #include "PictureFiles.h"
-#include "cli/RenderCommand.h"
+#include "../cli/RenderInProcess.h"
 #include "filter/FilterMode.h"
 #include "noise/NoisePanel.h"
 
@@ -44,17 +44,6 @@ std::vector<int> Greys(const QImage& picture)
                 greys.push_back(qGray(pixel));
         }
     return greys;
-}
-
-// --render in-process, as the program runs it.
-int Render(const QStringList& arguments)
-{
-    std::vector<QByteArray> bytes{QByteArrayLiteral("FFT_Demo_KEP")};
-    for (const QString& argument : arguments) bytes.push_back(argument.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& argument : bytes) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return RunRenderCommand(static_cast<int>(bytes.size()), argv.data());
 }
 
 class WindowRecipe : public testing::Test {
@@ -102,7 +91,7 @@ protected:
     void ExpectTheWindowsBytes(const QString& recipe, const char* what)
     {
         const QString out = Path(QStringLiteral("out-") + QFileInfo(recipe).completeBaseName());
-        ASSERT_EQ(Render({"--recipe", recipe, "--out", out}), 0) << what;
+        ASSERT_EQ(RunRender({"--recipe", recipe, "--out", out}), 0) << what;
         const bool colour = QFile::exists(out + QStringLiteral("/filtered.ppm"));
         const QImage filtered(out + (colour ? QStringLiteral("/filtered.ppm") : QStringLiteral("/filtered.pgm")));
         ASSERT_FALSE(filtered.isNull()) << what;
@@ -174,7 +163,7 @@ TEST_F(WindowRecipe, APresetAPaintedMaskAndFoundNoiseReplayWithTheWindowsBytes)
 // filter, as the command line does; one that is refused changes nothing.
 TEST_F(WindowRecipe, OpeningARecipeShowsItsRunAndFilterAndARefusedOneChangesNothing)
 {
-    ASSERT_EQ(Render({"--render", "photo", "--photo", picture, "--filter", "highpass:6", "--edge", "butterworth:2",
+    ASSERT_EQ(RunRender({"--render", "photo", "--photo", picture, "--filter", "highpass:6", "--edge", "butterworth:2",
                       "--colormap", "viridis", "--normalise", "amplitude", "--save-recipe", Path("r.json")}),
               0);
     form.Prompts()->AskRecipeToOpen = [this] { return Path("r.json"); };
@@ -250,7 +239,7 @@ TEST_F(WindowRecipe, AColourPictureIsShownFilteredAndReplayedChannelByChannel)
     // The centred square in colour on the left, the green channel's spectrum on the right.
     const QImage square = QImage(colour).copy(8, 0, cSide, cSide).convertToFormat(QImage::Format_RGB888);
     EXPECT_EQ(Greys(Image1(form)->Image()), Greys(square));
-    ASSERT_EQ(Render({"--render", "photo", "--photo", colour, "--channel", "green", "--out", Path("green")}), 0);
+    ASSERT_EQ(RunRender({"--render", "photo", "--photo", colour, "--channel", "green", "--out", Path("green")}), 0);
     EXPECT_EQ(Greys(Image2(form)->Image()), Greys(QImage(Path("green/output.pgm"))));
 
     form.EnterFilterMode();
