@@ -26,7 +26,7 @@ cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
 # The demo-run benchmark builds the window: Qt and the window's fonts too.
 ensure_packages "${BENCH_PACKAGES[@]}" qt6-base-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core fonts-dejavu-extra \
-    python3-numpy
+    python3-numpy libsndfile1-dev
 
 repetitions=${BENCH_REPETITIONS:-10}
 large_repetitions=${BENCH_LARGE_REPETITIONS:-3}

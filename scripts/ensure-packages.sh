@@ -35,7 +35,8 @@ ensure_packages() {
 }
 
 # What building the program needs.
-BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core fonts-dejavu-extra libqt6svg6)
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core fonts-dejavu-extra libqt6svg6
+    libsndfile1-dev)
 # What building and running the tests needs besides; clang (Debian 12: Clang 14)
 # because the engine and the toolkit are also built and tested with it; Ninja,
 # which compiles a target's sources while the libraries it links are still
