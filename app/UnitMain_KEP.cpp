@@ -395,6 +395,9 @@ void TForm1::StartRun(TSignalSource source)
     if (source == TSignalSource::Picture) {
         FRuns->StartPicture(settings, CurrentState());
         ShowCaption();
+    } else if (source == TSignalSource::Data) {
+        FRuns->StartData(settings, CurrentState());
+        ShowCaption();
     } else {
         FRuns->RunHere(settings);
     }
@@ -407,6 +410,7 @@ void TForm1::ExecDemo(QObject*)
     case TDemo::Square: But2DFFTClick(But2DFFT); break;
     case TDemo::Photograph: But2DFFTClick(BVobix); break;
     case TDemo::Signal: RunSignalElsewhere(FMadeRun); break;
+    case TDemo::Data: StartRun(TSignalSource::Data); break;
     default: break;
     }
 }
@@ -428,7 +432,10 @@ TRunSettings TForm1::SettingsFromControls(TSignalSource source) const
 {
     TRunSettings settings;
     settings.source = source;
-    settings.file = source == TSignalSource::Picture ? FRuns->Picture() : PhotographFile;
+    settings.file = source == TSignalSource::Picture ? FRuns->Picture()
+                    : source == TSignalSource::Data  ? FRuns->DataFile()
+                                                     : PhotographFile;
+    if (source == TSignalSource::Data) settings.data = FRuns->DataChoice();
     if (source == TSignalSource::Picture) settings.scaleTo = FRuns->ScaleTo();
     settings.sizeText = ESize->text();
     settings.reorder = CBReorder->isChecked();
@@ -541,6 +548,12 @@ void TForm1::ConnectParts()
     connect(FRecipes, &TRecipeActions::statusMessage, this, &TForm1::ShowStatusMessage);
     connect(FRecipes, &TRecipeActions::runRequested, this,
             [this](const TRenderRequest& request) { Dispatch([&] { RunRecipe(request); }); });
+    connect(FFiles, &TFileActions::dataChosen, this, [this](const QString& fileName, const TDataChoice& choice) {
+        Dispatch([&] {
+            FRuns->SetDataFile(fileName, choice);
+            StartRun(TSignalSource::Data);
+        });
+    });
     connect(FFiles, &TFileActions::pictureChosen, this, [this](const QString& fileName, int scaleTo) {
         Dispatch([&] {
             FRuns->SetPicture(fileName, scaleTo);
@@ -748,6 +761,10 @@ void TForm1::RunRecipe(const TRenderRequest& request)
         case TSignalSource::Signal:
             FExplanation->Close();
             RunSignalElsewhere();
+            break;
+        case TSignalSource::Data:
+            FRuns->SetDataFile(settings.file, settings.data);
+            StartRun(TSignalSource::Data);
             break;
         }
     } catch (...) {

@@ -14,7 +14,8 @@ namespace {
 const QMap<QString, TSignalSource> cDemos{{QStringLiteral("pulse"), TSignalSource::Pulse},
                                          {QStringLiteral("square"), TSignalSource::Square},
                                          {QStringLiteral("photo"), TSignalSource::TestPhotograph},
-                                         {QStringLiteral("signal"), TSignalSource::Signal}};
+                                         {QStringLiteral("signal"), TSignalSource::Signal},
+                                         {QStringLiteral("data"), TSignalSource::Data}};
 const QMap<QString, TNoiseRemoval> cNoiseRemovals{{QStringLiteral("subtract"), TNoiseRemoval::Subtract},
                                                   {QStringLiteral("notch"), TNoiseRemoval::Notch}};
 const QMap<QString, TOutputKind> cShows{{QStringLiteral("module"), okModule},
@@ -174,7 +175,19 @@ TRenderOptions::TRenderOptions()
       channel(QStringLiteral("channel"),
               QStringLiteral("With --photo: the channel whose spectrum output.* shows (and that grey transforms): "
                              "luminance (default), red, green or blue."),
-              QStringLiteral("NAME"), QStringLiteral("luminance"))
+              QStringLiteral("NAME"), QStringLiteral("luminance")),
+      data(QStringLiteral("data"),
+           QStringLiteral("With --render data: 1-D data, a text file of numbers (one column, or --column; "
+                          "separated by commas, semicolons or tabs; a header line optional) or a sound (WAV of "
+                          "PCM or float, FLAC, Ogg, ...; PCM scaled to [-1, 1)), at most 2^20 samples. A length the "
+                          "engine does not take is cut to the longest it takes, or padded with --pad."),
+           QStringLiteral("FILE")),
+      column(QStringLiteral("column"),
+             QStringLiteral("With --data: the text file's column, by its header's name or its number from 1."),
+             QStringLiteral("NAME")),
+      dataChannel(QStringLiteral("data-channel"),
+                  QStringLiteral("With --data: the sound's channel, from 1 (default: the mean of all)."),
+                  QStringLiteral("N"))
 {
 }
 
@@ -182,7 +195,7 @@ void TRenderOptions::AddTo(QCommandLineParser& parser) const
 {
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, scaleTo, saveData, annotate, out, colourMap,
                        hidePhase, phaseThreshold, filter, edge, mask, findNoise, verbose, recipe, saveRecipe, batch,
-                       jobs, channels, channel});
+                       jobs, channels, channel, data, column, dataChannel});
     parser.addOptions(signal.All());
     parser.addOptions(reading.All());
 }
@@ -272,7 +285,10 @@ QString OptionThatDoesNotApply(const QCommandLineParser& parser, const TRunSetti
         return QStringLiteral("--%1 does not apply to the %2 demo%3").arg(option.names().first(), name, why);
     };
     const bool builtIn = settings.source == TSignalSource::Pulse || settings.source == TSignalSource::Square;
-    if (parser.isSet(options.photo) && builtIn) return refuse(options.photo, {});
+    if (parser.isSet(options.photo) && (builtIn || settings.source == TSignalSource::Data))
+        return refuse(options.photo, {});
+    if (parser.isSet(options.size) && settings.source == TSignalSource::Data)
+        return refuse(options.size, QStringLiteral(": its length is the file's"));
     if (parser.isSet(options.photo) && settings.source == TSignalSource::Signal && !HasPhotoTerm(settings.signal))
         return refuse(options.photo, QStringLiteral(": the signal has no photo term"));
     if (parser.isSet(options.size) && settings.source == TSignalSource::TestPhotograph)
@@ -289,6 +305,7 @@ std::vector<QString> FilesTheRunReads(const TRunSettings& settings, const TRende
     const bool photo = settings.source == TSignalSource::TestPhotograph || settings.source == TSignalSource::Picture ||
                        (settings.source == TSignalSource::Signal && HasPhotoTerm(settings.signal));
     if (photo) files.push_back(settings.file.isEmpty() ? cTestPhotographFile : settings.file);
+    if (settings.source == TSignalSource::Data) files.push_back(settings.file);
     if (!filter.maskFile.isEmpty()) files.push_back(filter.maskFile);
     return files;
 }
@@ -390,6 +407,23 @@ TParsed<TRenderRequest> ReadRenderRequest(const QCommandLineParser& parser, cons
         if (parser.isSet(option) && settings.source != TSignalSource::Picture)
             return Refused(QStringLiteral("--%1 applies to a picture of --photo with --render photo")
                                .arg(option.names().first()));
+    if (settings.source == TSignalSource::Data) {
+        if (!parser.isSet(options.data) || parser.value(options.data).isEmpty())
+            return Refused(QStringLiteral("--render data needs --data FILE"));
+        settings.file = FileValue(arguments, "--data", false);
+        settings.data.column = parser.value(options.column);
+        if (parser.isSet(options.dataChannel)) {
+            bool isNumber = false;
+            settings.data.channel = parser.value(options.dataChannel).toInt(&isNumber);
+            if (!isNumber || settings.data.channel < 1)
+                return Refused(QStringLiteral("--data-channel needs a channel's number from 1, not \"%1\"")
+                                   .arg(parser.value(options.dataChannel)));
+        }
+    } else {
+        for (const QCommandLineOption& option : {options.data, options.column, options.dataChannel})
+            if (parser.isSet(option))
+                return Refused(QStringLiteral("--%1 needs --render data").arg(option.names().first()));
+    }
     const std::optional<TChannels> channels = ChannelsNamed(parser.value(options.channels));
     if (!channels)
         return Refused(QStringLiteral("--channels takes grey or rgb, not \"%1\"").arg(parser.value(options.channels)));

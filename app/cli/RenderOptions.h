@@ -21,7 +21,7 @@ struct TRenderOptions {
     void AddTo(QCommandLineParser& parser) const;
 
     QCommandLineOption render, size, reorder, invFFT, show, photo, log, saveData, annotate, out, colourMap, hidePhase,
-        phaseThreshold, filter, edge, mask, scaleTo, findNoise, verbose, recipe, saveRecipe, batch, jobs, channels, channel;
+        phaseThreshold, filter, edge, mask, scaleTo, findNoise, verbose, recipe, saveRecipe, batch, jobs, channels, channel, data, column, dataChannel;
     TSignalOptions signal;
     TReadingOptions reading;
 };

@@ -16,6 +16,7 @@
 #include "prompts/SaveFileName.h"
 #include "run/RunController.h"
 #include "views/LinkedViews.h"
+#include "core/files/DataFile.h"
 
 TFileActions::TFileActions(QWidget* window, TPrompts* prompts, const TRunController& runs, const TLinkedViews& views,
                            const TFilterMode& filter)
@@ -23,12 +24,15 @@ TFileActions::TFileActions(QWidget* window, TPrompts* prompts, const TRunControl
 {
     ActOpenPicture = new QAction(tr("&Open picture…"), window);
     ActTestPhotograph = new QAction(tr("&Test photograph (vobix.bmp)"), window);
+    ActOpenData = new QAction(tr("Open &data…"), window);
+    ActOpenData->setStatusTip(tr("Transform 1-D data: a column of numbers (CSV) or a sound (WAV, FLAC, Ogg)"));
     ActSaveInput = new QAction(tr("Save &input…"), window);
     ActSaveOutput = new QAction(tr("&Save output…"), window);
     ActExportData = new QAction(tr("&Export data…"), window);
     ActOpenPicture->setShortcut(QKeySequence::Open);
     ActSaveOutput->setShortcut(QKeySequence::Save);
     SetObjectNames({{ActOpenPicture, "ActOpenPicture"}, {ActTestPhotograph, "ActTestPhotograph"},
+                    {ActOpenData, "ActOpenData"},
                     {ActSaveInput, "ActSaveInput"}, {ActSaveOutput, "ActSaveOutput"}, {ActExportData, "ActExportData"}});
 
     connect(ActOpenPicture, &QAction::triggered, this, [this] {
@@ -36,6 +40,16 @@ TFileActions::TFileActions(QWidget* window, TPrompts* prompts, const TRunControl
         if (!fileName.isEmpty()) emit pictureChosen(QFileInfo(fileName).absoluteFilePath(), ScaleFor(fileName));
     });
     connect(ActTestPhotograph, &QAction::triggered, this, [this] { emit pictureChosen(QString(), 0); });
+    connect(ActOpenData, &QAction::triggered, this, [this] {
+        const QString fileName = FPrompts->AskDataToOpen();
+        if (fileName.isEmpty()) return;
+        TDataChoice choice;
+        if (const QStringList columns = DataColumnNames(fileName); !columns.isEmpty()) {
+            choice.column = FPrompts->AskDataColumn(columns);
+            if (choice.column.isEmpty()) return;
+        }
+        emit dataChosen(QFileInfo(fileName).absoluteFilePath(), choice);
+    });
     // As shown, one pixel a value: a picture's N x N square, a demo's surface.
     connect(ActSaveInput, &QAction::triggered, this, [this] {
         FPrompts->Guarded([this] { SaveImage(FRuns.Core().InputImage(), tr("Save input"), tr("Input"), QStringLiteral("input")); });
@@ -49,7 +63,7 @@ TFileActions::TFileActions(QWidget* window, TPrompts* prompts, const TRunControl
 
 QList<QAction*> TFileActions::Actions() const
 {
-    return {ActOpenPicture, ActTestPhotograph, ActSaveInput, ActSaveOutput, ActExportData};
+    return {ActOpenPicture, ActTestPhotograph, ActOpenData, ActSaveInput, ActSaveOutput, ActExportData};
 }
 
 void TFileActions::UpdateActions()

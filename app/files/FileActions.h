@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include "core/files/DataChoice.h"
+
 class QAction;
 class QWidget;
 class TFilterMode;
@@ -39,6 +41,8 @@ public:
 signals:
     // A picture to run the photograph demo on (empty: the test photograph).
     void pictureChosen(const QString& fileName, int scaleTo);
+    // 1-D data to run, its column when a text has several.
+    void dataChosen(const QString& fileName, const TDataChoice& choice);
     // What an action did, for the status line.
     void statusMessage(const QString& text);
 
@@ -51,6 +55,7 @@ private:
     const TFilterMode& FFilter;
     QAction* ActOpenPicture;
     QAction* ActTestPhotograph;
+    QAction* ActOpenData;
     QAction* ActSaveInput;
     QAction* ActSaveOutput;
     QAction* ActExportData;

@@ -26,6 +26,17 @@ TPrompts::TPrompts(QWidget* window) : QObject(window)
         return QFileDialog::getOpenFileName(window, tr("Load mask"), QString(),
                                             PictureFileFilter() + tr(";;NumPy weights (*.npy)"));
     };
+    AskDataToOpen = [window] {
+        return QFileDialog::getOpenFileName(
+            window, tr("Open data"), QString(),
+            tr("Data (*.csv *.txt *.tsv *.dat *.wav *.flac *.ogg *.oga *.aif *.aiff *.au);;All files (*)"));
+    };
+    AskDataColumn = [window](const QStringList& columns) {
+        bool ok = false;
+        const QString column =
+            QInputDialog::getItem(window, tr("Open data"), tr("The column to transform:"), columns, 0, false, &ok);
+        return ok ? column : QString();
+    };
     AskRecipeToOpen = [window] {
         return QFileDialog::getOpenFileName(window, tr("Open recipe"), QString(), tr("Recipes (*.json);;All files (*)"));
     };

@@ -38,6 +38,10 @@ public:
     std::function<QString()> AskPictureToOpen;
     std::function<QString()> AskMaskToOpen;
     std::function<QString()> AskRecipeToOpen;
+    // File > Open data: the file; then, for a text of several columns, which
+    // (empty when cancelled).
+    std::function<QString()> AskDataToOpen;
+    std::function<QString(const QStringList& columns)> AskDataColumn;
     // A recipe's file to write, `suggested` offered; .json added when it has no suffix.
     std::function<QString(const QString& suggested)> AskRecipeToSave;
     // `suggested`: a full file name to offer.

@@ -1,5 +1,7 @@
 #include "run/RunController.h"
 
+#include "core/run/DataRun.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -88,6 +90,17 @@ void TRunController::StartSignal(const TRunSettings& settings, const TMadeRun& m
                  std::move(state), tr("Generating and transforming %1…").arg(SignalRecipeText(settings.signal)));
 }
 
+void TRunController::StartData(const TRunSettings& settings, TShownState state)
+{
+    const std::uint64_t run = FTickets.Start();
+    FCore.StartDataRun();
+    state.demoMode = FCore.DemoMode();
+    state.caption = FCore.Caption();
+    const auto summary = [](const TRunSettings&, const TPictureRun& shown) { return shown.summary; };
+    RunElsewhere(run, settings, TMadeRun{RunData, summary, {}, {}}, std::move(state),
+                 tr("Reading and transforming %1…").arg(QFileInfo(settings.file).fileName()));
+}
+
 void TRunController::RunElsewhere(std::uint64_t run, const TRunSettings& settings, const TMadeRun& made,
                                   TShownState state, const QString& what)
 {
@@ -140,6 +153,11 @@ QString TRunController::SuggestedFileName(const QString& what) const
     default: name = QStringLiteral("vobix"); break;
     }
     QDir folder = QDir::current();
+    if (FCore.DemoMode() == TDemo::Data && !FDataFile.isEmpty()) {
+        const QFileInfo data(FDataFile);
+        name = data.completeBaseName();
+        folder = data.absoluteDir();
+    }
     if (FCore.DemoMode() == TDemo::Photograph && !FPicture.isEmpty()) {
         const QFileInfo picture(FPicture);
         name = picture.completeBaseName();

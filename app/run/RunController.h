@@ -58,6 +58,14 @@ public:
     // photograph), and the shorter side to scale it down to first (0: as it is).
     const QString& Picture() const { return FPicture; }
     int ScaleTo() const { return FScaleTo; }
+    // The data file the data demo runs (absolute) and its column or channel.
+    const QString& DataFile() const { return FDataFile; }
+    const TDataChoice& DataChoice() const { return FDataChoice; }
+    void SetDataFile(const QString& file, const TDataChoice& choice)
+    {
+        FDataFile = file;
+        FDataChoice = choice;
+    }
     void SetPicture(const QString& picture, int scaleTo)
     {
         FPicture = picture;
@@ -81,6 +89,8 @@ public:
     // the picture shown keeps its spectrum; `state` is what the window
     // shows once it has finished.
     void StartPicture(const TRunSettings& settings, TShownState state);
+    // The data file settings.file on the picture thread.
+    void StartData(const TRunSettings& settings, TShownState state);
     // A generated signal, or an example's made run, on the picture thread.
     void StartSignal(const TRunSettings& settings, const TMadeRun& made, TShownState state);
 
@@ -112,5 +122,7 @@ private:
     TShownState FShown;
     QString FPicture;
     int FScaleTo = 0;
+    QString FDataFile;
+    TDataChoice FDataChoice;
     QThreadPool FThreads;
 };

@@ -47,6 +47,7 @@ QString TValueScale::Caption() const
 
 TValueScale InputScale(const TRunRecord& record)
 {
+    if (record.inputRange) return {QStringLiteral("sample value"), record.inputRange->min, record.inputRange->max};
     if (record.dimensions == 1) return {QStringLiteral("sample value"), 0, 255};
     if (!record.colourPlanes.empty()) return {QStringLiteral("red, green and blue levels"), 0, 255};
     if (record.channel != TChannel::Luminance) return {ChannelName(record.channel) + QStringLiteral(" level"), 0, 255};

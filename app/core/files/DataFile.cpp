@@ -49,6 +49,19 @@ std::optional<double> Number(const QString& field)
     return value;
 }
 
+// What the first line separates its fields by: a tab, else a semicolon, else a comma.
+QChar SeparatorOf(const QString& line)
+{
+    return line.contains(u'\t') ? QChar(u'\t') : line.contains(u';') ? QChar(u';') : QChar(u',');
+}
+
+bool AllNumbers(const QStringList& fields)
+{
+    for (const QString& field : fields)
+        if (!Number(field)) return false;
+    return true;
+}
+
 TDataFile TextData(const QByteArray& bytes, const QString& fileName, const TDataChoice& choice)
 {
     TDataFile data;
@@ -60,13 +73,11 @@ TDataFile TextData(const QByteArray& bytes, const QString& fileName, const TData
         const QString line = QString::fromUtf8(lines[i]).trimmed();
         if (line.isEmpty() || line.startsWith(u'#')) continue;
         const int number = static_cast<int>(i + 1);
-        if (separator.isNull())
-            separator = line.contains(u'\t') ? QChar(u'\t') : line.contains(u';') ? QChar(u';') : QChar(u',');
+        if (separator.isNull()) separator = SeparatorOf(line);
         const QStringList fields = Fields(line, separator);
         if (column < 0) {
             // The first line: a header unless every field is a number; it says how many columns there are.
-            bool numbers = true;
-            for (const QString& field : fields) numbers = numbers && Number(field).has_value();
+            const bool numbers = AllNumbers(fields);
             if (!numbers) header = fields;
             QStringList names = header;
             if (names.isEmpty())
@@ -260,6 +271,28 @@ TDataFile ReadDataFile(const QString& fileName, const TDataChoice& choice)
     if (!file)
         Refuse(fileName, refusal.kind == TInputRefusal::TKind::TooLong ? TooMany() : QStringLiteral("cannot be read: ") + refusal.reason);
     return DataFromBytes(file->bytes, fileName, choice);
+}
+
+QStringList DataColumnNames(const QString& fileName)
+{
+    if (IsSoundFile(fileName)) return {};
+    TInputRefusal refusal;
+    try {
+        const std::optional<TInputFile> file = ReadInputFile(fileName, cMaxDataFileBytes, refusal);
+        if (!file) return {};
+        for (const QByteArray& bytes : file->bytes.split('\n')) {
+            const QString line = QString::fromUtf8(bytes).trimmed();
+            if (line.isEmpty() || line.startsWith(u'#')) continue;
+            const QStringList fields = Fields(line, SeparatorOf(line));
+            if (fields.size() < 2) return {};
+            if (!AllNumbers(fields)) return fields;
+            QStringList numbers;
+            for (int c = 1; c <= fields.size(); ++c) numbers << QString::number(c);
+            return numbers;
+        }
+    } catch (const std::exception&) {
+    }
+    return {};
 }
 
 void WriteWav(QIODevice& file, const std::vector<double>& samples, double rate, int soundFormat)

@@ -16,21 +16,15 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
+#include "core/files/DataChoice.h"
 #include "core/run/DemoErrors.h"
 
 // The most samples a run takes: 2^20.
 constexpr int cMaxDataSamples = 1 << 20;
 
-// Which column or channel to take: a column's name or number (empty: the
-// only one); a channel from 1, or 0 for the mean of all.
-struct TDataChoice {
-    QString column;
-    int channel = 0;
-
-    bool operator==(const TDataChoice&) const = default;
-};
 
 struct TDataFile {
     std::vector<double> samples;
@@ -61,6 +55,11 @@ TDataFile ReadDataFile(const QString& fileName, const TDataChoice& choice = {});
 // The same from bytes already read; `fileName` names them in messages and
 // says by its suffix what they are.
 TDataFile DataFromBytes(const QByteArray& bytes, const QString& fileName, const TDataChoice& choice = {});
+
+// A text file's columns when it has several (its header's names, or
+// numbers from 1), for a choice; empty for one column, a sound, or a file
+// that cannot be read (ReadDataFile then says why).
+QStringList DataColumnNames(const QString& fileName);
 
 // The samples as a WAV file of the sound's sample format (PCM of its bits,
 // or float; 32-bit float for a sound that was neither) at `rate`, one

@@ -23,7 +23,8 @@ const QMap<TSignalSource, QString> cRenderNames{{TSignalSource::Pulse, QStringLi
                                                {TSignalSource::Square, QStringLiteral("square")},
                                                {TSignalSource::TestPhotograph, QStringLiteral("photo")},
                                                {TSignalSource::Picture, QStringLiteral("photo")},
-                                               {TSignalSource::Signal, QStringLiteral("signal")}};
+                                               {TSignalSource::Signal, QStringLiteral("signal")},
+                                               {TSignalSource::Data, QStringLiteral("data")}};
 
 QString ShowName(TOutputKind kind)
 {
@@ -153,6 +154,11 @@ std::vector<TRecipeOption> RecipeOptions(const TRunSettings& settings, const TRe
     if (settings.source == TSignalSource::Picture && settings.scaleTo > 0) add("scale-to", NumberText(settings.scaleTo));
     if (settings.channels != TChannels::Grey) add("channels", ChannelsName(settings.channels));
     if (settings.channel != TChannel::Luminance) add("channel", ChannelName(settings.channel));
+    if (settings.source == TSignalSource::Data) {
+        add("data", QFileInfo(settings.file).absoluteFilePath());
+        if (!settings.data.column.isEmpty()) add("column", settings.data.column);
+        if (settings.data.channel > 0) add("data-channel", NumberText(settings.data.channel));
+    }
     if (settings.source == TSignalSource::Signal) add("signal", SignalRecipeText(settings.signal));
     if (builtIn) add("size", settings.sizeText);
     if (settings.source == TSignalSource::Signal) add("size", QString::number(settings.signalSize));

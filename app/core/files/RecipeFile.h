@@ -41,19 +41,20 @@ struct TRecipeKey {
 
 // Every option a recipe may hold, in the order they are written.
 inline constexpr TRecipeKey cRecipeKeys[] = {
-    {"render", TRecipeValue::Text},          {"photo", TRecipeValue::File},
-    {"scale-to", TRecipeValue::Number},      {"channels", TRecipeValue::Text},
-    {"channel", TRecipeValue::Text},         {"signal", TRecipeValue::Text},
-    {"size", TRecipeValue::Text},            {"window", TRecipeValue::Text},
-    {"pad", TRecipeValue::Text},             {"reorder", TRecipeValue::Flag},
-    {"invfft", TRecipeValue::Flag},          {"show", TRecipeValue::Text},
-    {"log", TRecipeValue::Flag},             {"db", TRecipeValue::Flag},
-    {"db-floor", TRecipeValue::Number},      {"normalise", TRecipeValue::Text},
-    {"pixel-size", TRecipeValue::Text},      {"rate", TRecipeValue::Number},
-    {"hide-phase", TRecipeValue::Flag},      {"phase-threshold", TRecipeValue::Number},
-    {"colormap", TRecipeValue::Text},        {"filter", TRecipeValue::Text},
-    {"edge", TRecipeValue::Text},            {"mask", TRecipeValue::File},
-    {"find-noise", TRecipeValue::Text},
+    {"render", TRecipeValue::Text},             {"photo", TRecipeValue::File},
+    {"scale-to", TRecipeValue::Number},         {"channels", TRecipeValue::Text},
+    {"channel", TRecipeValue::Text},            {"data", TRecipeValue::File},
+    {"column", TRecipeValue::Text},             {"data-channel", TRecipeValue::Number},
+    {"signal", TRecipeValue::Text},             {"size", TRecipeValue::Text},
+    {"window", TRecipeValue::Text},             {"pad", TRecipeValue::Text},
+    {"reorder", TRecipeValue::Flag},            {"invfft", TRecipeValue::Flag},
+    {"show", TRecipeValue::Text},               {"log", TRecipeValue::Flag},
+    {"db", TRecipeValue::Flag},                 {"db-floor", TRecipeValue::Number},
+    {"normalise", TRecipeValue::Text},          {"pixel-size", TRecipeValue::Text},
+    {"rate", TRecipeValue::Number},             {"hide-phase", TRecipeValue::Flag},
+    {"phase-threshold", TRecipeValue::Number},  {"colormap", TRecipeValue::Text},
+    {"filter", TRecipeValue::Text},             {"edge", TRecipeValue::Text},
+    {"mask", TRecipeValue::File},               {"find-noise", TRecipeValue::Text},
 };
 
 inline const QString cRecipeFormat = QStringLiteral("FFT_Demo_KEP recipe");

@@ -1,5 +1,7 @@
 #include "core/run/DemoCore.h"
 
+#include "core/run/DataRun.h"
+
 #include <algorithm>
 
 #include "core/run/DemoErrors.h"
@@ -76,7 +78,20 @@ void TDemoCore::Run(const TRunSettings& settings)
     case TSignalSource::TestPhotograph:
     case TSignalSource::Picture: RunPhotographDemo(settings); break;
     case TSignalSource::Signal: RunSignalDemo(settings); break;
+    case TSignalSource::Data: RunDataDemo(settings); break;
     }
+}
+
+void TDemoCore::RunDataDemo(const TRunSettings& settings)
+{
+    // As a picture run: the record stays until the data's own is shown.
+    StartDataRun();
+    ShowPictureRun(RunData(settings));
+}
+
+void TDemoCore::StartDataRun()
+{
+    SetMode(TDemo::Data, QStringLiteral("1D FFT Demo Data"));
 }
 
 void TDemoCore::RunPulseDemo(const TRunSettings& settings)
@@ -157,7 +172,9 @@ void TDemoCore::ShowPictureRun(TPictureRun&& run)
     FImage2Bitmap.Assign(run.output.Picture());
     FPictureInput = std::move(run.inputImage);
     FPictureOutput = std::move(run.outputImage);
-    FPictureNote = FlatOutputNote(run);
+    FPictureNote = run.note.isEmpty() ? FlatOutputNote(run)
+                   : FlatOutputNote(run).isEmpty() ? run.note
+                                                   : run.note + QStringLiteral("; ") + FlatOutputNote(run);
     FImage1Drawn = FImage2Drawn = true;
     FShownPictureSize = run.pictureSize;
     FShownFileSize = run.fileSize;

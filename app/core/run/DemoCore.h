@@ -79,6 +79,9 @@ public:
     // The generated signal settings.signal (core/run/SignalRun.h), shown as a
     // picture run is.
     void RunSignalDemo(const TRunSettings& settings);
+    // The user's 1-D data (core/run/DataRun.h); its mode and caption alone.
+    void RunDataDemo(const TRunSettings& settings);
+    void StartDataRun();
 
     // A picture run started elsewhere (another thread): mode and caption as
     // its start sets them. ShowPictureRun shows what it finished with.

@@ -29,6 +29,10 @@ struct TPictureRun {
     TWindowChoice window;
     TPadChoice padding;
     TRunRecord record;
+    // A data run's words for the status line (core/run/DataRun.h), and what
+    // it did that the user should know (a cut); empty for other runs.
+    QString summary;
+    QString note;
     // Set when every value shown is the same: the output is flat grey.
     std::optional<double> flatValue;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/run/RunSettings.h"
@@ -43,6 +44,12 @@ struct TRunRecord {
     // A picture taken channel by channel (TChannels::Rgb): its red, green and
     // blue as transformed, each N rows of N bytes; empty otherwise.
     std::vector<TByte2DArray> colourPlanes = {};
+    // 1-D data of any range: its values' span, which the input's display
+    // bytes (0 .. 255) stand for; none when the bytes are the values.
+    std::optional<TDisplayRange> inputRange = std::nullopt;
+    // A sound's rate (Hz) and libsndfile format, for what is written back; 0 otherwise.
+    double sampleRate = 0;
+    int soundFormat = 0;
     // The plane of a picture that was transformed: its luminance, or a colour.
     TChannel channel = TChannel::Luminance;
     // Parseval's identity, as a check the user can read: the sum of the

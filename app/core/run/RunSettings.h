@@ -7,13 +7,14 @@
 
 #include "core/display/ColourMap.h"
 #include "core/run/Channels.h"
+#include "core/files/DataChoice.h"
 #include "core/signals/Padding.h"
 #include "core/signals/SignalRecipe.h"
 #include "core/signals/Windowing.h"
 #include "core/run/EngineNames.h"
 
 // The demo a run belongs to; the demo mode label names it.
-enum class TDemo : std::uint8_t { None, Pulse, Square, Photograph, Signal };
+enum class TDemo : std::uint8_t { None, Pulse, Square, Photograph, Signal, Data };
 
 // Where the run's signal comes from.
 enum class TSignalSource : std::uint8_t {
@@ -22,6 +23,7 @@ enum class TSignalSource : std::uint8_t {
     TestPhotograph,  // a 256 x 256 BMP file, "vobix.bmp"
     Picture,         // a picture of the user's: any size and format
     Signal,          // a generated signal (core/signals/SignalGenerator.h), 1-D or 2-D
+    Data,            // 1-D data of the user's: a text column or a sound (core/files/DataFile.h)
 };
 
 // How a quantity becomes a grey level.
@@ -62,6 +64,8 @@ struct TRunSettings {
     // a picture's three colour channels (core/run/Channels.h).
     TChannel channel = TChannel::Luminance;
     TChannels channels = TChannels::Grey;
+    // The column or channel of a data file (source Data, the file in `file`).
+    TDataChoice data;
     bool reorder = false;                    // move the zero frequency to the centre
     bool invFFT = false;                     // transform back
     TOutputKind kind = okModule;
@@ -93,7 +97,7 @@ struct TRunSettings {
 inline bool SameTransform(const TRunSettings& a, const TRunSettings& b)
 {
     return a.source == b.source && a.sizeText == b.sizeText && a.file == b.file && a.scaleTo == b.scaleTo &&
-           a.channel == b.channel && a.channels == b.channels && a.reorder == b.reorder &&
+           a.channel == b.channel && a.channels == b.channels && a.data == b.data && a.reorder == b.reorder &&
            a.invFFT == b.invFFT && a.window == b.window && a.padding == b.padding && a.signal == b.signal &&
            a.signalSize == b.signalSize;
 }

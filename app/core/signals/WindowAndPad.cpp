@@ -7,10 +7,32 @@
 
 namespace {
 
+// 1-D data of any range: its span mapped onto the display bytes, and the
+// values themselves.
+void RecordRangedInput(TRunData& data)
+{
+    const TComplexArray& row = data.values.at(0);
+    double low = row.empty() ? 0 : row[0].Re, high = low;
+    for (const TComplex& v : row) {
+        if (!std::isfinite(v.Re)) throw Exception("The signal has a value that is not a finite number");
+        low = std::min(low, v.Re);
+        high = std::max(high, v.Re);
+    }
+    data.record.inputRange = TDisplayRange{low, high};
+    data.record.input.assign(1, TByteDynArray(row.size()));
+    data.record.exactInput.assign(1, TSampleRow(row.size()));
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        data.record.input[0][c] = static_cast<std::uint8_t>(
+            high > low ? std::lround(255 * (row[c].Re - low) / (high - low)) : 128);
+        data.record.exactInput[0][c] = row[c].Re;
+    }
+}
+
 // The record's input: the values' real parts as grey levels (rounded, 0..255),
 // and the values themselves when they are not all whole grey levels.
 void RecordInput(TRunData& data)
 {
+    if (data.settings.source == TSignalSource::Data) return RecordRangedInput(data);
     bool whole = true;
     data.record.input.assign(data.values.size(), {});
     TSamples exact(data.values.size());
