@@ -64,6 +64,12 @@ TEST_F(RenderInProcess, ExitCodesMessagesAndFiles)
         {{"--render", "pulse", "--rate", "8000", "--pixel-size", "1mm"}, 2, "--pixel-size and --rate exclude", ""},
         {{"--render", "square", "--channels", "rgb"}, 2, "--channels applies to a picture of --photo", ""},
         {{"--render", "photo", "--channel", "red"}, 2, "--channel applies to a picture of --photo", ""},
+        {{"--render", "data"}, 2, "--render data needs --data FILE", ""},
+        {{"--render", "pulse", "--data", "x.csv"}, 2, "--data needs --render data", ""},
+        {{"--render", "pulse", "--column", "volts"}, 2, "--column needs --render data", ""},
+        {{"--render", "data", "--data", "x.csv", "--size", "9"}, 2, "--size does not apply to the data demo", ""},
+        {{"--render", "data", "--data", "x.csv", "--data-channel", "0"}, 2, "--data-channel needs a channel's number", ""},
+        {{"--render", "data", "--data", "missing.csv"}, 1, "missing.csv", ""},
     };
     for (const Case& c : cases) {
         QDir(dir.path()).removeRecursively();

@@ -1,0 +1,96 @@
+// File > Open data in the window: a sound and a text column run as 1-D
+// data, their axes in seconds and hertz or samples, a column asked for, and
+// a file that is no data refused with the window as it was.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <numbers>
+
+#include "FormControls.h"
+#include "views/LinkedViews.h"
+
+namespace {
+
+class WindowData : public testing::Test {
+protected:
+    TForm1 form;
+    QTemporaryDir dir;
+    QStringList errors;
+    QStringList asked;
+
+    void SetUp() override
+    {
+        form.Prompts()->ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
+        form.Prompts()->AskDataColumn = [this](const QStringList& columns) {
+            asked = columns;
+            return columns.last();
+        };
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    void Open(const QString& file)
+    {
+        form.Prompts()->AskDataToOpen = [file] { return file; };
+        FormControls::Find<QAction>(form, "ActOpenData")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending(); }, 120000));
+    }
+
+    // A 16-bit PCM WAV of one channel at 8000 Hz: a tone of 1000 Hz.
+    QByteArray Wav(int samples)
+    {
+        QByteArray pcm;
+        for (int i = 0; i < samples; ++i) {
+            const auto s = static_cast<qint16>(std::lround(16000 * std::sin(2 * std::numbers::pi * 1000 * i / 8000.0)));
+            pcm.append(reinterpret_cast<const char*>(&s), 2);
+        }
+        const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+        const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+        return "RIFF" + le32(36 + pcm.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000) +
+               le16(2) + le16(16) + "data" + le32(pcm.size()) + pcm;
+    }
+};
+
+TEST_F(WindowData, ASoundAndATextColumnRunAsData)
+{
+    Open(Write(QStringLiteral("tone.wav"), Wav(1031)));
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(LDemoMode(form)->text(), "1D FFT Demo Data");
+    const QString status = LStatus(form)->text();
+    EXPECT_TRUE(status.startsWith("tone.wav: 1031 samples (WAV")) << status.toStdString();
+    EXPECT_TRUE(status.contains("the first 1030 were transformed")) << status.toStdString();
+    const TRunRecord& run = form.Core().LastRun();
+    EXPECT_EQ(run.dimensions, 1);
+    EXPECT_EQ(run.input[0].size(), 1030u);
+    EXPECT_DOUBLE_EQ(run.calibration.step, 1 / 8000.0);
+    ASSERT_TRUE(run.inputRange.has_value());
+    EXPECT_NEAR(run.inputRange->max, 16000 / 32768.0, 1e-4);
+
+    // Several columns: which is asked.
+    Open(Write(QStringLiteral("columns.csv"), "time,volts\n0,1\n1,2\n2,4\n3,8\n"));
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(asked, QStringList({"time", "volts"}));
+    EXPECT_EQ(form.Core().LastRun().exactInput[0], std::vector<double>({1, 2, 4, 8}));
+    EXPECT_FALSE(form.Core().LastRun().calibration.IsSet());
+
+    // No data: said, and the window shows what it showed.
+    const QString caption = LDemoMode(form)->text();
+    Open(Write(QStringLiteral("bad.csv"), "1\n2\nthree\n"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains("line 3: \"three\" is not a number")) << errors.first().toStdString();
+    EXPECT_EQ(LDemoMode(form)->text(), caption);
+    EXPECT_EQ(form.Core().LastRun().exactInput[0], std::vector<double>({1, 2, 4, 8}));
+}
+
+}  // namespace
