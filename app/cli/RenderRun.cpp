@@ -78,7 +78,7 @@ TRunOutcome RunRenderRequest(const TRenderRequest& request, TPendingAnnotation* 
     if (colour) {
         written << ColourFileNames(request.filter.IsSet(), request.noiseRemoval, request.saveData);
     } else {
-        if (request.filter.IsSet()) written << FilteredPictureNames();
+        if (request.filter.IsSet()) written << FilteredPictureNames() << FilteredSoundNames(settings);
         if (request.filter.IsSet() && request.saveData) written << FilterDataNames();
         if (request.noiseRemoval) written << NoiseFileNames(*request.noiseRemoval, request.saveData);
     }
@@ -137,7 +137,8 @@ TRunOutcome RunRenderRequest(const TRenderRequest& request, TPendingAnnotation* 
             WriteRunData(demo.LastRun(), *files);
         }
         demo.ReleaseComplexResult();
-        demo.ReleaseExactInput();
+        // Data's values are what its filter works on (a picture's bytes are its values).
+        if (settings.source != TSignalSource::Data) demo.ReleaseExactInput();
         // A colour picture's channels run one after another, once the shown one's values are gone.
         const auto noiseFound = [&] {
             if (colour) return WriteColourResults(settings, request.filter, request.noiseRemoval, request.saveData, *files);

@@ -1,5 +1,6 @@
 #include "core/files/DataFile.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStringList>
@@ -304,12 +305,16 @@ void WriteWav(QIODevice& file, const std::vector<double>& samples, double rate, 
     info.samplerate = static_cast<int>(std::lround(rate));
     info.channels = 1;
     info.format = SF_FORMAT_WAV | subtype;
+    // Made in memory, where libsndfile seeks back to finish its header; then written whole.
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
     SF_VIRTUAL_IO io{DeviceLength, DeviceSeek, DeviceRead, DeviceWrite, DeviceTell};
-    SNDFILE* sound = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+    SNDFILE* sound = sf_open_virtual(&io, SFM_WRITE, &info, &buffer);
     if (!sound) throw CannotCreateFile(ResultName(file), QString::fromLatin1(sf_strerror(nullptr)));
     sf_command(sound, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     const sf_count_t written = sf_write_double(sound, samples.data(), static_cast<sf_count_t>(samples.size()));
     const int closed = sf_close(sound);
     if (written != static_cast<sf_count_t>(samples.size()) || closed != 0)
         throw CannotCreateFile(ResultName(file), QStringLiteral("the sound could not be written"));
+    file.write(buffer.data());
 }

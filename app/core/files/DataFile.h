@@ -63,6 +63,6 @@ QStringList DataColumnNames(const QString& fileName);
 
 // The samples as a WAV file of the sound's sample format (PCM of its bits,
 // or float; 32-bit float for a sound that was neither) at `rate`, one
-// channel, clipped to [-1, 1) as PCM holds it. The device must be seekable.
+// channel, clipped to [-1, 1) as PCM holds it.
 // Raises EFileError naming ResultName(file) when it cannot be written.
 void WriteWav(QIODevice& file, const std::vector<double>& samples, double rate, int soundFormat);

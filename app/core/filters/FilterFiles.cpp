@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/files/DataFile.h"
 #include "core/filters/MaskData.h"
 #include "core/filters/MaskPicture.h"
 #include "core/files/NpyFile.h"
@@ -15,6 +16,7 @@ const QString cDifferencePgm = QStringLiteral("difference.pgm");
 const QString cDifferencePng = QStringLiteral("difference.png");
 const QString cFilteredNpy = QStringLiteral("filtered.npy");
 const QString cMaskNpy = QStringLiteral("mask.npy");
+const QString cFilteredWav = QStringLiteral("filtered.wav");
 
 // A 1-D run's arrays are 1-D, as input.npy is.
 QByteArray Header(int width, int height)
@@ -37,6 +39,15 @@ void WriteFilterResults(const TDemoCore& demo, const TRenderFilter& filter, bool
     });
     WriteFilteredPictures(result, files);
     if (withData) WriteFilteredData(result, width, height, files);
+    // A sound filtered is heard: at its rate, in its sample format.
+    const TRunRecord& run = demo.LastRun();
+    if (run.soundFormat != 0) WriteWav(files.Open(cFilteredWav), result.values, run.sampleRate, run.soundFormat);
+}
+
+QStringList FilteredSoundNames(const TRunSettings& settings)
+{
+    if (settings.source != TSignalSource::Data || !IsSoundFile(settings.file)) return {};
+    return {cFilteredWav};
 }
 
 void WriteFilteredPictures(const TFilterResult& result, TSavedFiles& files)

@@ -35,6 +35,9 @@ void WriteMaskData(const TFilterMask& mask, TSavedFiles& files);
 // The weights as mask.npy holds them, to any file (core/filters/MaskData.h reads them).
 void WriteMaskNpy(const TFilterMask& mask, QIODevice& file);
 
+// filtered.wav, which a sound's filter writes beside them; none for other runs.
+QStringList FilteredSoundNames(const TRunSettings& settings);
+
 // The names written: the pictures, then the data.
 QStringList FilteredPictureNames();
 QStringList FilterDataNames();

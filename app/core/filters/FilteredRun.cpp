@@ -66,22 +66,35 @@ TFilterSource SourceOfBytes(int dimensions, TByte2DArray input, const TColorTabl
     source.dimensions = dimensions;
     source.input = std::move(input);
     source.palette = palette;
-    const std::size_t width = static_cast<std::size_t>(source.Width());
-    const std::size_t height = static_cast<std::size_t>(source.Height());
-    if (!withSpectrum) return source;
-    std::vector<double> samples;
-    samples.reserve(width * height);
-    for (const TByteDynArray& row : source.input) samples.insert(samples.end(), row.begin(), row.end());
-    source.spectrum.resize(height * static_cast<std::size_t>(source.HalfWidth()));
-    const auto plan = CachedFFTPlan(static_cast<std::int32_t>(width));
-    if (source.dimensions == 1)
-        plan->RealForward(samples.data(), source.spectrum.data());
-    else
-        plan->RealForward2D(samples.data(), source.spectrum.data());
+    if (withSpectrum) AddSpectrum(source);
     return source;
 }
 
 }  // namespace
+
+void AddSpectrum(TFilterSource& source)
+{
+    std::vector<double> samples = source.exact;
+    if (samples.empty()) {
+        samples.reserve(static_cast<std::size_t>(source.Width()) * static_cast<std::size_t>(source.Height()));
+        for (const TByteDynArray& row : source.input) samples.insert(samples.end(), row.begin(), row.end());
+    }
+    source.spectrum.resize(static_cast<std::size_t>(source.Height()) * static_cast<std::size_t>(source.HalfWidth()));
+    const auto plan = CachedFFTPlan(static_cast<std::int32_t>(source.Width()));
+    if (source.dimensions == 1)
+        plan->RealForward(samples.data(), source.spectrum.data());
+    else
+        plan->RealForward2D(samples.data(), source.spectrum.data());
+}
+
+std::vector<double> SourceValues(const TFilterSource& source)
+{
+    if (!source.exact.empty()) return source.exact;
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(source.Width()) * static_cast<std::size_t>(source.Height()));
+    for (const TByteDynArray& row : source.input) values.insert(values.end(), row.begin(), row.end());
+    return values;
+}
 
 TFilterSource FilterSourceOf(int dimensions, TByte2DArray bytes, bool withSpectrum)
 {
@@ -102,7 +115,12 @@ TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inpu
 {
     if (record.dimensions == 0 || record.input.empty()) throw std::logic_error("no finished run to filter");
     TFilterSource source = SourceOfBytes(record.dimensions, record.input,
-                                         inputPalette.size() == cPaletteSize ? inputPalette : GreyTable(), withSpectrum);
+                                         inputPalette.size() == cPaletteSize ? inputPalette : GreyTable(), false);
+    if (record.inputRange && !record.exactInput.empty()) {
+        source.exact = record.exactInput[0];
+        source.range = record.inputRange;
+    }
+    if (withSpectrum) AddSpectrum(source);
     for (const TByte2DArray& plane : record.colourPlanes)
         source.channels.push_back(
             std::make_shared<const TFilterSource>(SourceOfBytes(record.dimensions, plane, GreyTable(), withSpectrum)));
@@ -159,9 +177,17 @@ void ShowFiltered(TFilterData& data)
         for (std::size_t i = 0; i < values.size(); ++i) values[i] -= data.subtracted[i];
     if (source.dimensions == 1) {
         TByteDynArray filtered(values.size()), removed(values.size());
+        // Data of any range: shown as its input is, what was removed by half.
+        const double low = source.range ? source.range->min : 0;
+        const double span = source.range && source.range->max > low ? source.range->max - low : 255;
         for (std::size_t i = 0; i < filtered.size(); ++i) {
-            filtered[i] = FilteredByte(values[i]);
-            removed[i] = DifferenceByte(source.input[0][i], values[i]);
+            if (!source.range) {
+                filtered[i] = FilteredByte(values[i]);
+                removed[i] = DifferenceByte(source.input[0][i], values[i]);
+                continue;
+            }
+            filtered[i] = FilteredByte(255 * (values[i] - low) / span);
+            removed[i] = FilteredByte(128 + 127.5 * (source.exact[i] - values[i]) / span);
         }
         data.result.filtered = Plot(filtered);
         data.result.difference = Plot(removed);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct TFilterSource {
     // row-major); the others mirror them, X[-r][-k] = conj X[r][k]. Empty
     // once FilterOnce has handed it to the result.
     TComplexArray spectrum;
+    // 1-D data of any range: the values themselves (the bytes are their
+    // display, `range` mapped onto 0 .. 255), which the spectrum is of and
+    // the filtered values are shown against; empty when the bytes are the values.
+    std::vector<double> exact;
+    std::optional<TDisplayRange> range;
     // A colour picture's red, green and blue, each a source of its own (the
     // mask filters each alone); empty for a grey picture.
     std::vector<std::shared_ptr<const TFilterSource>> channels;
@@ -48,6 +54,10 @@ struct TFilterSource {
 // Raises std::logic_error when the record holds no finished run.
 TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inputPalette, bool withSpectrum = true);
 
+// The source's spectrum, of its exact values or its bytes (the real transform).
+void AddSpectrum(TFilterSource& source);
+// The values a source stands for, row by row: its exact values, or its bytes.
+std::vector<double> SourceValues(const TFilterSource& source);
 // A source of bytes alone, or with their spectrum (the real transform).
 TFilterSource FilterSourceOf(int dimensions, TByte2DArray bytes, bool withSpectrum = true);
 // A colour source's luminance (qGray's weights of its channels' bytes),

@@ -310,9 +310,7 @@ TSinusoid Fitted(const std::vector<double>& d, const TGeometry& g, double fx, do
 // The source's values less their mean, row by row.
 std::vector<double> LessTheMean(const TFilterSource& source)
 {
-    std::vector<double> values;
-    values.reserve(static_cast<std::size_t>(source.Width()) * source.Height());
-    for (const TByteDynArray& row : source.input) values.insert(values.end(), row.begin(), row.end());
+    std::vector<double> values = SourceValues(source);
     double mean = 0;
     for (const double v : values) mean += v;
     mean /= static_cast<double>(values.size());
@@ -440,6 +438,9 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
     const TGeometry g{source.Width(), source.Height()};
     if (g.width < 8) return {};
     std::vector<double> residual = LessTheMean(source);
+    // Half a grey level, or as much of data's own span as that is of 255.
+    const double minAmplitude =
+        source.range ? cNoiseMinAmplitude * (source.range->max - source.range->min) / 255 : cNoiseMinAmplitude;
 
     std::vector<TSinusoid> fitted;
     std::vector<TCandidate> found;
@@ -456,11 +457,11 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
             // less at most 1.42 dB between bins: one surely below the
             // smallest amplitude is not worth fitting.
             const double peakModulus = std::pow(10, power.At(c.kx, c.ky) / 20);
-            if (2 * peakModulus / taperSum < 0.8 * cNoiseMinAmplitude) continue;
+            if (2 * peakModulus / taperSum < 0.8 * minAmplitude) continue;
             if (static_cast<int>(fitted.size()) >= cNoiseMaxPairs) break;
             const TSinusoid s = Fitted(residual, g, c.kx, c.ky, 0.6);
             // What the 8-bit steps leave of a strong pattern is below them.
-            if (std::hypot(s.a, s.b) < cNoiseMinAmplitude) continue;
+            if (std::hypot(s.a, s.b) < minAmplitude) continue;
             taken.push_back(c);
             AddSinusoid(residual, g, s, -1);
             fitted.push_back(s);
@@ -503,7 +504,7 @@ std::vector<TNoisePair> FindPeriodicNoise(const TFilterSource& source)
     for (std::size_t i = 0; i < fitted.size(); ++i) {
         TNoisePair pair = PairOf(fitted[i], found[i], g);
         // Refitted, a pair may end below what is worth removing.
-        if (pair.amplitude < cNoiseMinAmplitude) continue;
+        if (pair.amplitude < minAmplitude) continue;
         pair.notchRadius = found[i].notchRadius;
         pairs.push_back(pair);
     }
@@ -566,8 +567,7 @@ std::vector<TNoisePair> RefitNoise(const TFilterSource& source, std::span<const 
 void SubtractNoise(const TFilterSource& source, std::span<const TNoisePair> pairs, TFilterResult& result)
 {
     // Taken off the values where they are: no second picture of values beside them.
-    result.values.clear();
-    for (const TByteDynArray& row : source.input) result.values.insert(result.values.end(), row.begin(), row.end());
+    result.values = SourceValues(source);
     AddPairs(result.values, pairs, source.Width(), source.Height(), -1);
     const TFilterMask none;
     TFilterData data{source, none, result};

@@ -2,8 +2,10 @@
 """`--render data --data FILE --save-data` against NumPy: input.npy is the
 samples as read (a WAV's PCM s / 2^(bits-1), 8-bit (u - 128) / 128; a text
 column as written), cut to the longest length the engine takes or padded with
---pad, and spectrum.npy is numpy.fft.fft of input.npy; the sound's rate is the
-unit of the axes (--verbose says nothing of it, annotated.png shows it).
+--pad, and spectrum.npy is numpy.fft.fft of input.npy. Filtered, filtered.npy
+is numpy.fft.ifft(mask * numpy.fft.fft(input)).real of the values (not of
+their display bytes), and a sound's filtered.wav holds it at the sound's rate
+and sample width, within one step of that width.
 
 Usage: data_spectrum_matches_numpy.py FFT_Demo_KEP
 Exit 77 (skipped) when NumPy is missing."""
@@ -72,6 +74,33 @@ def main():
         check("a text column", ["--data", path, "--column", "volts"], values[:1030])
         check("a text column padded", ["--data", path, "--column", "volts", "--pad", "zeros:pow2"],
               np.concatenate([values, np.zeros(2048 - 1031)]))
+        # A sound filtered (500 cycles per signal of 0.5 s: 1 kHz): the values, and what is heard.
+        rate, n = 8000, 4000
+        t = np.arange(n) / rate
+        tone = np.round((0.4 * np.sin(2 * np.pi * 440 * t) + 0.2 * np.sin(2 * np.pi * 3000 * t)) * 32767).astype(int)
+        path = os.path.join(work, "tone.wav")
+        write_wav(path, tone, 2, rate=rate)
+        out = os.path.join(work, "filtered")
+        error = render(PROGRAM, ["data", "--data", path, "--filter", "lowpass:500"], out)
+        if error:
+            failures.append(f"filtered sound: {error}")
+        else:
+            samples = np.load(os.path.join(out, "input.npy"))
+            mask = np.load(os.path.join(out, "mask.npy"))
+            filtered = np.load(os.path.join(out, "filtered.npy"))
+            wanted = np.fft.ifft(mask * np.fft.fft(samples)).real
+            if not np.allclose(filtered, wanted, rtol=0, atol=1e-12):
+                failures.append("filtered sound: filtered.npy is not ifft(mask * fft(samples)).real")
+            with wave.open(os.path.join(out, "filtered.wav")) as w:
+                heard = np.frombuffer(w.readframes(w.getnframes()), "<i2") / 32768
+                if (w.getframerate(), w.getsampwidth(), w.getnchannels()) != (rate, 2, 1):
+                    failures.append(f"filtered.wav: {w.getframerate()} Hz, {8 * w.getsampwidth()} bits")
+            if heard.shape != filtered.shape or np.abs(heard - np.clip(filtered, -1, 1)).max() > 1.5 / 32768:
+                failures.append("filtered.wav does not hold filtered.npy")
+            # The 3 kHz tone is gone, the 440 Hz one stays.
+            spectrum = np.abs(np.fft.rfft(filtered))
+            if spectrum[3000 * n // rate] > 0.01 * spectrum[440 * n // rate]:
+                failures.append("filtered sound: the low-pass left the 3 kHz tone")
     if failures:
         print("\n".join(failures))
         return 1
