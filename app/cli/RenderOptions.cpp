@@ -187,7 +187,14 @@ TRenderOptions::TRenderOptions()
              QStringLiteral("NAME")),
       dataChannel(QStringLiteral("data-channel"),
                   QStringLiteral("With --data: the sound's channel, from 1 (default: the mean of all)."),
-                  QStringLiteral("N"))
+                  QStringLiteral("N")),
+      spectrogram(QStringLiteral("spectrogram"),
+                  QStringLiteral("For a 1-D signal (pulse, data, a 1-D --signal): also write DIR/spectrogram.npy "
+                                 "(float64, frames x (LENGTH/2 + 1), |rfft| of each frame) and DIR/spectrogram.png "
+                                 "(time right, frequency up, in dB from --db-floor below the largest, in --colormap): "
+                                 "frames of LENGTH samples HOP apart, weighted by WINDOW (default hann) "
+                                 "(docs/signals.md)."),
+                  QStringLiteral("LENGTH:HOP[:WINDOW]"))
 {
 }
 
@@ -195,7 +202,7 @@ void TRenderOptions::AddTo(QCommandLineParser& parser) const
 {
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, scaleTo, saveData, annotate, out, colourMap,
                        hidePhase, phaseThreshold, filter, edge, mask, findNoise, verbose, recipe, saveRecipe, batch,
-                       jobs, channels, channel, data, column, dataChannel});
+                       jobs, channels, channel, data, column, dataChannel, spectrogram});
     parser.addOptions(signal.All());
     parser.addOptions(reading.All());
 }
@@ -434,6 +441,14 @@ TParsed<TRenderRequest> ReadRenderRequest(const QCommandLineParser& parser, cons
     settings.channels = *channels;
     settings.channel = *channel;
     TRenderRequest request;
+    if (parser.isSet(options.spectrogram)) {
+        const bool oneD = settings.source == TSignalSource::Pulse || settings.source == TSignalSource::Data ||
+                          (settings.source == TSignalSource::Signal && settings.signal.Dimensions() == 1);
+        if (!oneD) return Refused(QStringLiteral("--spectrogram applies to a 1-D signal: the pulse, data or a 1-D --signal"));
+        const TParsed<TSpectrogramChoice> choice = ParseSpectrogramChoice(parser.value(options.spectrogram));
+        if (!choice.value) return Refused(QStringLiteral("--spectrogram: ") + choice.error);
+        request.spectrogram = choice.value;
+    }
     request.settings = settings;
     request.filter = filtering;
     request.noiseRemoval = noiseRemoval;

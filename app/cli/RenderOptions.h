@@ -14,6 +14,7 @@
 #include "core/filters/FilterFiles.h"
 #include "core/filters/NoiseFiles.h"
 #include "core/run/RunSettings.h"
+#include "core/signals/Spectrogram.h"
 #include "core/text/ParsedValue.h"
 
 struct TRenderOptions {
@@ -21,7 +22,7 @@ struct TRenderOptions {
     void AddTo(QCommandLineParser& parser) const;
 
     QCommandLineOption render, size, reorder, invFFT, show, photo, log, saveData, annotate, out, colourMap, hidePhase,
-        phaseThreshold, filter, edge, mask, scaleTo, findNoise, verbose, recipe, saveRecipe, batch, jobs, channels, channel, data, column, dataChannel;
+        phaseThreshold, filter, edge, mask, scaleTo, findNoise, verbose, recipe, saveRecipe, batch, jobs, channels, channel, data, column, dataChannel, spectrogram;
     TSignalOptions signal;
     TReadingOptions reading;
 };
@@ -60,6 +61,7 @@ struct TRenderRequest {
     bool annotate = false;
     bool verbose = false;
     QString saveRecipe;  // --save-recipe's file, or empty
+    std::optional<TSpectrogramChoice> spectrogram;  // a 1-D run's, to write
 };
 
 // The arguments parsed into `parser` (with options.AddTo); the usage error

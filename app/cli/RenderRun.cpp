@@ -10,6 +10,7 @@
 #include "core/display/PeakReading.h"
 #include "core/files/ColourFiles.h"
 #include "core/files/DataExport.h"
+#include "core/files/NpyFile.h"
 #include "core/files/FileNameArgument.h"
 #include "core/files/InputFile.h"
 #include "core/files/RecipeFile.h"
@@ -32,6 +33,23 @@ QString OverwrittenFile(const TFileIdentity& read, const QString& folder, const 
     for (const QString& name : names)
         if (NameIsFile(QDir(folder).filePath(name), read)) return name;
     return {};
+}
+
+// The spectrogram of the values the run transformed (its exact values, or its bytes).
+void WriteSpectrogram(const TRunRecord& run, const TSpectrogramChoice& choice, const TRunSettings& settings,
+                      TSavedFiles& files)
+{
+    std::vector<double> values;
+    if (!run.exactInput.empty())
+        values = run.exactInput[0];
+    else
+        values.assign(run.input[0].begin(), run.input[0].end());
+    const TSpectrogram spectrogram = ComputeSpectrogram(values, choice);
+    QIODevice& npy = files.Open(QStringLiteral("spectrogram.npy"));
+    npy.write(NpyHeader(TNpyType::Float64, {spectrogram.frames, spectrogram.bins}));
+    WriteNpyRow(npy, std::span<const double>(spectrogram.modulus));
+    WritePngTo(files.Open(QStringLiteral("spectrogram.png")),
+               SpectrogramPicture(spectrogram, settings.colourMap, settings.decibelFloor));
 }
 
 TRunOutcome Refused(const QString& text)
@@ -75,6 +93,7 @@ TRunOutcome RunRenderRequest(const TRenderRequest& request, TPendingAnnotation* 
     const bool colour = settings.channels == TChannels::Rgb;
     QStringList written = RenderedFileNames(!colour);
     if (request.annotate) written << cAnnotatedFile;
+    if (request.spectrogram) written << QStringLiteral("spectrogram.npy") << QStringLiteral("spectrogram.png");
     if (colour) {
         written << ColourFileNames(request.filter.IsSet(), request.noiseRemoval, request.saveData);
     } else {
@@ -127,6 +146,7 @@ TRunOutcome RunRenderRequest(const TRenderRequest& request, TPendingAnnotation* 
         // Every result is written before any takes its name.
         WriteRenderedFiles(settings, demo, *files, !colour);
         if (request.annotate) shownOutput = ShownOutput(demo, settings.colourMap);
+        if (request.spectrogram) WriteSpectrogram(demo.LastRun(), *request.spectrogram, settings, *files);
         // The complex values and the exact input are the run's largest
         // parts, and what follows recomputes what it needs: they go once
         // nothing reads them, so that the data and the filter never hold a

@@ -70,6 +70,12 @@ TEST_F(RenderInProcess, ExitCodesMessagesAndFiles)
         {{"--render", "data", "--data", "x.csv", "--size", "9"}, 2, "--size does not apply to the data demo", ""},
         {{"--render", "data", "--data", "x.csv", "--data-channel", "0"}, 2, "--data-channel needs a channel's number", ""},
         {{"--render", "data", "--data", "missing.csv"}, 1, "missing.csv", ""},
+        {{"--render", "pulse", "--spectrogram", "64:16"}, 0, "", "output.png"},
+        {{"--render", "square", "--spectrogram", "64:16"}, 2, "--spectrogram applies to a 1-D signal", ""},
+        {{"--render", "pulse", "--spectrogram", "1031:16"}, 2, "the frame length \"1031\" is no length", ""},
+        {{"--render", "pulse", "--spectrogram", "64:0"}, 2, "the hop \"0\" is no whole number from 1", ""},
+        {{"--render", "pulse", "--spectrogram", "64"}, 2, "is no LENGTH:HOP", ""},
+        {{"--render", "pulse", "--spectrogram", "512:16"}, 1, "fewer than a spectrogram frame of 512", ""},
     };
     for (const Case& c : cases) {
         QDir(dir.path()).removeRecursively();

@@ -5,7 +5,9 @@ column as written), cut to the longest length the engine takes or padded with
 --pad, and spectrum.npy is numpy.fft.fft of input.npy. Filtered, filtered.npy
 is numpy.fft.ifft(mask * numpy.fft.fft(input)).real of the values (not of
 their display bytes), and a sound's filtered.wav holds it at the sound's rate
-and sample width, within one step of that width.
+and sample width, within one step of that width. --spectrogram LENGTH:HOP[:WINDOW]
+writes spectrogram.npy, numpy.abs(numpy.fft.rfft(frames * w, axis=1)) of the
+frames of input.npy LENGTH long, HOP apart, w the periodic window.
 
 Usage: data_spectrum_matches_numpy.py FFT_Demo_KEP
 Exit 77 (skipped) when NumPy is missing."""
@@ -101,6 +103,26 @@ def main():
             spectrum = np.abs(np.fft.rfft(filtered))
             if spectrum[3000 * n // rate] > 0.01 * spectrum[440 * n // rate]:
                 failures.append("filtered sound: the low-pass left the 3 kHz tone")
+        # Spectrograms of the chirp's samples, frames HOP apart, the periodic window.
+        chirp = np.round(16000 * np.sin(2 * np.pi * (100 * t + 1500 * t * t))).astype(int)
+        path = os.path.join(work, "chirp.wav")
+        write_wav(path, chirp, 2, rate=rate)
+        for choice, window in (("256:64", lambda n: 0.5 - 0.5 * np.cos(2 * np.pi * np.arange(n) / n)),
+                               ("200:77:none", lambda n: np.ones(n))):
+            out = os.path.join(work, "spectrogram")
+            error = render(PROGRAM, ["data", "--data", path, "--spectrogram", choice], out)
+            if error:
+                failures.append(f"--spectrogram {choice}: {error}")
+                continue
+            samples = np.load(os.path.join(out, "input.npy"))
+            length, hop = (int(x) for x in choice.split(":")[:2])
+            frames = 1 + (len(samples) - length) // hop
+            cut = np.stack([samples[m * hop:m * hop + length] for m in range(frames)])
+            wanted = np.abs(np.fft.rfft(cut * window(length), axis=1))
+            got = np.load(os.path.join(out, "spectrogram.npy"))
+            if got.shape != wanted.shape or not np.allclose(got, wanted, rtol=0, atol=1e-12 * wanted.max()):
+                failures.append(f"--spectrogram {choice}: spectrogram.npy {got.shape} is not |rfft| of the frames "
+                                f"{wanted.shape}")
     if failures:
         print("\n".join(failures))
         return 1
