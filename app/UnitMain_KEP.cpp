@@ -49,6 +49,7 @@
 #include "signal/SignalMenus.h"
 #include "views/ImageView.h"
 #include "views/LinkedViews.h"
+#include "views/SpectrogramWindow.h"
 
 TForm1* Form1 = nullptr;
 
@@ -176,6 +177,7 @@ TForm1::TForm1(QWidget* parent)
     FNoise = new TNoisePanel(this, FFilter->FilterUndo(), FPanels);
     FColours = new TColourMenu(this, FPrompts, FRemembered);
     FChannels = new TChannelMenu(this);
+    FSpectrogram = new TSpectrogramWindow(this);
     FViews = new TLinkedViews(this, Image1, Image2, FCore, *FFilter);
     FFiles = new TFileActions(this, FPrompts, *FRuns, *FViews, *FFilter);
     FRecipes = new TRecipeActions(this, FPrompts, *FRuns, *FFilter, *FNoise);
@@ -479,6 +481,7 @@ void TForm1::ShowCaption()
 
 void TForm1::ShowImages()
 {
+    FSpectrogram->ShowRun(FCore.LastRun(), SelectedColourMap(), FReading->DecibelFloor());
     const QSize before = Image1->Image().size();
     Image1->SetImage(FCore.InputImage());
     ShowOutputImage();
@@ -829,6 +832,7 @@ void TForm1::CreateMenu()
     ActLargerViews = AddAction(view, tr("Larger &views (room for axes and colour bars)"));
     connect(ActLargerViews, &QAction::triggered, this, [this] { LargerViewsClick(ActLargerViews); });
     view->addMenu(FProfile->Menu());
+    view->addAction(FSpectrogram->Action());
     MainMenu->addMenu(FSignalMenus->SignalMenu());
     MainMenu->addMenu(FSignalMenus->TransformMenu());
     MainMenu->addMenu(FFilter->Menu());

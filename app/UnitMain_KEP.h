@@ -35,6 +35,7 @@ class TExplanationPanel;
 class TFileActions;
 class TChannelMenu;
 class TRecipeActions;
+class TSpectrogramWindow;
 struct TRenderRequest;
 class TImageView;
 class TLineProfile;
@@ -112,6 +113,7 @@ public:
     void AddSpotPair(double x, double y, double radius);
     // The two image views, linked: zoom, axes, colour bars, readout.
     TLinkedViews* Views() const { return FViews; }
+    TSpectrogramWindow* Spectrogram() const { return FSpectrogram; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -235,6 +237,7 @@ private:
     TLinkedViews* FViews = nullptr;
     TColourMenu* FColours = nullptr;
     TChannelMenu* FChannels = nullptr;
+    TSpectrogramWindow* FSpectrogram = nullptr;
     TReadingMenu* FReading = nullptr;
     TFileActions* FFiles = nullptr;
     // File > Open recipe: the recipe's run shown, then its filter applied

@@ -34,6 +34,8 @@ public:
 
     // Into a run's settings (after Log scale's mapping: Decibels overrides it).
     void FillSettings(TRunSettings& settings) const;
+    // How far below the largest a dB display reaches.
+    double DecibelFloor() const { return FDecibelFloor; }
     // As if chosen in the menu; starts nothing.
     void ShowSettings(const TRunSettings& settings);
 

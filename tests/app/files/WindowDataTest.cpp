@@ -10,7 +10,7 @@
 #include <numbers>
 
 #include "FormControls.h"
-#include "views/LinkedViews.h"
+#include "views/SpectrogramWindow.h"
 
 namespace {
 
@@ -91,6 +91,37 @@ TEST_F(WindowData, ASoundAndATextColumnRunAsData)
     EXPECT_TRUE(errors.first().contains("line 3: \"three\" is not a number")) << errors.first().toStdString();
     EXPECT_EQ(LDemoMode(form)->text(), caption);
     EXPECT_EQ(form.Core().LastRun().exactInput[0], std::vector<double>({1, 2, 4, 8}));
+}
+
+// View > Spectrogram: frames of the data shown, its axes in the sound's
+// units, refused choices said in the window, only for 1-D runs.
+TEST_F(WindowData, TheSpectrogramFollowsTheDataShown)
+{
+    Open(Write(QStringLiteral("tone.wav"), Wav(4000)));
+    QAction* action = FormControls::Find<QAction>(form, "ActSpectrogram");
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    TSpectrogramWindow* window = form.Spectrogram();
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(window->Shown().has_value());
+    EXPECT_EQ(window->Shown()->frames, 1 + (4000 - 256) / 64);
+    EXPECT_EQ(window->Shown()->bins, 129);
+    // The tone of 1000 Hz at 8000 Hz is bin 32 of 256 in every frame.
+    for (int m = 0; m < window->Shown()->frames; m += 10) {
+        int loudest = 0;
+        for (int k = 1; k < window->Shown()->bins; ++k)
+            if (window->Shown()->At(m, k) > window->Shown()->At(m, loudest)) loudest = k;
+        EXPECT_EQ(loudest, 32) << "frame " << m;
+    }
+    window->Choose(QStringLiteral("1031"), QStringLiteral("64"), QStringLiteral("hann"));
+    EXPECT_FALSE(window->Shown().has_value());
+    EXPECT_TRUE(FormControls::Find<QLabel>(form, "LSpectrogramProblem")->text().contains("is no length"));
+    window->Choose(QStringLiteral("500"), QStringLiteral("500"), QStringLiteral("none"));
+    ASSERT_TRUE(window->Shown().has_value());
+    EXPECT_EQ(window->Shown()->frames, 8);
+    But2DFFT(form)->click();
+    EXPECT_FALSE(action->isEnabled());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 }  // namespace
