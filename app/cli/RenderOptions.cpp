@@ -194,7 +194,13 @@ TRenderOptions::TRenderOptions()
                                  "(time right, frequency up, in dB from --db-floor below the largest, in --colormap): "
                                  "frames of LENGTH samples HOP apart, weighted by WINDOW (default hann) "
                                  "(docs/signals.md)."),
-                  QStringLiteral("LENGTH:HOP[:WINDOW]"))
+                  QStringLiteral("LENGTH:HOP[:WINDOW]")),
+      buildUp(QStringLiteral("build-up"),
+              QStringLiteral("Also write DIR/buildup.npy (float64) and DIR/buildup.png: the signal rebuilt from its K "
+                             "largest coefficients (a coefficient and its mirror counting once; K a number from 1, or "
+                             "all), and DIR/buildup.csv: the PSNR in dB for K = 1, 2, 5, 10, 20, 50, ... and all "
+                             "(docs/filters.md)."),
+              QStringLiteral("K"))
 {
 }
 
@@ -202,7 +208,7 @@ void TRenderOptions::AddTo(QCommandLineParser& parser) const
 {
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, scaleTo, saveData, annotate, out, colourMap,
                        hidePhase, phaseThreshold, filter, edge, mask, findNoise, verbose, recipe, saveRecipe, batch,
-                       jobs, channels, channel, data, column, dataChannel, spectrogram});
+                       jobs, channels, channel, data, column, dataChannel, spectrogram, buildUp});
     parser.addOptions(signal.All());
     parser.addOptions(reading.All());
 }
@@ -448,6 +454,15 @@ TParsed<TRenderRequest> ReadRenderRequest(const QCommandLineParser& parser, cons
         const TParsed<TSpectrogramChoice> choice = ParseSpectrogramChoice(parser.value(options.spectrogram));
         if (!choice.value) return Refused(QStringLiteral("--spectrogram: ") + choice.error);
         request.spectrogram = choice.value;
+    }
+    if (parser.isSet(options.buildUp)) {
+        bool isNumber = false;
+        request.buildUp = parser.value(options.buildUp) == QLatin1String("all") ? -1 : parser.value(options.buildUp).toInt(&isNumber);
+        if (request.buildUp == 0 || (request.buildUp != -1 && (!isNumber || request.buildUp < 1)))
+            return Refused(QStringLiteral("--build-up needs a number of coefficients from 1, or all, not \"%1\"")
+                               .arg(parser.value(options.buildUp)));
+        if (settings.channels == TChannels::Rgb)
+            return Refused(QStringLiteral("--build-up takes one channel: leave out --channels rgb"));
     }
     request.settings = settings;
     request.filter = filtering;

@@ -22,7 +22,7 @@ struct TRenderOptions {
     void AddTo(QCommandLineParser& parser) const;
 
     QCommandLineOption render, size, reorder, invFFT, show, photo, log, saveData, annotate, out, colourMap, hidePhase,
-        phaseThreshold, filter, edge, mask, scaleTo, findNoise, verbose, recipe, saveRecipe, batch, jobs, channels, channel, data, column, dataChannel, spectrogram;
+        phaseThreshold, filter, edge, mask, scaleTo, findNoise, verbose, recipe, saveRecipe, batch, jobs, channels, channel, data, column, dataChannel, spectrogram, buildUp;
     TSignalOptions signal;
     TReadingOptions reading;
 };
@@ -62,6 +62,7 @@ struct TRenderRequest {
     bool verbose = false;
     QString saveRecipe;  // --save-recipe's file, or empty
     std::optional<TSpectrogramChoice> spectrogram;  // a 1-D run's, to write
+    int buildUp = 0;  // the coefficients kept for buildup.*; 0: none written; -1: all
 };
 
 // The arguments parsed into `parser` (with options.AddTo); the usage error

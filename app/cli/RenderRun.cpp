@@ -16,7 +16,9 @@
 #include "core/files/RecipeFile.h"
 #include "core/files/RenderFiles.h"
 #include "core/files/SavedFile.h"
+#include "core/filters/BuildUp.h"
 #include "core/filters/FilterFiles.h"
+#include "core/filters/FilteredRun.h"
 #include "core/filters/NoiseFiles.h"
 #include "core/run/DemoCore.h"
 #include "core/run/DemoErrors.h"
@@ -50,6 +52,21 @@ void WriteSpectrogram(const TRunRecord& run, const TSpectrogramChoice& choice, c
     WriteNpyRow(npy, std::span<const double>(spectrogram.modulus));
     WritePngTo(files.Open(QStringLiteral("spectrogram.png")),
                SpectrogramPicture(spectrogram, settings.colourMap, settings.decibelFloor));
+}
+
+// The run's signal rebuilt from its `k` largest coefficients (-1: all), and the PSNR at the steps.
+void WriteBuildUp(const TDemoCore& demo, int k, TSavedFiles& files)
+{
+    TFilterSource source = MakeFilterSource(demo.LastRun(), demo.Image1Bitmap().Palette());
+    const TBuildUp buildUp(source);
+    files.Open(QStringLiteral("buildup.csv")).write(BuildUpCsv(buildUp));
+    const int width = source.Width(), height = source.Height();
+    TFilterResult result;
+    FilterOnce(std::move(source), buildUp.MaskOf(k < 0 ? buildUp.Count() : k), result);
+    QIODevice& npy = files.Open(QStringLiteral("buildup.npy"));
+    npy.write(height == 1 ? NpyHeader(TNpyType::Float64, {width}) : NpyHeader(TNpyType::Float64, {height, width}));
+    WriteNpyRow(npy, std::span<const double>(result.values));
+    WritePngTo(files.Open(QStringLiteral("buildup.png")), result.filtered);
 }
 
 TRunOutcome Refused(const QString& text)
@@ -94,6 +111,7 @@ TRunOutcome RunRenderRequest(const TRenderRequest& request, TPendingAnnotation* 
     QStringList written = RenderedFileNames(!colour);
     if (request.annotate) written << cAnnotatedFile;
     if (request.spectrogram) written << QStringLiteral("spectrogram.npy") << QStringLiteral("spectrogram.png");
+    if (request.buildUp != 0) written << QStringLiteral("buildup.npy") << QStringLiteral("buildup.png") << QStringLiteral("buildup.csv");
     if (colour) {
         written << ColourFileNames(request.filter.IsSet(), request.noiseRemoval, request.saveData);
     } else {
@@ -160,6 +178,7 @@ TRunOutcome RunRenderRequest(const TRenderRequest& request, TPendingAnnotation* 
         // Data's values are what its filter works on (a picture's bytes are its values).
         if (settings.source != TSignalSource::Data) demo.ReleaseExactInput();
         // A colour picture's channels run one after another, once the shown one's values are gone.
+        if (request.buildUp != 0) WriteBuildUp(demo, request.buildUp, *files);
         const auto noiseFound = [&] {
             if (colour) return WriteColourResults(settings, request.filter, request.noiseRemoval, request.saveData, *files);
             if (request.filter.IsSet()) WriteFilterResults(demo, request.filter, request.saveData, *files);
