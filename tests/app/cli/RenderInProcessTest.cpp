@@ -76,6 +76,9 @@ TEST_F(RenderInProcess, ExitCodesMessagesAndFiles)
         {{"--render", "pulse", "--spectrogram", "64:0"}, 2, "the hop \"0\" is no whole number from 1", ""},
         {{"--render", "pulse", "--spectrogram", "64"}, 2, "is no LENGTH:HOP", ""},
         {{"--render", "pulse", "--spectrogram", "512:16"}, 1, "fewer than a spectrogram frame of 512", ""},
+        {{"--render", "square", "--build-up", "10"}, 0, "", "output.png"},
+        {{"--render", "square", "--build-up", "0"}, 2, "--build-up needs a number of coefficients from 1, or all", ""},
+        {{"--render", "square", "--build-up", "some"}, 2, "--build-up needs a number of coefficients", ""},
     };
     for (const Case& c : cases) {
         QDir(dir.path()).removeRecursively();
