@@ -50,6 +50,7 @@
 #include "views/ImageView.h"
 #include "views/LinkedViews.h"
 #include "views/SpectrogramWindow.h"
+#include "views/BuildUpWindow.h"
 
 TForm1* Form1 = nullptr;
 
@@ -178,6 +179,7 @@ TForm1::TForm1(QWidget* parent)
     FColours = new TColourMenu(this, FPrompts, FRemembered);
     FChannels = new TChannelMenu(this);
     FSpectrogram = new TSpectrogramWindow(this);
+    FBuildUp = new TBuildUpWindow(this);
     FViews = new TLinkedViews(this, Image1, Image2, FCore, *FFilter);
     FFiles = new TFileActions(this, FPrompts, *FRuns, *FViews, *FFilter);
     FRecipes = new TRecipeActions(this, FPrompts, *FRuns, *FFilter, *FNoise);
@@ -482,6 +484,7 @@ void TForm1::ShowCaption()
 void TForm1::ShowImages()
 {
     FSpectrogram->ShowRun(FCore.LastRun(), SelectedColourMap(), FReading->DecibelFloor());
+    FBuildUp->ShowRun(FCore.LastRun(), FCore.Image1Bitmap().Palette());
     const QSize before = Image1->Image().size();
     Image1->SetImage(FCore.InputImage());
     ShowOutputImage();
@@ -833,6 +836,7 @@ void TForm1::CreateMenu()
     connect(ActLargerViews, &QAction::triggered, this, [this] { LargerViewsClick(ActLargerViews); });
     view->addMenu(FProfile->Menu());
     view->addAction(FSpectrogram->Action());
+    view->addAction(FBuildUp->Action());
     MainMenu->addMenu(FSignalMenus->SignalMenu());
     MainMenu->addMenu(FSignalMenus->TransformMenu());
     MainMenu->addMenu(FFilter->Menu());

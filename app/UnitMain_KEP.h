@@ -36,6 +36,7 @@ class TFileActions;
 class TChannelMenu;
 class TRecipeActions;
 class TSpectrogramWindow;
+class TBuildUpWindow;
 struct TRenderRequest;
 class TImageView;
 class TLineProfile;
@@ -114,6 +115,7 @@ public:
     // The two image views, linked: zoom, axes, colour bars, readout.
     TLinkedViews* Views() const { return FViews; }
     TSpectrogramWindow* Spectrogram() const { return FSpectrogram; }
+    TBuildUpWindow* BuildUp() const { return FBuildUp; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -238,6 +240,7 @@ private:
     TColourMenu* FColours = nullptr;
     TChannelMenu* FChannels = nullptr;
     TSpectrogramWindow* FSpectrogram = nullptr;
+    TBuildUpWindow* FBuildUp = nullptr;
     TReadingMenu* FReading = nullptr;
     TFileActions* FFiles = nullptr;
     // File > Open recipe: the recipe's run shown, then its filter applied
