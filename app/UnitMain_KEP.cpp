@@ -51,6 +51,7 @@
 #include "views/LinkedViews.h"
 #include "views/SpectrogramWindow.h"
 #include "views/BuildUpWindow.h"
+#include "teach/TeachMode.h"
 
 TForm1* Form1 = nullptr;
 
@@ -184,6 +185,8 @@ TForm1::TForm1(QWidget* parent)
     FFiles = new TFileActions(this, FPrompts, *FRuns, *FViews, *FFilter);
     FRecipes = new TRecipeActions(this, FPrompts, *FRuns, *FFilter, *FNoise);
     FExamples = new TExamples(this, FFilter, FRemembered);
+    // After filter mode: its clicks on the spectrum come first in teach mode.
+    FTeach = new TTeachMode(this, Image2, FCore);
     FExplanation = new TExplanationPanel(this, FPanels);
     CreateMenu();
     FRemembered->RememberActionsOf(ViewMenu);
@@ -552,6 +555,9 @@ void TForm1::ConnectParts()
     connect(FFilter, &TFilterMode::statusMessage, this, &TForm1::ShowStatusMessage);
     connect(FFiles, &TFileActions::statusMessage, this, &TForm1::ShowStatusMessage);
     connect(FRecipes, &TRecipeActions::statusMessage, this, &TForm1::ShowStatusMessage);
+    connect(FTeach, &TTeachMode::statusMessage, this, &TForm1::ShowStatusMessage);
+    connect(FTeach, &TTeachMode::removeRequested, this, [this](TFrequency at) { Dispatch([&] { FilterByPair(at, false); }); });
+    connect(FTeach, &TTeachMode::keepOnlyRequested, this, [this](TFrequency at) { Dispatch([&] { FilterByPair(at, true); }); });
     connect(FRecipes, &TRecipeActions::runRequested, this,
             [this](const TRenderRequest& request) { Dispatch([&] { RunRecipe(request); }); });
     connect(FFiles, &TFileActions::dataChosen, this, [this](const QString& fileName, const TDataChoice& choice) {
@@ -753,8 +759,8 @@ void TForm1::RunRecipe(const TRenderRequest& request)
     }
     ShowSettings(settings);
     ESize->setText(settings.sizeText);
-    FAfterRecipeRun = {};
-    if (filtering) FAfterRecipeRun = [this, request] { ApplyRecipeFilter(request); };
+    FAfterRun = {};
+    if (filtering) FAfterRun = [this, request] { ApplyRecipeFilter(request); };
     try {
         switch (settings.source) {
         case TSignalSource::Pulse: But1DFFTClick(But1DFFT); break;
@@ -774,10 +780,31 @@ void TForm1::RunRecipe(const TRenderRequest& request)
             break;
         }
     } catch (...) {
-        FAfterRecipeRun = {};
+        FAfterRun = {};
         throw;
     }
-    if (!PictureRunPending() && FAfterRecipeRun) std::exchange(FAfterRecipeRun, {})();
+    if (!PictureRunPending() && FAfterRun) std::exchange(FAfterRun, {})();
+}
+
+void TForm1::AfterRunShown(const std::function<void()>& then)
+{
+    if (PictureRunPending())
+        FAfterRun = then;
+    else
+        then();
+}
+
+void TForm1::FilterByPair(TFrequency at, bool keepOnly)
+{
+    // Filter mode's centred spectrum may need a run first; the pair follows it.
+    EnterFilterMode();
+    AfterRunShown([this, at, keepOnly] {
+        if (keepOnly)
+            FFilter->KeepOnlyPair(at);
+        else
+            FFilter->RemovePair(at);
+        FFilter->ShowFilteredView(TLeftView::Filtered);
+    });
 }
 
 void TForm1::ApplyRecipeFilter(const TRenderRequest& request)
@@ -837,6 +864,7 @@ void TForm1::CreateMenu()
     view->addMenu(FProfile->Menu());
     view->addAction(FSpectrogram->Action());
     view->addAction(FBuildUp->Action());
+    view->addAction(FTeach->Action());
     MainMenu->addMenu(FSignalMenus->SignalMenu());
     MainMenu->addMenu(FSignalMenus->TransformMenu());
     MainMenu->addMenu(FFilter->Menu());
@@ -912,7 +940,7 @@ void TForm1::PictureRunShown(const TMadeRun& made)
     SuggestLogScale();
     if (!made.explanation.isEmpty()) FExplanation->Explain(made.explanation);
     if (made.then) Dispatch(made.then);
-    if (FAfterRecipeRun) Dispatch(std::exchange(FAfterRecipeRun, {}));
+    if (FAfterRun) Dispatch(std::exchange(FAfterRun, {}));
     if (std::exchange(FFindNoiseAfterRun, false)) Dispatch([this] { FindNoiseClick(); });
     // The example's settings as it first showed (a run again keeps them).
     if (!made.explanation.isEmpty()) FRemembered->ExampleShown();
@@ -920,7 +948,7 @@ void TForm1::PictureRunShown(const TMadeRun& made)
 
 void TForm1::PictureRunFailed(const QString& message)
 {
-    FAfterRecipeRun = {};
+    FAfterRun = {};
     // Nothing of it was shown: back to what the images belong to, which may
     // be older than the click that started this run.
     RestoreState(FRuns->Shown());

@@ -37,6 +37,7 @@ class TChannelMenu;
 class TRecipeActions;
 class TSpectrogramWindow;
 class TBuildUpWindow;
+class TTeachMode;
 struct TRenderRequest;
 class TImageView;
 class TLineProfile;
@@ -116,6 +117,7 @@ public:
     TLinkedViews* Views() const { return FViews; }
     TSpectrogramWindow* Spectrogram() const { return FSpectrogram; }
     TBuildUpWindow* BuildUp() const { return FBuildUp; }
+    TTeachMode* Teach() const { return FTeach; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -241,12 +243,16 @@ private:
     TChannelMenu* FChannels = nullptr;
     TSpectrogramWindow* FSpectrogram = nullptr;
     TBuildUpWindow* FBuildUp = nullptr;
+    TTeachMode* FTeach = nullptr;
     TReadingMenu* FReading = nullptr;
     TFileActions* FFiles = nullptr;
     // File > Open recipe: the recipe's run shown, then its filter applied
-    // once the run is (FAfterRecipeRun waits for a run on the picture thread).
+    // once the run is. FAfterRun is what waits for the run being made on the
+    // picture thread (a recipe's filter, a bin removed in teach mode).
     TRecipeActions* FRecipes = nullptr;
-    std::function<void()> FAfterRecipeRun;
+    std::function<void()> FAfterRun;
+    void AfterRunShown(const std::function<void()>& then);
+    void FilterByPair(TFrequency at, bool keepOnly);
     void RunRecipe(const TRenderRequest& request);
     void ApplyRecipeFilter(const TRenderRequest& request);
 

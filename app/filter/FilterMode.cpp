@@ -449,6 +449,22 @@ bool TFilterMode::MaskKeepsAll() const
     return std::all_of(FMask.Values().begin(), FMask.Values().end(), [](double weight) { return weight == 1.0; });
 }
 
+void TFilterMode::RemovePair(TFrequency at)
+{
+    RequireMask();
+    PushMaskEdit(tr("Remove a pair of bins"), PaintSpotPair(FMask, at, 0.5));
+    MaskChanged();
+}
+
+void TFilterMode::KeepOnlyPair(TFrequency at)
+{
+    RequireMask();
+    TFilterMask only(FMask.Width(), FMask.Height(), 0.0);
+    PaintSpotPair(only, at, 0.5, TPaint::Restore);
+    PushMaskEdit(tr("Keep only a pair of bins"), ReplaceMask(FMask, only));
+    MaskChanged();
+}
+
 void TFilterMode::AddSpotPair(double x, double y, double radius)
 {
     RequireMask();

@@ -102,6 +102,10 @@ public:
     std::optional<TFilterPreset> PresetShown() const;
     // Whether the mask keeps every frequency whole (or there is none).
     bool MaskKeepsAll() const;
+    // The bin of frequency `at` and its mirror removed, or the only ones
+    // kept; one undo step each. In filter mode only.
+    void RemovePair(TFrequency at);
+    void KeepOnlyPair(TFrequency at);
     // A mask file (a picture or .npy data) replacing the mask, one undo
     // step. Raises what LoadMaskFile raises; then the mask stays.
     void LoadMask(const QString& fileName);
