@@ -52,6 +52,7 @@
 #include "views/SpectrogramWindow.h"
 #include "views/BuildUpWindow.h"
 #include "teach/TeachMode.h"
+#include "core/files/DataFile.h"
 
 TForm1* Form1 = nullptr;
 
@@ -560,12 +561,7 @@ void TForm1::ConnectParts()
     connect(FTeach, &TTeachMode::keepOnlyRequested, this, [this](TFrequency at) { Dispatch([&] { FilterByPair(at, true); }); });
     connect(FRecipes, &TRecipeActions::runRequested, this,
             [this](const TRenderRequest& request) { Dispatch([&] { RunRecipe(request); }); });
-    connect(FFiles, &TFileActions::dataChosen, this, [this](const QString& fileName, const TDataChoice& choice) {
-        Dispatch([&] {
-            FRuns->SetDataFile(fileName, choice);
-            StartRun(TSignalSource::Data);
-        });
-    });
+    connect(FFiles, &TFileActions::dataChosen, this, &TForm1::OpenData);
     connect(FFiles, &TFileActions::pictureChosen, this, [this](const QString& fileName, int scaleTo) {
         Dispatch([&] {
             FRuns->SetPicture(fileName, scaleTo);
@@ -821,8 +817,24 @@ void TForm1::ApplyRecipeFilter(const TRenderRequest& request)
     FFilter->ShowFilteredView(TLeftView::Filtered);
 }
 
+void TForm1::OpenData(const QString& fileName)
+{
+    Dispatch([this, fileName] {
+        // A text of several columns: which one.
+        TDataChoice choice;
+        if (const QStringList columns = DataColumnNames(fileName); !columns.isEmpty()) {
+            choice.column = FPrompts->AskDataColumn(columns);
+            if (choice.column.isEmpty()) return;
+        }
+        FRuns->SetDataFile(QFileInfo(fileName).absoluteFilePath(), choice);
+        StartRun(TSignalSource::Data);
+    });
+}
+
 void TForm1::OpenPicture(const QString& fileName)
 {
+    // A sound or a text of numbers, given or dropped, is data.
+    if (IsDataFile(fileName)) return OpenData(fileName);
     Dispatch([this, fileName] {
         FRuns->SetPicture(QFileInfo(fileName).absoluteFilePath(), FFiles->ScaleFor(fileName));
         But2DFFTClick(BVobix);

@@ -69,6 +69,8 @@ public:
     // Runs the photograph demo on the file from now on (File > Open, a
     // dropped file, the command line).
     void OpenPicture(const QString& fileName);
+    // 1-D data (core/files/DataFile.h); a text's column is asked when it has several.
+    void OpenData(const QString& fileName);
     // `FFT_Demo_KEP FILE [OPTIONS]`: the view options, then the picture.
     void StartWith(const TWindowStart& start);
 

@@ -7,7 +7,7 @@
 
 TChannelMenu::TChannelMenu(QWidget* window) : QObject(window)
 {
-    FMenu = new QMenu(tr("C&hannels"), window);
+    FMenu = new QMenu(tr("Chann&els"), window);
     FMenu->setObjectName(QStringLiteral("MenuChannels"));
     FTaken = new QActionGroup(this);
     ActChannelsGrey = FMenu->addAction(tr("&Grey (the luminance)"));

@@ -16,7 +16,6 @@
 #include "prompts/SaveFileName.h"
 #include "run/RunController.h"
 #include "views/LinkedViews.h"
-#include "core/files/DataFile.h"
 
 TFileActions::TFileActions(QWidget* window, TPrompts* prompts, const TRunController& runs, const TLinkedViews& views,
                            const TFilterMode& filter)
@@ -42,13 +41,7 @@ TFileActions::TFileActions(QWidget* window, TPrompts* prompts, const TRunControl
     connect(ActTestPhotograph, &QAction::triggered, this, [this] { emit pictureChosen(QString(), 0); });
     connect(ActOpenData, &QAction::triggered, this, [this] {
         const QString fileName = FPrompts->AskDataToOpen();
-        if (fileName.isEmpty()) return;
-        TDataChoice choice;
-        if (const QStringList columns = DataColumnNames(fileName); !columns.isEmpty()) {
-            choice.column = FPrompts->AskDataColumn(columns);
-            if (choice.column.isEmpty()) return;
-        }
-        emit dataChosen(QFileInfo(fileName).absoluteFilePath(), choice);
+        if (!fileName.isEmpty()) emit dataChosen(QFileInfo(fileName).absoluteFilePath());
     });
     // As shown, one pixel a value: a picture's N x N square, a demo's surface.
     connect(ActSaveInput, &QAction::triggered, this, [this] {

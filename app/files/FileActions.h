@@ -8,8 +8,6 @@
 #include <QObject>
 #include <QString>
 
-#include "core/files/DataChoice.h"
-
 class QAction;
 class QWidget;
 class TFilterMode;
@@ -41,8 +39,8 @@ public:
 signals:
     // A picture to run the photograph demo on (empty: the test photograph).
     void pictureChosen(const QString& fileName, int scaleTo);
-    // 1-D data to run, its column when a text has several.
-    void dataChosen(const QString& fileName, const TDataChoice& choice);
+    // 1-D data to run (the window asks for a text's column).
+    void dataChosen(const QString& fileName);
     // What an action did, for the status line.
     void statusMessage(const QString& text);
 

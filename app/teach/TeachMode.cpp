@@ -28,7 +28,7 @@ TTeachMode::TTeachMode(QWidget* window, TImageView* spectrum, const TDemoCore& c
 {
     setObjectName(QStringLiteral("TeachWindow"));
     setWindowTitle(tr("A bin and its grating"));
-    ActTeach = new QAction(tr("&Teach mode: a bin as its grating"), this);
+    ActTeach = new QAction(tr("Teach &mode: a bin as its grating"), this);
     ActTeach->setObjectName(QStringLiteral("ActTeach"));
     ActTeach->setCheckable(true);
     ActTeach->setStatusTip(tr("Click a bin of the spectrum to see the grating it and its mirror stand for"));

@@ -103,7 +103,7 @@ TBuildUpWindow::TBuildUpWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("BuildUpWindow"));
     setWindowTitle(tr("Build up"));
-    ActBuildUp = new QAction(tr("&Build up…"), this);
+    ActBuildUp = new QAction(tr("B&uild up…"), this);
     ActBuildUp->setObjectName(QStringLiteral("ActBuildUp"));
     ActBuildUp->setStatusTip(tr("The picture rebuilt from its largest coefficients, from one to all"));
     ActBuildUp->setEnabled(false);

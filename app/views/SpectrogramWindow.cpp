@@ -66,7 +66,7 @@ TSpectrogramWindow::TSpectrogramWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SpectrogramWindow"));
     setWindowTitle(tr("Spectrogram"));
-    ActSpectrogram = new QAction(tr("S&pectrogram…"), this);
+    ActSpectrogram = new QAction(tr("Spectro&gram…"), this);
     ActSpectrogram->setObjectName(QStringLiteral("ActSpectrogram"));
     ActSpectrogram->setStatusTip(tr("How the spectrum of a 1-D signal changes along it, frame by frame"));
     ActSpectrogram->setEnabled(false);

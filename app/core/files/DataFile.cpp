@@ -258,6 +258,12 @@ bool IsSoundFile(const QString& fileName)
     return suffixes.contains(QFileInfo(fileName).suffix().toLower());
 }
 
+bool IsDataFile(const QString& fileName)
+{
+    static const QStringList text{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("txt"), QStringLiteral("dat")};
+    return IsSoundFile(fileName) || text.contains(QFileInfo(fileName).suffix().toLower());
+}
+
 TDataFile DataFromBytes(const QByteArray& bytes, const QString& fileName, const TDataChoice& choice)
 {
     if (IsSoundFile(fileName)) return SoundData(bytes, fileName, choice);

@@ -46,6 +46,10 @@ public:
 // aif, aiff, au, caf, w64, rf64) rather than as text.
 bool IsSoundFile(const QString& fileName);
 
+// Whether a file opened in the window is data rather than a picture: a
+// sound, or text by its suffix (csv, tsv, txt, dat).
+bool IsDataFile(const QString& fileName);
+
 // Reads the file. Raises EFileError when it cannot be opened, EDataError
 // for what it holds: text in a number column, nothing to read, a column or
 // channel that is not there, a compressed WAV, a sound cut short, more than

@@ -84,6 +84,12 @@ TEST_F(WindowData, ASoundAndATextColumnRunAsData)
     EXPECT_EQ(form.Core().LastRun().exactInput[0], std::vector<double>({1, 2, 4, 8}));
     EXPECT_FALSE(form.Core().LastRun().calibration.IsSet());
 
+    // Given as the picture to open (the program's argument, a file dropped), data runs as data.
+    form.OpenPicture(Write(QStringLiteral("given.txt"), "3\n1\n4\n1\n"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending(); }, 120000));
+    EXPECT_EQ(form.Core().LastRun().exactInput[0], std::vector<double>({3, 1, 4, 1}));
+    Open(Write(QStringLiteral("columns.csv"), "time,volts\n0,1\n1,2\n2,4\n3,8\n"));
+
     // No data: said, and the window shows what it showed.
     const QString caption = LDemoMode(form)->text();
     Open(Write(QStringLiteral("bad.csv"), "1\n2\nthree\n"));
