@@ -8,8 +8,9 @@
 # the same with View > Colour map > Viridis, where the axes and colour bars
 # show: docs/screenshot-readable.png; then the photograph with two gratings,
 # their periodic noise found (docs/screenshot-noise.png) and read in dB of
-# amplitudes with a pixel size (docs/screenshot-reading.png). Run by hand
-# after a change to the window; the tests never rewrite these files.
+# amplitudes with a pixel size (docs/screenshot-reading.png); last a sound
+# and its spectrogram (docs/screenshot-data.png, -spectrogram.png). Run by
+# hand after a change to the window; the tests never rewrite these files.
 # Usage: docs/take-screenshots.sh [PROGRAM]
 # (default build/app/FFT_Demo_KEP, the program ./run.sh builds; Xvfb, xdotool
 # and ImageMagick come with ./test.sh's packages)
@@ -164,3 +165,28 @@ start noisy.png --reorder --db --normalise amplitude --pixel-size 0.5um
 settle_on_picture
 larger_window
 settle reading
+
+# A sound of the user's: a steady tone of 1 kHz and a chirp rising from
+# 200 Hz to 3.8 kHz, swelling and fading, in a larger window: its plot in
+# seconds, its spectrum in hertz and dB (docs/screenshot-data.png); then View
+# > Spectrogram, its window over the main one (docs/screenshot-spectrogram.png).
+python3 - "$work/chirp.wav" <<'PYTHON'
+import math, struct, sys, wave
+rate, n = 8000, 16000
+def sample(i):
+    t = i / rate
+    swell = math.sin(math.pi * i / n) ** 2
+    return 9000 * swell * math.sin(2 * math.pi * (200 * t + 900 * t * t)) + 4000 * math.sin(2 * math.pi * 1000 * t)
+with wave.open(sys.argv[1], "wb") as w:
+    w.setnchannels(1)
+    w.setsampwidth(2)
+    w.setframerate(rate)
+    w.writeframes(b"".join(struct.pack("<h", round(sample(i))) for i in range(n)))
+PYTHON
+start chirp.wav --db
+larger_window
+settle data
+xdotool windowfocus --sync "$window"
+xdotool key alt+v; sleep 0.5; xdotool key g   # View > Spectrogram
+timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^Spectrogram$' >/dev/null
+settle spectrogram

@@ -43,9 +43,30 @@ void PaintPlotLine(QPainter& painter, const QRectF& plot, std::span<const double
     const double column = plot.width() / static_cast<double>(values.size());
     const double row = plot.height() / rows;
     QPolygonF line;
-    line.reserve(static_cast<qsizetype>(values.size()));
-    for (std::size_t i = 0; i < values.size(); ++i)
-        line << QPointF(plot.left() + (i + 0.5) * column, plot.top() + PlotRowOf(values[i], scale, rows) * row);
+    if (column >= 0.25) {
+        line.reserve(static_cast<qsizetype>(values.size()));
+        for (std::size_t i = 0; i < values.size(); ++i)
+            line << QPointF(plot.left() + (i + 0.5) * column, plot.top() + PlotRowOf(values[i], scale, rows) * row);
+    } else {
+        // More than four samples a pixel (a sound of seconds): each pixel's
+        // column drawn from its samples' least to their largest, in the
+        // order they come, which is what a line through all of them covers.
+        const auto columns = static_cast<std::size_t>(std::ceil(plot.width()));
+        line.reserve(static_cast<qsizetype>(2 * columns));
+        std::size_t first = 0;
+        for (std::size_t p = 0; p < columns && first < values.size(); ++p) {
+            const auto last = std::min(values.size(), static_cast<std::size_t>(std::ceil((p + 1) / column)));
+            if (last <= first) continue;
+            const auto [low, high] = std::minmax_element(values.begin() + first, values.begin() + last);
+            const double x = plot.left() + p + 0.5;
+            const auto at = [&](double value) { return QPointF(x, plot.top() + PlotRowOf(value, scale, rows) * row); };
+            if (low < high)
+                line << at(*low) << at(*high);
+            else
+                line << at(*high) << at(*low);
+            first = last;
+        }
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
