@@ -187,6 +187,28 @@ TEST(PlotLine, TheLinePassesWhereTheSpecifiedPlotDrawsEachSample)
     }
 }
 
+// Thousands of samples a pixel: each column spans its samples' least to
+// their largest, so that a lone spike shows in its column and a dense
+// oscillation fills the plot.
+TEST(PlotLine, ManySamplesAPixelShowEachColumnsSpan)
+{
+    constexpr int cWidth = 100, cSamples = 40000;
+    std::vector<double> values(cSamples, 0.0);
+    for (int i = 0; i < cSamples / 2; ++i) values[static_cast<std::size_t>(i)] = i % 2 == 0 ? -1 : 1;
+    values[30000] = 1;  // a spike in column 75
+    const TValueScale scale{QStringLiteral("sample value"), -1, 1};
+    QImage plot(cWidth, cPlotRows, QImage::Format_RGB32);
+    plot.fill(Qt::black);
+    QPainter painter(&plot);
+    painter.setPen(QPen(Qt::white, 1));
+    PaintPlotLine(painter, QRectF(0, 0, cWidth, cPlotRows), values, scale);
+    painter.end();
+    const auto lit = [&](int x, int y) { return qGray(plot.pixel(x, y)) > 64; };
+    for (const int x : {2, 25, 48}) EXPECT_TRUE(lit(x, 2) && lit(x, cPlotRows / 2) && lit(x, cPlotRows - 3)) << x;
+    EXPECT_TRUE(lit(75, 2) && lit(75, cPlotRows / 4)) << "the spike's column reaches the top";
+    EXPECT_FALSE(lit(70, 2) || lit(80, 2)) << "the flat columns beside it stay at the middle";
+}
+
 TEST(ValueScale, TheColourBarSpansWhatTheDisplayConversionUsed)
 {
     TDemoUnderTest demo;
