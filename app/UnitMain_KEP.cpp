@@ -547,9 +547,9 @@ void TForm1::ConnectParts()
     connect(FNoise, &TNoisePanel::centreRequested, FFilter, &TFilterMode::CentreOn);
     connect(FFilter, &TFilterMode::sourceChanged, FNoise, &TNoisePanel::Forget);
     connect(FFilter, &TFilterMode::modeChanged, FNoise, &TNoisePanel::SetShown);
-    // Leaving filter mode drops a search that waits for its run.
+    // Leaving filter mode drops what waits for its run (a search, a pair, a recipe's filter).
     connect(FFilter, &TFilterMode::modeChanged, this, [this](bool filtering) {
-        if (!filtering) FFindNoiseAfterRun = false;
+        if (!filtering) FAfterRun = {};
     });
     // What the parts' actions did goes to the status line.
     connect(FNoise, &TNoisePanel::statusMessage, this, &TForm1::ShowStatusMessage);
@@ -606,21 +606,11 @@ void TForm1::SelectFilterTool(TFilterTool tool)
 
 void TForm1::ShowCentredSpectrum()
 {
-    // The tools work on the centred forward spectrum.
-    bool rerun = false;
-    for (const auto& [box, wanted] : {std::pair{CBReorder, true}, std::pair{CBInvFFT, false}}) {
-        if (box->isChecked() == wanted) continue;
-        const QSignalBlocker blocker(box);
-        box->setChecked(wanted);
-        rerun = true;
-    }
-    // A linear modulus shows little but the centre's one bright bin: the
-    // peaks to paint on show on a log scale.
-    if (!FFilter->InFilterMode() && RBModule->isChecked() && !ActLogScale->isChecked() && !FReading->ShowsDecibels()) {
-        const QSignalBlocker blocker(ActLogScale);
-        ActLogScale->setChecked(true);
-        rerun = true;
-    }
+    const TRunSettings shown = SettingsFromControls(TSignalSource::Picture);
+    TRunSettings wanted = shown;
+    ShowForFilterMode(wanted, FFilter->InFilterMode());
+    const bool rerun = !SameTransform(shown, wanted) || !SameView(shown, wanted);
+    if (rerun) ShowSettings(wanted);
     if (FCore.LastRun().dimensions != 2 && !PictureRunPending())
         But2DFFTClick(BVobix);
     else if (rerun)
@@ -661,16 +651,13 @@ void TForm1::PresetClick(TFilterKind kind)
 void TForm1::FindNoiseClick()
 {
     EnterFilterMode();
-    if (PictureRunPending()) {
-        // Filter mode's centred spectrum (perhaps of another picture) is on
-        // its way: the search follows it.
-        FFindNoiseAfterRun = true;
-        return;
-    }
-    FFindNoiseAfterRun = false;
-    if (!FFilter->Source())
-        throw EInvalidGraphicOperation(tr("There is no spectrum to search: run a picture first."));
-    FNoise->Find(FFilter->Source());
+    // Filter mode's centred spectrum (perhaps of another picture) may be on
+    // its way: the search follows it.
+    AfterRunShown([this] {
+        if (!FFilter->Source())
+            throw EInvalidGraphicOperation(tr("There is no spectrum to search: run a picture first."));
+        FNoise->Find(FFilter->Source());
+    });
 }
 
 void TForm1::SaveMaskClick(QObject*)
@@ -743,20 +730,15 @@ void TForm1::RunRecipe(const TRenderRequest& request)
     TRunSettings settings = request.settings;
     const bool filtering = request.filter.IsSet() || request.noiseRemoval.has_value();
     if (filtering) {
-        // Filter mode's tools work on the centred forward spectrum, its
-        // peaks shown on a log scale (ShowCentredSpectrum): the run is
-        // shown so at once, the filtered picture the same either way.
-        settings.reorder = true;
-        settings.invFFT = false;
-        if (settings.kind == okModule && settings.mapping == TDisplayMapping::Linear)
-            settings.mapping = TDisplayMapping::Log;
+        // Shown as filter mode needs it at once: no second run when it
+        // starts; the filtered picture is the same either way.
+        ShowForFilterMode(settings, FFilter->InFilterMode());
     } else if (FFilter->InFilterMode()) {
         SelectFilterTool(TFilterTool::None);  // the recipe has no filter
     }
     ShowSettings(settings);
     ESize->setText(settings.sizeText);
-    FAfterRun = {};
-    if (filtering) FAfterRun = [this, request] { ApplyRecipeFilter(request); };
+    FAfterRun = {};  // what waited for an earlier run waits no more
     try {
         switch (settings.source) {
         case TSignalSource::Pulse: But1DFFTClick(But1DFFT); break;
@@ -779,7 +761,7 @@ void TForm1::RunRecipe(const TRenderRequest& request)
         FAfterRun = {};
         throw;
     }
-    if (!PictureRunPending() && FAfterRun) std::exchange(FAfterRun, {})();
+    if (filtering) AfterRunShown([this, request] { ApplyRecipeFilter(request); });
 }
 
 void TForm1::AfterRunShown(const std::function<void()>& then)
@@ -953,7 +935,6 @@ void TForm1::PictureRunShown(const TMadeRun& made)
     if (!made.explanation.isEmpty()) FExplanation->Explain(made.explanation);
     if (made.then) Dispatch(made.then);
     if (FAfterRun) Dispatch(std::exchange(FAfterRun, {}));
-    if (std::exchange(FFindNoiseAfterRun, false)) Dispatch([this] { FindNoiseClick(); });
     // The example's settings as it first showed (a run again keeps them).
     if (!made.explanation.isEmpty()) FRemembered->ExampleShown();
 }
@@ -964,7 +945,6 @@ void TForm1::PictureRunFailed(const QString& message)
     // Nothing of it was shown: back to what the images belong to, which may
     // be older than the click that started this run.
     RestoreState(FRuns->Shown());
-    FFindNoiseAfterRun = false;
     UpdateActions();
     ShowStatus();
     FPrompts->ShowErrorBox(QCoreApplication::applicationName(), MessageForErrorBox(message));

@@ -239,7 +239,6 @@ private:
     TWindowPanels* FPanels = nullptr;
     TLineProfile* FProfile = nullptr;
     TNoisePanel* FNoise = nullptr;
-    bool FFindNoiseAfterRun = false;  // Find periodic noise waits for the centred spectrum's run
     TLinkedViews* FViews = nullptr;
     TColourMenu* FColours = nullptr;
     TChannelMenu* FChannels = nullptr;
@@ -249,9 +248,11 @@ private:
     TReadingMenu* FReading = nullptr;
     TFileActions* FFiles = nullptr;
     // File > Open recipe: the recipe's run shown, then its filter applied
-    // once the run is. FAfterRun is what waits for the run being made on the
-    // picture thread (a recipe's filter, a bin removed in teach mode).
+    // once the run is.
     TRecipeActions* FRecipes = nullptr;
+    // What waits for the run being made on the picture thread (the noise
+    // search, a recipe's filter, a pair of bins in teach mode): done at
+    // once when none is, else once it is shown; leaving filter mode drops it.
     std::function<void()> FAfterRun;
     void AfterRunShown(const std::function<void()>& then);
     void FilterByPair(TFrequency at, bool keepOnly);

@@ -19,6 +19,7 @@
 #include "core/files/RenderFiles.h"
 #include "core/files/RecipeFile.h"
 #include "core/run/DemoErrors.h"
+#include "core/run/RunNames.h"
 
 namespace {
 

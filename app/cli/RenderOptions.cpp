@@ -1,28 +1,15 @@
 #include "cli/RenderOptions.h"
 
 #include <QFile>
-#include <QMap>
 
 #include "core/display/ColourMap.h"
 #include "core/files/FileNameArgument.h"
 #include "core/files/PictureFile.h"
 #include "core/files/RecipeFile.h"
+#include "core/run/RunNames.h"
 #include "core/filters/FilterPresets.h"
 
 namespace {
-
-const QMap<QString, TSignalSource> cDemos{{QStringLiteral("pulse"), TSignalSource::Pulse},
-                                         {QStringLiteral("square"), TSignalSource::Square},
-                                         {QStringLiteral("photo"), TSignalSource::TestPhotograph},
-                                         {QStringLiteral("signal"), TSignalSource::Signal},
-                                         {QStringLiteral("data"), TSignalSource::Data}};
-const QMap<QString, TNoiseRemoval> cNoiseRemovals{{QStringLiteral("subtract"), TNoiseRemoval::Subtract},
-                                                  {QStringLiteral("notch"), TNoiseRemoval::Notch}};
-const QMap<QString, TOutputKind> cShows{{QStringLiteral("module"), okModule},
-                                        {QStringLiteral("modulus"), okModule},
-                                        {QStringLiteral("phase"), okPhase},
-                                        {QStringLiteral("real"), okReal},
-                                        {QStringLiteral("imag"), okImag}};
 
 TParsed<TRenderRequest> Refused(const QString& why)
 {
@@ -33,21 +20,6 @@ TParsed<TRenderRequest> Refused(const QString& why)
 QString FileValue(const TArguments& arguments, const QByteArray& name, bool folder)
 {
     return FileNameFromArgument(arguments.RawValue(name), folder);
-}
-
-// The demos' names, as --render takes them.
-QString DemoName(TSignalSource source)
-{
-    for (auto demo = cDemos.cbegin(); demo != cDemos.cend(); ++demo)
-        if (demo.value() == source) return demo.key();
-    return QStringLiteral("photo");
-}
-
-bool HasPhotoTerm(const TSignalRecipe& recipe)
-{
-    for (const TSignalTerm& term : recipe.terms)
-        if (term.kind == TSignalKind::Photo) return true;
-    return false;
 }
 
 QByteArrayList ArgumentBytes(int argc, char* argv[])
@@ -73,7 +45,7 @@ QStringList ColourMapNames()
 
 TRenderOptions::TRenderOptions()
     : render(QStringLiteral("render"),
-                                      QStringLiteral("The demo: pulse, square, photo or signal (see --signal)."),
+                                      QStringLiteral("The demo: pulse, square, photo or signal (see --signal), or data (see --data)."),
                                       QStringLiteral("DEMO")),
       size(
           QStringLiteral("size"),
@@ -284,12 +256,6 @@ TParsed<TRenderRequest> RecipeRequest(const TRecipe& recipe)
     return request;
 }
 
-std::optional<TOutputKind> OutputKindNamed(const QString& name)
-{
-    if (!cShows.contains(name)) return std::nullopt;
-    return cShows.value(name);
-}
-
 QString OptionThatDoesNotApply(const QCommandLineParser& parser, const TRunSettings& settings,
                                const TRenderOptions& options)
 {
@@ -332,9 +298,9 @@ TParsed<TRenderRequest> ReadRenderRequest(const QCommandLineParser& parser, cons
     if (!parser.positionalArguments().isEmpty())
         return Refused(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
     if (!parser.isSet(options.render)) return Refused(QStringLiteral("--render is missing"));
-    if (!cDemos.contains(parser.value(options.render)))
+    if (!DemoNamed(parser.value(options.render)))
         return Refused(QStringLiteral("unknown demo \"%1\"").arg(parser.value(options.render)));
-    if (!cShows.contains(parser.value(options.show)))
+    if (!OutputKindNamed(parser.value(options.show)))
         return Refused(QStringLiteral("unknown output kind \"%1\"").arg(parser.value(options.show)));
     const std::optional<TColourMap> colours = ColourMapNamed(parser.value(options.colourMap));
     if (!colours)
@@ -373,7 +339,7 @@ TParsed<TRenderRequest> ReadRenderRequest(const QCommandLineParser& parser, cons
     }
     std::optional<TNoiseRemoval> noiseRemoval;
     if (parser.isSet(options.findNoise)) {
-        if (!cNoiseRemovals.contains(parser.value(options.findNoise)))
+        if (!NoiseRemovalNamed(parser.value(options.findNoise)))
             return Refused(
                 QStringLiteral("--find-noise takes subtract or notch, not \"%1\"").arg(parser.value(options.findNoise)));
         if (filtering.IsSet())
@@ -384,16 +350,16 @@ TParsed<TRenderRequest> ReadRenderRequest(const QCommandLineParser& parser, cons
             if (parser.isSet(option))
                 return Refused(QStringLiteral("--find-noise fits the picture as it is: leave out --%1")
                                       .arg(option.names().first()));
-        noiseRemoval = cNoiseRemovals.value(parser.value(options.findNoise));
+        noiseRemoval = NoiseRemovalNamed(parser.value(options.findNoise));
     }
 
     TRunSettings settings;
-    settings.source = cDemos.value(parser.value(options.render));
+    settings.source = *DemoNamed(parser.value(options.render));
     settings.file = cTestPhotographFile;
     settings.sizeText = parser.value(options.size);
     settings.reorder = parser.isSet(options.reorder);
     settings.invFFT = parser.isSet(options.invFFT);
-    settings.kind = cShows.value(parser.value(options.show));
+    settings.kind = *OutputKindNamed(parser.value(options.show));
     settings.mapping = parser.isSet(options.log) ? TDisplayMapping::Log : TDisplayMapping::Linear;
     settings.colourMap = *colours;
     settings.hideSmallPhase = parser.isSet(options.hidePhase);

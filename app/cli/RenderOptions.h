@@ -81,9 +81,6 @@ TParsed<TRenderRequest> RecipeRequest(const TRecipe& recipe);
 // The options as arguments, a file's name in the bytes that open it.
 QByteArrayList RecipeArgumentBytes(const std::vector<TRecipeOption>& options);
 
-// The output kind named as --show takes it (module, modulus, phase, real, imag).
-std::optional<TOutputKind> OutputKindNamed(const QString& name);
-
 // The usage error for an option given that the settings' demo does not
 // take ("--photo does not apply to the pulse demo"), or empty. The source
 // is the demo as named (the photo demo before --photo makes it a picture).

@@ -435,6 +435,14 @@ void TFilterMode::ApplyPreset(const QString& kind, const QString& edge)
     MaskChanged();
 }
 
+void ShowForFilterMode(TRunSettings& settings, bool filtering)
+{
+    settings.reorder = true;
+    settings.invFFT = false;
+    if (!filtering && settings.kind == okModule && settings.mapping == TDisplayMapping::Linear)
+        settings.mapping = TDisplayMapping::Log;
+}
+
 std::optional<TFilterPreset> TFilterMode::PresetShown() const
 {
     // Compared with the preset's mask made again, so that painting, undo and

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/filters/FilterMask.h"
+#include "core/run/RunSettings.h"
 #include "core/filters/FilterPresets.h"
 #include "core/filters/MaskTools.h"
 
@@ -62,6 +63,12 @@ struct TSpectrumMark {
 
 // What the left view shows in filter mode.
 enum class TLeftView : std::uint8_t { Input, Filtered, Difference };
+
+// What filter mode's tools need shown: the centred forward spectrum (Reorder
+// on, InvFFT off), and a linear modulus, which shows little but the centre's
+// one bright bin, on a log scale unless filter mode is on already (then the
+// scale stays as chosen).
+void ShowForFilterMode(TRunSettings& settings, bool filtering);
 
 class TFilterMode : public QObject {
     Q_OBJECT

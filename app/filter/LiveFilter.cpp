@@ -74,8 +74,8 @@ void TLiveFilter::Start()
                     complete = RunFilterStages(*source->channels[c], *mask, *result, current,
                                                all.empty() ? all : all.subspan(c * plane, plane));
                     if (!complete) break;
-                    filteredPlanes[c] = result->filtered.convertToFormat(QImage::Format_Grayscale8);
-                    differencePlanes[c] = result->difference.convertToFormat(QImage::Format_Grayscale8);
+                    filteredPlanes[c] = result->filtered;
+                    differencePlanes[c] = result->difference;
                 }
                 if (complete) {
                     filtered = ColourOfPlanes(filteredPlanes);

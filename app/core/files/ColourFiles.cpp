@@ -14,17 +14,8 @@ namespace {
 
 const QString cPeaksCsv = QStringLiteral("peaks.csv");
 
-QImage PlaneOf(const TByte2DArray& bytes)
+void WriteColour(TSavedFiles& files, const QString& stem, const QImage& picture)
 {
-    const int height = static_cast<int>(bytes.size()), width = static_cast<int>(bytes.front().size());
-    QImage plane(width, height, QImage::Format_Grayscale8);
-    for (int y = 0; y < height; ++y) std::copy(bytes[y].begin(), bytes[y].end(), plane.scanLine(y));
-    return plane;
-}
-
-void WriteColour(TSavedFiles& files, const QString& stem, const std::array<QImage, 3>& planes)
-{
-    const QImage picture = ColourOfPlanes(planes);
     WritePictureTo(files.Open(stem + QStringLiteral(".ppm")), picture, "ppm");
     WritePngTo(files.Open(stem + QStringLiteral(".png")), picture);
 }
@@ -45,7 +36,7 @@ std::vector<TNoisePair> WriteColourResults(const TRunSettings& settings, const T
     TRunSettings one = settings;
     one.channels = TChannels::Grey;
     TFilterSource colour;
-    std::array<QImage, 3> input;
+    std::vector<TByte2DArray> input;
     QIODevice* inputNpy = nullptr;
     QIODevice* spectrumNpy = nullptr;
     for (int c = 0; c < 3; ++c) {
@@ -56,7 +47,7 @@ std::vector<TNoisePair> WriteColourResults(const TRunSettings& settings, const T
         const int width = static_cast<int>(record.input.front().size()), height = static_cast<int>(record.input.size());
         colour.dimensions = record.dimensions;
         colour.channels.push_back(std::make_shared<const TFilterSource>(FilterSourceOf(record.dimensions, record.input, false)));
-        input[c] = PlaneOf(record.input);
+        input.push_back(record.input);
         if (!withData) continue;
         if (c == 0) {
             inputNpy = &files.Open(QStringLiteral("input.npy"));
@@ -66,7 +57,7 @@ std::vector<TNoisePair> WriteColourResults(const TRunSettings& settings, const T
         }
         WriteRunDataRows(record, *inputNpy, *spectrumNpy);
     }
-    WriteColour(files, QStringLiteral("input"), input);
+    WriteColour(files, QStringLiteral("input"), ColourOfPlanes(input));
     const int width = colour.channels[0]->Width(), height = colour.channels[0]->Height();
 
     // Periodic noise is looked for in the luminance, where every channel's pattern shows.
@@ -104,8 +95,8 @@ std::vector<TNoisePair> WriteColourResults(const TRunSettings& settings, const T
         }
         WriteNpyRow(*filteredNpy, std::span<const double>(result.values));
     }
-    WriteColour(files, QStringLiteral("filtered"), filtered);
-    WriteColour(files, QStringLiteral("difference"), difference);
+    WriteColour(files, QStringLiteral("filtered"), ColourOfPlanes(filtered));
+    WriteColour(files, QStringLiteral("difference"), ColourOfPlanes(difference));
     return pairs;
 }
 

@@ -8,48 +8,20 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QLocale>
-#include <QMap>
 #include <cmath>
 
 #include "core/display/Calibration.h"
 #include "core/display/Normalisation.h"
 #include "core/files/InputFile.h"
+#include "core/run/RunNames.h"
 #include "core/signals/Padding.h"
 #include "core/signals/Windowing.h"
 
 namespace {
 
-const QMap<TSignalSource, QString> cRenderNames{{TSignalSource::Pulse, QStringLiteral("pulse")},
-                                               {TSignalSource::Square, QStringLiteral("square")},
-                                               {TSignalSource::TestPhotograph, QStringLiteral("photo")},
-                                               {TSignalSource::Picture, QStringLiteral("photo")},
-                                               {TSignalSource::Signal, QStringLiteral("signal")},
-                                               {TSignalSource::Data, QStringLiteral("data")}};
-
-QString ShowName(TOutputKind kind)
-{
-    switch (kind) {
-    case okPhase:
-        return QStringLiteral("phase");
-    case okReal:
-        return QStringLiteral("real");
-    case okImag:
-        return QStringLiteral("imag");
-    default:
-        return QStringLiteral("module");
-    }
-}
-
 QString NumberText(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-bool HasPhotoTerm(const TSignalRecipe& signal)
-{
-    for (const TSignalTerm& term : signal.terms)
-        if (term.kind == TSignalKind::Photo) return true;
-    return false;
 }
 
 // A JSON value on its own, as it stands in a document.
@@ -145,7 +117,7 @@ std::vector<TRecipeOption> RecipeOptions(const TRunSettings& settings, const TRe
     const auto flag = [&](const char* name, bool set) {
         if (set) options.push_back({QString::fromLatin1(name), {}, true});
     };
-    add("render", cRenderNames.value(settings.source));
+    add("render", DemoName(settings.source));
     const bool builtIn = settings.source == TSignalSource::Pulse || settings.source == TSignalSource::Square;
     if (settings.source == TSignalSource::Picture ||
         (settings.source == TSignalSource::Signal && HasPhotoTerm(settings.signal) &&
@@ -166,7 +138,7 @@ std::vector<TRecipeOption> RecipeOptions(const TRunSettings& settings, const TRe
     if (!builtIn && settings.padding.mode != TPadMode::None) add("pad", PadChoiceText(settings.padding));
     flag("reorder", settings.reorder);
     flag("invfft", settings.invFFT);
-    add("show", ShowName(settings.kind));
+    add("show", OutputKindName(settings.kind));
     flag("log", settings.mapping == TDisplayMapping::Log);
     flag("db", settings.mapping == TDisplayMapping::Decibel);
     if (settings.mapping == TDisplayMapping::Decibel) add("db-floor", NumberText(settings.decibelFloor));
@@ -182,7 +154,7 @@ std::vector<TRecipeOption> RecipeOptions(const TRunSettings& settings, const TRe
         add("edge", EdgeText(*filter.preset));
     }
     if (!filter.maskFile.isEmpty()) add("mask", QFileInfo(filter.maskFile).absoluteFilePath());
-    if (noiseRemoval) add("find-noise", *noiseRemoval == TNoiseRemoval::Notch ? QStringLiteral("notch") : QStringLiteral("subtract"));
+    if (noiseRemoval) add("find-noise", NoiseRemovalName(*noiseRemoval));
     return options;
 }
 

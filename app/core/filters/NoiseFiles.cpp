@@ -57,6 +57,18 @@ std::vector<TNoisePair> WriteNoiseResults(const TDemoCore& demo, TNoiseRemoval h
     return pairs;
 }
 
+std::optional<TNoiseRemoval> NoiseRemovalNamed(const QString& name)
+{
+    if (name == QLatin1String("subtract")) return TNoiseRemoval::Subtract;
+    if (name == QLatin1String("notch")) return TNoiseRemoval::Notch;
+    return std::nullopt;
+}
+
+QString NoiseRemovalName(TNoiseRemoval how)
+{
+    return how == TNoiseRemoval::Notch ? QStringLiteral("notch") : QStringLiteral("subtract");
+}
+
 QStringList NoiseFileNames(TNoiseRemoval how, bool withData)
 {
     QStringList names{cPeaksCsv};

@@ -3,6 +3,8 @@
 // the run's data filtered.npy (and mask.npy when notches removed it).
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QStringList>
 #include <span>
@@ -13,6 +15,9 @@
 #include "core/run/DemoCore.h"
 
 enum class TNoiseRemoval { Subtract, Notch };
+// "subtract" or "notch", as --find-noise takes them.
+std::optional<TNoiseRemoval> NoiseRemovalNamed(const QString& name);
+QString NoiseRemovalName(TNoiseRemoval how);
 
 // The pairs found in the demo's finished run, removed as asked, and the
 // files, into the set uncommitted. Returns the pairs (none: the files show

@@ -1,10 +1,10 @@
 #include "core/run/PictureRun.h"
 
-#include "core/display/ColourPlanes.h"
-
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
+#include "core/display/ColourPlanes.h"
 #include "core/display/NearestScale.h"
 #include "core/run/DemoErrors.h"
 #include "core/files/PictureFile.h"
@@ -91,12 +91,16 @@ TPictureRun RunPicture(const TRunSettings& settings)
         TRunSettings one = settings;
         one.channels = TChannels::Grey;
         std::vector<TByte2DArray> planes;
+        std::optional<TPictureRun> shown;
         for (const TChannel channel : cColourChannels) {
             one.channel = channel;
-            planes.push_back(std::move(RunPicture(one).record.input));
+            TPictureRun channelRun = RunPicture(one);
+            planes.push_back(channelRun.record.input);
+            // The channel shown is one of them: its run is the one shown.
+            if (channel == settings.channel) shown = std::move(channelRun);
         }
         one.channel = settings.channel;
-        TPictureRun run = RunPicture(one);
+        TPictureRun run = shown ? std::move(*shown) : RunPicture(one);
         run.record.colourPlanes = std::move(planes);
         run.inputImage = ColourOfPlanes(run.record.colourPlanes);
         return run;

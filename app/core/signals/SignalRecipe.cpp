@@ -292,3 +292,10 @@ QString SignalRecipeHelp()
     }
     return help + QStringLiteral("For instance grating:kx=3,ky=5, impulse:x=10,y=20, sine:f=3+sine:f=7,amp=0.5.");
 }
+
+bool HasPhotoTerm(const TSignalRecipe& recipe)
+{
+    for (const TSignalTerm& term : recipe.terms)
+        if (term.kind == TSignalKind::Photo) return true;
+    return false;
+}

@@ -66,6 +66,9 @@ struct TSignalRecipe {
 constexpr int cMaxSignalTerms = 32;
 constexpr int cMaxSignalRecipeLength = 4096;
 
+// Whether a term of the recipe is the test photograph (the photo kind).
+bool HasPhotoTerm(const TSignalRecipe& recipe);
+
 // The value of the kind's parameter `name` in the term: as given, or its
 // default for a signal of `size` samples per axis.
 double ParameterValue(const TSignalTerm& term, const char* name, int size);
