@@ -37,6 +37,7 @@
 #include "core/run/DemoErrors.h"
 #include "core/text/ErrorText.h"
 #include "examples/Examples.h"
+#include "lessons/LessonPanel.h"
 #include "files/FileActions.h"
 #include "panels/ExplanationPanel.h"
 #include "panels/ObjectNames.h"
@@ -189,6 +190,7 @@ TForm1::TForm1(QWidget* parent)
     // After filter mode: its clicks on the spectrum come first in teach mode.
     FTeach = new TTeachMode(this, Image2, FCore);
     FExplanation = new TExplanationPanel(this, FPanels);
+    FLessons = new TLessonPanel(this, FPanels, FRemembered);
     CreateMenu();
     FRemembered->RememberActionsOf(ViewMenu);
     CreateStatusLine();
@@ -198,6 +200,7 @@ TForm1::TForm1(QWidget* parent)
     layout->setMenuBar(MainMenu);
     layout->addWidget(ClientArea);
     layout->addWidget(FExplanation);
+    layout->addWidget(FLessons);
     layout->addWidget(FProfile->Panel());
     layout->addWidget(FNoise->Panel());
     layout->addWidget(StatusLine);
@@ -568,16 +571,18 @@ void TForm1::ConnectParts()
             But2DFFTClick(BVobix);
         });
     });
-    // An example's run: the controls show its settings, then it runs.
-    connect(FExamples, &TExamples::runRequested, this,
-            [this](const std::function<void(TRunSettings&)>& adjust, const TMadeRun& made) {
-                Dispatch([&] {
-                    TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
-                    adjust(settings);
-                    ShowSettings(settings);
-                    RunSignalElsewhere(made);
-                });
-            });
+    // An example's or a lesson's run: the controls show its settings, then it runs.
+    const auto runExample = [this](const std::function<void(TRunSettings&)>& adjust, const TMadeRun& made) {
+        Dispatch([&] {
+            TRunSettings settings = SettingsFromControls(TSignalSource::Signal);
+            adjust(settings);
+            ShowSettings(settings);
+            RunSignalElsewhere(made);
+        });
+    };
+    connect(FExamples, &TExamples::runRequested, this, runExample);
+    connect(FLessons, &TLessonPanel::runRequested, this, runExample);
+    connect(FLessons, &TLessonPanel::started, FExplanation, &TExplanationPanel::Close);
     // A colour map recolours the output, its colour bar and the readout's colours.
     connect(FColours, &TColourMenu::mapChanged, this, [this] {
         ShowOutputImage();
@@ -866,6 +871,7 @@ void TForm1::CreateMenu()
     FFilter->Menu()->addAction(FNoise->FindAction());
     QMenu* help = MainMenu->addMenu(tr("&Help"));
     help->addMenu(FExamples->Menu());
+    help->addAction(FLessons->Action());
     ActAbout = AddAction(help, tr("&About"));
     SetObjectNames({{MainMenu, "MainMenu"},
                     {ActQuit, "ActQuit"},

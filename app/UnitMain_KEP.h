@@ -31,6 +31,7 @@ class QStatusBar;
 class TColourMenu;
 class TReadingMenu;
 class TExamples;
+class TLessonPanel;
 class TExplanationPanel;
 class TFileActions;
 class TChannelMenu;
@@ -231,6 +232,7 @@ private:
     // The example whose run the signal demo shows; empty for a plain signal.
     TMadeRun FMadeRun;
     TExamples* FExamples = nullptr;
+    TLessonPanel* FLessons = nullptr;
     TExplanationPanel* FExplanation = nullptr;
 
     QString FStatusText;  // the status line when the mouse is over no image

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run/EngineNames.h"
+#include "core/signals/SampleSpectrum.h"
 
 namespace {
 
@@ -15,15 +15,6 @@ bool IsSquare(const TSamples& samples)
            std::all_of(samples.begin(), samples.end(), [&](const TSampleRow& row) { return row.size() == samples.size(); });
 }
 
-TComplex2DArray Spectrum(const TSamples& samples)
-{
-    TComplex2DArray values(samples.size(), TComplexArray(samples.size()));
-    for (std::size_t r = 0; r < samples.size(); ++r)
-        for (std::size_t c = 0; c < samples.size(); ++c) values[r][c] = {samples[r][c], 0};
-    FFT2D(cForward, static_cast<std::int32_t>(samples.size()), values);
-    return values;
-}
-
 }  // namespace
 
 TSamples PhaseSwapped(const TSamples& magnitudeOf, const TSamples& phaseOf)
@@ -31,8 +22,8 @@ TSamples PhaseSwapped(const TSamples& magnitudeOf, const TSamples& phaseOf)
     if (!IsSquare(magnitudeOf) || !IsSquare(phaseOf) || magnitudeOf.size() != phaseOf.size())
         throw Exception("the phase swap takes two square pictures of one size");
     const auto n = static_cast<std::int32_t>(magnitudeOf.size());
-    TComplex2DArray mixed = Spectrum(magnitudeOf);
-    const TComplex2DArray phases = Spectrum(phaseOf);
+    TComplex2DArray mixed = SpectrumOf(magnitudeOf);
+    const TComplex2DArray phases = SpectrumOf(phaseOf);
     for (std::size_t r = 0; r < mixed.size(); ++r)
         for (std::size_t c = 0; c < mixed.size(); ++c) {
             const double magnitude = std::hypot(mixed[r][c].Re, mixed[r][c].Im);
