@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -41,14 +40,6 @@ QToolButton* CloseButton(QWidget* parent)
     return close;
 }
 
-// The page shown sets the panel's height; the hidden one asks for none.
-void ShowPage(QStackedWidget* pages, int index)
-{
-    for (int i = 0; i < pages->count(); ++i)
-        pages->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    pages->setCurrentIndex(index);
-}
-
 }  // namespace
 
 TLessonPanel::TLessonPanel(QWidget* window, TWindowPanels* panels, TRememberedSettings* remembered)
@@ -61,12 +52,13 @@ TLessonPanel::TLessonPanel(QWidget* window, TWindowPanels* panels, TRememberedSe
     colours.setColor(QPalette::Window, QColor(235, 245, 255));
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
-    FPages = new QStackedWidget(this);
-    FPages->addWidget(MakeListPage());
-    FPages->addWidget(MakeLessonPage());
+    // One page shows at a time, and the panel is as tall as it needs.
+    FListPage = MakeListPage();
+    FLessonPage = MakeLessonPage();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 4, 6);
-    layout->addWidget(FPages);
+    layout->addWidget(FListPage);
+    layout->addWidget(FLessonPage);
     ActLessons = new QAction(tr("&Lessons…"), this);
     ActLessons->setObjectName(QStringLiteral("ActLessons"));
     ActLessons->setStatusTip(tr("Short lessons that ask what a spectrum will do before they show it"));
@@ -175,7 +167,8 @@ void TLessonPanel::ShowList()
 {
     FLesson = -1;
     FShownRun = -1;
-    ShowPage(FPages, 0);
+    FLessonPage->hide();
+    FListPage->show();
     Fit();
     FList->setFocus();
 }
@@ -187,7 +180,8 @@ void TLessonPanel::Start(int lesson)
     FLesson = lesson;
     FStep = TStep::First;
     FChoice = -1;
-    ShowPage(FPages, 1);
+    FListPage->hide();
+    FLessonPage->show();
     ShowStep();
 }
 
@@ -276,7 +270,8 @@ void TLessonPanel::ShowStep()
             break;
         }
     }
-    ShowPage(FPages, 1);
+    FListPage->hide();
+    FLessonPage->show();
     Fit();
     // Where the keys act: the choices until one is made (Next is disabled), else Next.
     if (questionShown)
@@ -331,7 +326,15 @@ void TLessonPanel::ShowClaim(const QString& photograph)
 
 void TLessonPanel::Fit()
 {
-    layout()->activate();
-    const int wanted = hasHeightForWidth() ? heightForWidth(FWindow->width()) : sizeHint().height();
-    FPanels->Show(this, std::max(wanted, minimumSizeHint().height()));
+    // As tall as the page shown needs at the window's width, and no taller:
+    // the wrapped labels' own minimum would keep the window tall after a long step.
+    QWidget* page = FLessonPage->isHidden() ? FListPage : FLessonPage;
+    page->layout()->invalidate();
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * frameWidth();
+    const int width = FWindow->width() - margins.left() - margins.right() - frame;
+    const int pageHeight = page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
+    const int wanted = pageHeight + margins.top() + margins.bottom() + frame;
+    setFixedHeight(wanted);
+    FPanels->Show(this, wanted);
 }

@@ -20,7 +20,6 @@ class QButtonGroup;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QStackedWidget;
 class TRememberedSettings;
 class TWindowPanels;
 struct TLessonRun;
@@ -66,7 +65,8 @@ private:
     TWindowPanels* FPanels;
     TRememberedSettings* FRemembered;
     QAction* ActLessons;
-    QStackedWidget* FPages;
+    QWidget* FListPage;
+    QWidget* FLessonPage;
     QListWidget* FList;
     QLabel* LTitle;
     QLabel* LStep;
