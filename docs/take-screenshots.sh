@@ -9,7 +9,8 @@
 # show: docs/screenshot-readable.png; then the photograph with two gratings,
 # their periodic noise found (docs/screenshot-noise.png) and read in dB of
 # amplitudes with a pixel size (docs/screenshot-reading.png); last a sound
-# and its spectrogram (docs/screenshot-data.png, -spectrogram.png). Run by
+# and its spectrogram (docs/screenshot-data.png, -spectrogram.png), and a
+# lesson answered (docs/screenshot-lesson.png). Run by
 # hand after a change to the window; the tests never rewrite these files.
 # Usage: docs/take-screenshots.sh [PROGRAM]
 # (default build/app/FFT_Demo_KEP, the program ./run.sh builds; Xvfb, xdotool
@@ -190,3 +191,16 @@ xdotool windowfocus --sync "$window"
 xdotool key alt+v; sleep 0.5; xdotool key g   # View > Spectrogram
 timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^Spectrogram$' >/dev/null
 settle spectrogram
+
+# A lesson: Help > Lessons, the last one (the importance of phase), its
+# question answered; the answer's run, the verdict and the measurement
+# under the images (docs/screenshot-lesson.png).
+start
+xdotool windowfocus --sync "$window"
+xdotool key alt+h; sleep 0.5; xdotool key l; sleep 1   # Help > Lessons
+xdotool key End Return; sleep 2                        # the last lesson
+xdotool key Return; sleep 0.5                          # its question
+xdotool key b Return; sleep 1                          # answered B
+read -r ww wh < <(xdotool getwindowgeometry --shell "$window" |
+    awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}')
+settle lesson

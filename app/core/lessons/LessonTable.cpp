@@ -121,7 +121,7 @@ std::vector<TLesson> MakeLessons()
         TLesson l;
         l.id = QStringLiteral("separability");
         l.title = Tr("Separability: rows, then columns");
-        l.first = Signal("grating:kx=6", 128);
+        l.first = Signal("grating:kx=6", 64);
         l.firstText = Tr("Left: vertical stripes, 6 cycles across the picture. Right: the modulus of its spectrum: "
                          "three dots on the horizontal axis, the mean brightness in the middle and the stripes at 6 and "
                          "−6 cycles.");
@@ -132,7 +132,7 @@ std::vector<TLesson> MakeLessons()
                        Tr("On a ring of radius 7 about the middle"), Tr("Only in the middle")},
                       1};
         l.answer = Made([](int size, const QString&) { return StripesProduct(size, cStripesAcross, cStripesDown); },
-                        Tr("vertical stripes of 6 cycles times horizontal stripes of 4"), 128, TDisplayMapping::Linear);
+                        Tr("vertical stripes of 6 cycles times horizontal stripes of 4"), 64, TDisplayMapping::Linear);
         l.answerText = Tr("Nine dots: every dot of the one paired with every dot of the other. A picture that is a "
                           "function of x times a function of y has as its spectrum the 1-D spectrum of the one times "
                           "the 1-D spectrum of the other. That is separability, and it is how the 2-D transform is "
@@ -247,9 +247,9 @@ std::vector<TLesson> MakeLessons()
         TLesson l;
         l.id = QStringLiteral("symmetry");
         l.title = Tr("Conjugate symmetry of real signals");
-        l.first = Signal("noise:seed=7", 64);
-        l.firstText = Tr("Left: 64 random samples. Right: the modulus of their spectrum, frequency 0 in the middle. "
-                         "Compare its left half with its right half.");
+        l.first = Signal("noise:seed=7", 64, cLog);
+        l.firstText = Tr("Left: 64 random samples. Right: the modulus of their spectrum on a log scale, frequency 0 in "
+                         "the middle. Compare its left half with its right half.");
         l.question = {Tr("Compare the spectrum's value at a frequency k with its value at −k. What holds for every real "
                          "signal, such as this one?"),
                       {Tr("They are equal"), Tr("They have the same modulus and opposite phases: they are conjugates"),
