@@ -543,6 +543,13 @@ void TForm1::ConnectParts()
                 FPrompts->Guarded([&] { FFiles->SaveImage(picture, title, what, namePart); });
             });
     connect(FFilter, &TFilterMode::maskSaveRequested, this, [this] { Dispatch(&TForm1::SaveMaskClick, FFilter); });
+    connect(FFilter, &TFilterMode::filteredDataSaveRequested, this, [this] {
+        Dispatch([this] {
+            const QString fileName = FPrompts->AskFilteredDataToSave(FRuns->SuggestedFileName(QStringLiteral("filtered")),
+                                                                     FCore.LastRun().soundFormat != 0);
+            if (!fileName.isEmpty()) FFilter->SaveFilteredData(fileName);
+        });
+    });
     // Periodic noise is found in filter mode's run, subtracted by its live
     // filter and ringed on its spectrum; a new picture forgets it.
     connect(FNoise, &TNoisePanel::findRequested, this, [this] { Dispatch([this] { FindNoiseClick(); }); });
@@ -616,7 +623,7 @@ void TForm1::ShowCentredSpectrum()
     ShowForFilterMode(wanted, FFilter->InFilterMode());
     const bool rerun = !SameTransform(shown, wanted) || !SameView(shown, wanted);
     if (rerun) ShowSettings(wanted);
-    if (FCore.LastRun().dimensions != 2 && !PictureRunPending())
+    if (FCore.LastRun().dimensions == 0 && !PictureRunPending())
         But2DFFTClick(BVobix);
     else if (rerun)
         ExecDemo(BVobix);

@@ -60,9 +60,11 @@ TFilterMode::TFilterMode(QWidget* window, TImageView* spectrum, const TDemoCore&
     : QObject(window), FSpectrum(spectrum), FCore(core), FTickets(tickets), FPrompts(prompts),
       FUndo(new QUndoStack(this)), FLive(std::make_unique<TLiveFilter>(this, &FMask))
 {
-    FLive->OnResult = [this](const QImage& filtered, const QImage& difference) {
+    FLive->OnResult = [this](const QImage& filtered, const QImage& difference,
+                             const std::shared_ptr<const std::vector<double>>& values) {
         FFiltered = filtered;
         FDifference = difference;
+        FFilteredValues = values;
         emit leftViewChanged();
         ShowHint();
         UpdateActions();
@@ -117,7 +119,10 @@ void TFilterMode::CreateActions(QWidget* window)
     connect(ActLoadMask, &QAction::triggered, this, [this] { FPrompts->Guarded([this] { LoadMaskClick(); }); });
     connect(ActSaveMask, &QAction::triggered, this, &TFilterMode::maskSaveRequested);
     connect(ActSaveFiltered, &QAction::triggered, this, [this] {
-        emit saveRequested(FFiltered, tr("Save filtered picture"), tr("Filtered picture"), QStringLiteral("filtered"));
+        if (FiltersSignal())
+            emit filteredDataSaveRequested();
+        else
+            emit saveRequested(FFiltered, tr("Save filtered picture"), tr("Filtered picture"), QStringLiteral("filtered"));
     });
 }
 
@@ -257,15 +262,15 @@ void TFilterMode::RunShown()
     // the same input (another display setting) keeps it.
     if (FTickets.Pending() != 0) return;
     const TRunRecord& run = FCore.LastRun();
-    const bool drop = run.dimensions == 1 || (run.dimensions == 2 && InFilterMode() && (!run.reordered || run.inverse));
-    if (drop && InFilterMode()) {
+    const bool drop = run.dimensions != 0 && InFilterMode() && (!run.reordered || run.inverse);
+    if (drop) {
         // The tools work on the centred forward spectrum only.
         SelectTool(TFilterTool::None);
-        emit statusMessage(tr("Filter mode ended: its tools work on the centred spectrum of a picture "
+        emit statusMessage(tr("Filter mode ended: its tools work on the centred spectrum "
                               "(Reorder on, InvFFT off)"));
         return;
     }
-    if (!InFilterMode() || run.dimensions != 2 || run.input.empty()) return;
+    if (!InFilterMode() || run.dimensions == 0 || run.input.empty()) return;
     const std::shared_ptr<const TFilterSource>& source = FLive->Source();
     const auto samePlanes = [&] {
         if (source->channels.size() != run.colourPlanes.size()) return false;
@@ -286,6 +291,7 @@ void TFilterMode::RunShown()
         FDragChange.reset();
         FMask = TFilterMask(fresh->Width(), fresh->Height());
         FFiltered = FDifference = QImage();
+        FFilteredValues.reset();
     }
     FMarks.clear();  // found noise is found again
     FLive->SetSubtracted(nullptr);
@@ -394,8 +400,9 @@ const QImage* TFilterMode::LeftPicture() const
 
 QString TFilterMode::LeftCaption() const
 {
+    const bool signal = FLive->Source() && FLive->Source()->dimensions == 1;
     switch (ShownLeftView()) {
-    case TLeftView::Filtered: return tr("Filtered picture");
+    case TLeftView::Filtered: return signal ? tr("Filtered signal") : tr("Filtered picture");
     case TLeftView::Difference: return tr("Difference: what the filter removed (grey = nothing)");
     case TLeftView::Input: break;
     }
@@ -412,6 +419,7 @@ void TFilterMode::UpdateActions()
     const bool editing = InFilterMode() && !FMask.IsEmpty();
     for (QAction* action : {ActInvertMask, ActClearMask, ActLoadMask, ActSaveMask}) action->setEnabled(editing);
     ActSaveFiltered->setEnabled(editing && !FFiltered.isNull());
+    ActSaveFiltered->setText(FiltersSignal() ? tr("Save &filtered data…") : tr("Save &filtered picture…"));
     for (QAction* action : FLeftViewActions->actions()) action->setEnabled(editing);
     for (QAction* action : FPresetActions) action->setEnabled(FTickets.Pending() == 0);
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/filters/FilterMask.h"
@@ -65,7 +66,7 @@ struct TSpectrumMark {
 enum class TLeftView : std::uint8_t { Input, Filtered, Difference };
 
 // What filter mode's tools need shown: the centred forward spectrum (Reorder
-// on, InvFFT off), and a linear modulus, which shows little but the centre's
+// on, InvFFT off) of a picture or a 1-D signal, and a linear modulus, which shows little but the centre's
 // one bright bin, on a log scale unless filter mode is on already (then the
 // scale stays as chosen).
 void ShowForFilterMode(TRunSettings& settings, bool filtering);
@@ -149,6 +150,11 @@ public:
     // The newest filtered picture and difference shown, and whether a newer
     // one is being computed; how many computations started for this run.
     const QImage& FilteredPicture() const { return FFiltered; }
+    // A 1-D signal's filtered values, as the filtered plot shows them; empty for pictures.
+    std::span<const double> FilteredValues() const
+    {
+        return FFilteredValues ? std::span<const double>(*FFilteredValues) : std::span<const double>();
+    }
     const QImage& DifferencePicture() const { return FDifference; }
     // The tint drawn over the spectrum (MaskTint.h), in its centred layout.
     const QImage& MaskTintPicture() const { return FTint; }
@@ -165,6 +171,12 @@ public:
     QStringList WriteData(TSavedFiles& files) const;
     // The mask as a 16-bit grey PNG; another suffix is refused.
     void SaveMask(const QString& fileName);
+    // A 1-D signal's filtered values, by the file's suffix (core/filters/FilterFiles.h:
+    // SaveFilteredSignal). Raises what that raises, and EFileError before
+    // the first filtered values are ready.
+    void SaveFilteredData(const QString& fileName);
+    // Whether the filter works on a 1-D signal.
+    bool FiltersSignal() const;
 
 signals:
     // A tool or preset chosen from the menu or the bar.
@@ -180,6 +192,8 @@ signals:
     void saveRequested(const QImage& picture, const QString& title, const QString& what, const QString& namePart);
     // Save mask: the window asks for the file, then calls SaveMask.
     void maskSaveRequested();
+    // Save filtered data (a 1-D signal's): the window asks for the file, then calls SaveFilteredData.
+    void filteredDataSaveRequested();
     // Another picture's run: a new mask, and what was found in the last one is gone.
     void sourceChanged();
 
@@ -212,6 +226,7 @@ private:
     std::vector<TSpectrumMark> FMarks;
     QImage FFiltered;
     QImage FDifference;
+    std::shared_ptr<const std::vector<double>> FFilteredValues;
     QUndoStack* FUndo;
     std::unique_ptr<TLiveFilter> FLive;
 

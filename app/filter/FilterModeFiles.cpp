@@ -7,6 +7,7 @@
 #include "core/filters/FilteredRun.h"
 #include "core/filters/MaskData.h"
 #include "core/filters/MaskPicture.h"
+#include "core/run/DemoCore.h"
 #include "core/run/DemoErrors.h"
 #include "filter/FilterMode.h"
 #include "filter/LiveFilter.h"
@@ -42,6 +43,19 @@ void TFilterMode::SaveMask(const QString& chosen)
     emit statusMessage(tr("Mask saved to %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));
 }
 
+bool TFilterMode::FiltersSignal() const
+{
+    return FLive->Source() && FLive->Source()->dimensions == 1;
+}
+
+void TFilterMode::SaveFilteredData(const QString& fileName)
+{
+    if (!InFilterMode() || !FiltersSignal() || !FFilteredValues)
+        throw EFileError(tr("There is no filtered signal to save yet"));
+    SaveFilteredSignal(fileName, *FFilteredValues, FCore.LastRun());
+    emit statusMessage(tr("Filtered data saved to %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));
+}
+
 QStringList TFilterMode::WriteData(TSavedFiles& files) const
 {
     if (!InFilterMode() || FMask.IsEmpty() || !FLive->Source()) return {};
@@ -56,6 +70,20 @@ QString TFilterMode::Readout(QPoint pixel) const
     const TLeftView view = ShownLeftView();
     const QImage& shown = view == TLeftView::Filtered ? FFiltered : FDifference;
     if (view == TLeftView::Input || !shown.valid(pixel) || !FLive->Source()) return {};
+    if (FLive->Source()->dimensions == 1) {
+        // A plot: its column is the sample.
+        const std::vector<double> input = SourceValues(*FLive->Source());
+        const auto n = static_cast<std::size_t>(pixel.x());
+        if (n >= input.size() || !FFilteredValues || n >= FFilteredValues->size()) return {};
+        const double kept = (*FFilteredValues)[n];
+        if (view == TLeftView::Filtered)
+            return tr("Filtered sample %1: %2 (input %3)").arg(n).arg(kept, 0, 'g', 6).arg(input[n], 0, 'g', 6);
+        return tr("Difference sample %1: removed %2 (input %3, filtered %4)")
+            .arg(n)
+            .arg(input[n] - kept, 0, 'g', 6)
+            .arg(input[n], 0, 'g', 6)
+            .arg(kept, 0, 'g', 6);
+    }
     const int input = FLive->Source()->input[pixel.y()][pixel.x()];
     const int value = shown.pixelIndex(pixel);
     if (view == TLeftView::Filtered)

@@ -38,9 +38,9 @@ void TFilterMode::Mouse(const QMouseEvent& event)
 {
     FHover = event.position().toPoint();
     FSpectrum->update();  // the brush's outline follows
-    if (FMask.IsEmpty() || FCore.LastRun().dimensions != 2) return;
+    if (FMask.IsEmpty() || FCore.LastRun().dimensions == 0) return;
     if (event.type() == QEvent::MouseMove) FSpectrum->ReportHover(event.position().toPoint());
-    const QPointF pixel = (event.position() - FSpectrum->ImageRect().topLeft()) / FSpectrum->Scale();
+    const QPointF pixel = FSpectrum->ImagePoint(event.position());
     const TFrequency at = FrequencyAtCentredPoint(pixel, FMask.Width(), FMask.Height());
     const TFilterToolEntry& tool = FilterToolEntry(FTool);
     const auto paint = [this](bool restoring) { return restoring != FDragRestore ? TPaint::Restore : TPaint::Remove; };
@@ -88,28 +88,41 @@ void TFilterMode::Mouse(const QMouseEvent& event)
 
 void TFilterMode::PaintTint(QPainter& painter)
 {
-    if (!InFilterMode() || FTint.isNull() || FTint.size() != FSpectrum->Image().size()) return;
+    // A 1-D mask's tint is one row, drawn over the plot's whole height.
+    const QSize shown = FSpectrum->Image().size();
+    if (!InFilterMode() || FTint.isNull() || FTint.width() != shown.width() ||
+        (FTint.height() != shown.height() && FTint.height() != 1))
+        return;
     if (ActShowMask->isChecked()) painter.drawImage(FSpectrum->ImageRect(), FTint);
     // Peaks found: each member of a pair ringed, red while removed.
     const QRectF image = FSpectrum->ImageRect();
     const double scale = FSpectrum->Scale();
+    const QSizeF pixel = FSpectrum->PixelSize();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     for (const TSpectrumMark& mark : FMarks)
         for (const double sign : {1.0, -1.0}) {
-            const QPointF at = CentredPointOfFrequency({sign * mark.at.kx, sign * mark.at.ky}, FMask.Width(), FMask.Height());
+            QPointF at = CentredPointOfFrequency({sign * mark.at.kx, sign * mark.at.ky}, FMask.Width(), FMask.Height());
+            if (FMask.Height() == 1) at.setY(shown.height() / 2.0);  // a plot's middle
             painter.setPen(QPen(mark.removed ? QColor(255, 60, 60) : QColor(255, 255, 255, 200), 1.5,
                                 mark.removed ? Qt::SolidLine : Qt::DashLine));
-            painter.drawEllipse(image.topLeft() + at * scale, std::max(6.0, 3 * scale), std::max(6.0, 3 * scale));
+            painter.drawEllipse(image.topLeft() + QPointF(at.x() * pixel.width(), at.y() * pixel.height()),
+                                std::max(6.0, 3 * scale), std::max(6.0, 3 * scale));
         }
     painter.restore();
     // The brush's or spot's size where the mouse is.
     if (FilterToolEntry(FTool).sized && FHover && FSpectrum->underMouse()) {
-        const double radius = std::max(0.5, EBrushSize->value()) * FSpectrum->Scale();
+        const double bins = std::max(0.5, EBrushSize->value());
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QPointF(*FHover), radius, radius);
+        if (FMask.Height() == 1) {
+            // A signal's bins are columns: the brush takes those within its radius, top to bottom.
+            const double across = bins * pixel.width();
+            painter.drawRect(QRectF(FHover->x() - across, image.top(), 2 * across, image.height()));
+        } else {
+            painter.drawEllipse(QPointF(*FHover), bins * pixel.width(), bins * pixel.height());
+        }
     }
 }

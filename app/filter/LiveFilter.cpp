@@ -56,6 +56,7 @@ void TLiveFilter::Start()
         bool complete = false;
         QString error;
         QImage filtered, difference;
+        std::shared_ptr<const std::vector<double>> values;
         try {
             const auto current = [&] { return latest->load() == generation; };
             if (source->channels.empty()) {
@@ -64,6 +65,7 @@ void TLiveFilter::Start()
                 if (complete) {
                     filtered = result->filtered;
                     difference = result->difference;
+                    if (source->dimensions == 1) values = std::make_shared<const std::vector<double>>(result->values);
                 }
             } else {
                 // Each channel alone, what is subtracted from it the channel's third.
@@ -86,15 +88,15 @@ void TLiveFilter::Start()
             error = QString::fromStdString(failure.what());
         }
         QMetaObject::invokeMethod(
-            context, [this, generation, complete, filtered, difference, error] {
-                Finished(generation, complete, filtered, difference, error);
+            context, [this, generation, complete, filtered, difference, values, error] {
+                Finished(generation, complete, filtered, difference, values, error);
             },
             Qt::QueuedConnection);
     });
 }
 
 void TLiveFilter::Finished(std::uint64_t generation, bool complete, const QImage& filtered, const QImage& difference,
-                           const QString& error)
+                           const std::shared_ptr<const std::vector<double>>& values, const QString& error)
 {
     FRunning = false;
     const bool current = generation == FLatest->load();
@@ -104,7 +106,7 @@ void TLiveFilter::Finished(std::uint64_t generation, bool complete, const QImage
         return;
     }
     if (current && complete) {
-        if (OnResult) OnResult(filtered, difference);
+        if (OnResult) OnResult(filtered, difference, values);
         return;
     }
     // Stale: the newest mask is computed next, whatever came in between.

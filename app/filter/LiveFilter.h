@@ -53,8 +53,12 @@ public:
     // computation in progress.
     void Compute();
 
-    // The newest finished pictures, for the mask as it was when computed.
-    std::function<void(const QImage& filtered, const QImage& difference)> OnResult;
+    // The newest finished pictures, for the mask as it was when computed;
+    // a 1-D signal's filtered values too (null for pictures, whose values
+    // the window does not plot).
+    std::function<void(const QImage& filtered, const QImage& difference,
+                       const std::shared_ptr<const std::vector<double>>& values)>
+        OnResult;
     // A computation failed; its message.
     std::function<void(const QString& message)> OnError;
 
@@ -69,7 +73,7 @@ public:
 private:
     void Start();
     void Finished(std::uint64_t generation, bool complete, const QImage& filtered, const QImage& difference,
-                  const QString& error);
+                  const std::shared_ptr<const std::vector<double>>& values, const QString& error);
 
     QObject* FContext;
     const TFilterMask* FMask;

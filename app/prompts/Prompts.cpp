@@ -59,6 +59,17 @@ TPrompts::TPrompts(QWidget* window) : QObject(window)
         return {dialog.selectedFiles().first(), dialog.selectedNameFilter()};
     };
     AskFolderToSave = [window](const QString& title) { return QFileDialog::getExistingDirectory(window, title); };
+    AskFilteredDataToSave = [window](const QString& suggested, bool sound) {
+        QStringList filters{tr("Text, one value a line (*.csv)"), tr("NumPy array (*.npy)")};
+        if (sound) filters.prepend(tr("Sound (*.wav)"));
+        QFileDialog dialog(window, tr("Save filtered data"), suggested, filters.join(QStringLiteral(";;")));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(FilterSuffix(dialog.selectedNameFilter()));
+        connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterSuffix(filter)); });
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().first();
+    };
     AskScaleDown = [window](const QString& question) {
         return QMessageBox::question(window, tr("Open picture"), question) == QMessageBox::Yes;
     };

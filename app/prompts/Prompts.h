@@ -47,6 +47,9 @@ public:
     // `suggested`: a full file name to offer.
     std::function<TSaveChoice(const QString& title, const QString& suggested)> AskFileToSave;
     std::function<QString(const QString& title)> AskFolderToSave;
+    // A filtered signal's file: .csv, .npy or, for a sound, .wav; the
+    // chosen format's suffix added when the name has none.
+    std::function<QString(const QString& suggested, bool sound)> AskFilteredDataToSave;
     // A picture over the shorter side the window transforms: whether to
     // scale it down to that side; false keeps it as it is (and refused).
     std::function<bool(const QString& question)> AskScaleDown;

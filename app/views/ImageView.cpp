@@ -285,6 +285,18 @@ QRectF TImageView::VisibleDataRect() const
             shown.height() / down};
 }
 
+QSizeF TImageView::PixelSize() const
+{
+    return {Scale() * ColumnWidth(), Scale()};
+}
+
+QPointF TImageView::ImagePoint(QPointF at) const
+{
+    const QPointF offset = at - ImageRect().topLeft();
+    const QSizeF pixel = PixelSize();
+    return {offset.x() / pixel.width(), offset.y() / pixel.height()};
+}
+
 std::optional<QPoint> TImageView::DataPoint(QPoint at) const
 {
     if (FImage.isNull() || !VisibleImageRect().contains(at)) return std::nullopt;
@@ -397,6 +409,7 @@ void TImageView::paintEvent(QPaintEvent*)
         painter.save();
         painter.setClipRect(visible);
         FPaintPlot(painter);
+        if (PaintOverImage) PaintOverImage(painter);  // over the plot: a 1-D mask's tint
         painter.restore();
     } else if (!FImage.isNull() && !visible.isEmpty()) {
         const double scale = Scale();

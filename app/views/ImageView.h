@@ -69,6 +69,11 @@ public:
     // readout's points and what is copied. Without a function: the pixels.
     void SetPlotPainter(std::function<void(QPainter&)> paint);
     bool IsPlot() const { return static_cast<bool>(FPaintPlot); }
+    // The size of one image pixel on screen (a plot's columns may be wider
+    // or narrower than its rows are high), and the image point (in pixels,
+    // fractional) under a point of the control.
+    QSizeF PixelSize() const;
+    QPointF ImagePoint(QPointF at) const;
 
     // The image pixel under the control's pixel `at`; none outside the image
     // or its area.

@@ -229,14 +229,32 @@ void TLinkedViews::PaintPlot(TImageView* view, QPainter& painter)
     PaintPlotGrid(painter, shown, PlotTicks(QFontMetrics(FWindow->font()), shown, x, scale, region, cPlotRows));
     // Thicker when magnified, so that the line keeps up with the labels.
     painter.setPen(QPen(Qt::white, std::clamp(view->Scale(), 1.5, 2.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    PaintPlotLine(painter, view->ImageRect(), PlotValues(record, output), scale);
+    PaintPlotLine(painter, view->ImageRect(), LeftPlotValues(record, output), scale);
+}
+
+std::vector<double> TLinkedViews::LeftPlotValues(const TRunRecord& record, bool output) const
+{
+    std::vector<double> values = PlotValues(record, output);
+    // In filter mode the left plot may show what the filter made or removed.
+    const TLeftView left = output ? TLeftView::Input : FFilter.ShownLeftView();
+    const std::span<const double> filtered = FFilter.FilteredValues();
+    if (left == TLeftView::Input || filtered.size() != values.size()) return values;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = left == TLeftView::Filtered ? filtered[i] : values[i] - filtered[i];
+    return values;
 }
 
 TColourBar TLinkedViews::ColourBarOf(const TImageView* view) const
 {
     const TRunRecord& record = FCore.LastRun();
     if (view == FOutput) return OutputColourBar(record, FColourMap);
-    if (FFilter.ShownLeftView() == TLeftView::Difference) return {DifferenceScale(), FCore.Image1Bitmap().Palette()};
+    if (FFilter.ShownLeftView() == TLeftView::Difference) {
+        if (record.dimensions != 1) return {DifferenceScale(), FCore.Image1Bitmap().Palette()};
+        // A signal's removed values, plotted about zero on the input's span.
+        const TValueScale input = InputScale(record);
+        const double span = input.max - input.min;
+        return {{QStringLiteral("removed (input - filtered)"), -span, span}, FCore.Image1Bitmap().Palette()};
+    }
     return {InputScale(record), FCore.Image1Bitmap().Palette()};
 }
 

@@ -70,6 +70,9 @@ private:
     // A 1-D run's views draw it as a line over a grid.
     bool ShowsPlot(const TImageView* view) const;
     void PaintPlot(TImageView* view, QPainter& painter);
+    // The values a plot shows: the record's, or on the left in filter mode
+    // what the filter made or removed.
+    std::vector<double> LeftPlotValues(const TRunRecord& record, bool output) const;
 
     QWidget* FWindow;
     TImageView* FInput;

@@ -1,8 +1,12 @@
 #include "core/filters/FilterFiles.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <vector>
 
 #include "core/files/DataFile.h"
+#include "core/run/DemoErrors.h"
 #include "core/filters/MaskData.h"
 #include "core/filters/MaskPicture.h"
 #include "core/files/NpyFile.h"
@@ -92,4 +96,31 @@ QStringList FilteredPictureNames()
 QStringList FilterDataNames()
 {
     return {cFilteredNpy, cMaskNpy};
+}
+
+void SaveFilteredSignal(const QString& fileName, std::span<const double> values, const TRunRecord& record)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    const QString shown = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    if (suffix == QStringLiteral("wav")) {
+        if (record.soundFormat == 0)
+            throw EFileError(QStringLiteral("Only a sound's filtered signal is saved as a sound: give \"%1\" the suffix "
+                                            ".csv or .npy")
+                                 .arg(shown));
+        const std::vector<double> samples(values.begin(), values.end());
+        SaveFile(fileName, [&](QIODevice& file) { WriteWav(file, samples, record.sampleRate, record.soundFormat); });
+    } else if (suffix == QStringLiteral("csv")) {
+        SaveFile(fileName, [&](QIODevice& file) {
+            QByteArray text("filtered\n");
+            for (const double value : values) text += QByteArray::number(value, 'g', 17) + '\n';
+            file.write(text);
+        });
+    } else if (suffix == QStringLiteral("npy")) {
+        SaveFile(fileName, [&](QIODevice& file) {
+            file.write(NpyHeader(TNpyType::Float64, {static_cast<qint64>(values.size())}));
+            WriteNpyRow(file, values);
+        });
+    } else {
+        throw EFileError(QStringLiteral("A filtered signal is saved as .csv, .npy or (a sound) .wav, not as \"%1\"").arg(shown));
+    }
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 
 #include "core/run/DemoCore.h"
 #include "core/filters/FilterPresets.h"
@@ -37,6 +38,14 @@ void WriteMaskNpy(const TFilterMask& mask, QIODevice& file);
 
 // filtered.wav, which a sound's filter writes beside them; none for other runs.
 QStringList FilteredSoundNames(const TRunSettings& settings);
+
+// A 1-D signal's filtered values to a file the user chose, by its suffix:
+// .csv (a header line "filtered", then one value a line, every digit),
+// .npy (float64, one dimension) or, for a sound, .wav at the sound's rate
+// and sample format (TRunRecord::sampleRate, soundFormat). Raises
+// EFileError for another suffix, .wav for what was not a sound, and a
+// failed write (the file then stays as it was).
+void SaveFilteredSignal(const QString& fileName, std::span<const double> values, const TRunRecord& record);
 
 // The names written: the pictures, then the data.
 QStringList FilteredPictureNames();

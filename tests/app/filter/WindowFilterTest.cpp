@@ -500,7 +500,7 @@ TEST_F(WindowFilter, OneToolIsCheckedAfterLeavingOrChangingTools)
     EXPECT_EQ(checked(), QStringList{"ActToolLowPass"});
 }
 
-TEST_F(WindowFilter, AToolChosenAfterThePulseRunsThePhotographAndTheRingFollowsTheDrag)
+TEST_F(WindowFilter, AToolChosenOnAnUncentredPhotographCentresItAndTheRingFollowsTheDrag)
 {
     form.PhotographFile = dir.filePath(QStringLiteral("vobix.bmp"));
     QFile photograph(form.PhotographFile);
@@ -508,8 +508,10 @@ TEST_F(WindowFilter, AToolChosenAfterThePulseRunsThePhotographAndTheRingFollowsT
     const auto bytes = BmpBytes(GreyPatternContent());
     photograph.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     photograph.close();
-    QTest::mouseClick(But1DFFT(form), Qt::LeftButton);
-    ASSERT_EQ(form.Core().LastRun().dimensions, 1);
+    QTest::mouseClick(BVobix(form), Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(form.Core().LastRun().dimensions, 2);
+    ASSERT_FALSE(form.Core().LastRun().reordered);
 
     Action(form, "ActToolLowPass")->trigger();
     Settle();

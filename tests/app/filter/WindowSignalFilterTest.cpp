@@ -1,0 +1,179 @@
+// Filter mode on a 1-D signal: a preset or a click on the spectrum's plot
+// filters the data's own values, the left plot shows what is kept or
+// removed, and File > Save filtered data writes the values by suffix.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <numbers>
+
+#include "FormControls.h"
+#include "core/files/DataFile.h"
+#include "filter/FilterMode.h"
+#include "views/ImageView.h"
+
+namespace {
+
+constexpr int cLength = 64;
+constexpr int cLow = 5;    // cycles per signal
+constexpr int cHigh = 20;
+
+double Low(int n)
+{
+    return std::sin(2 * std::numbers::pi * cLow * n / cLength);
+}
+
+double High(int n)
+{
+    return 0.5 * std::sin(2 * std::numbers::pi * cHigh * n / cLength);
+}
+
+class WindowSignalFilter : public testing::Test {
+protected:
+    TForm1 form;
+    QTemporaryDir dir;
+    QStringList errors;
+
+    void SetUp() override
+    {
+        form.Prompts()->ShowErrorBox = [this](const QString&, const QString& text) { errors << text; };
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    void Settle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending() && !form.Filter()->FilterPending(); }, 60000));
+    }
+
+    // Two tones as a column of numbers, opened as data, in filter mode.
+    void StartFiltering(const char* tool)
+    {
+        QByteArray text("volts\n");
+        for (int n = 0; n < cLength; ++n) text += QByteArray::number(Low(n) + High(n), 'g', 17) + '\n';
+        QFile file(dir.filePath(QStringLiteral("tones.csv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        form.Prompts()->AskDataToOpen = [name = file.fileName()] { return name; };
+        FormControls::Find<QAction>(form, "ActOpenData")->trigger();
+        Settle();
+        FormControls::Find<QAction>(form, tool)->trigger();
+        Settle();
+        ASSERT_TRUE(form.Filter()->InFilterMode());
+        ASSERT_EQ(form.Filter()->FilterMask().Width(), cLength);
+        ASSERT_EQ(form.Filter()->FilterMask().Height(), 1);
+        ASSERT_TRUE(CBReorder(form)->isChecked());
+    }
+
+    // The largest difference of the filtered values from the low tone.
+    double FromLowTone() const
+    {
+        const std::span<const double> values = form.Filter()->FilteredValues();
+        EXPECT_EQ(values.size(), static_cast<std::size_t>(cLength));
+        double largest = 0;
+        for (int n = 0; n < static_cast<int>(values.size()); ++n) largest = std::max(largest, std::abs(values[n] - Low(n)));
+        return largest;
+    }
+};
+
+TEST_F(WindowSignalFilter, APresetAndAClickOnThePlotFilterTheValues)
+{
+    StartFiltering("ActToolSpotPair");
+    EXPECT_NEAR(FromLowTone(), 0.5, 1e-9) << "all kept: the high tone is still there";
+    EXPECT_EQ(Label1(form)->text(), "Filtered signal");
+
+    // The spot pair on the high tone's column of the centred plot (frequency 0 at column 32).
+    TImageView* view = Image2(form);
+    ASSERT_TRUE(view->IsPlot());
+    const QPointF at = view->ImageRect().topLeft() +
+                       QPointF((cLength / 2 + cHigh + 0.5) * view->PixelSize().width(), view->ImageRect().height() / 2);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at.toPoint());
+    Settle();
+    EXPECT_EQ(form.Filter()->FilterMask().At(0, cHigh), 0.0);
+    EXPECT_EQ(form.Filter()->FilterMask().At(0, cLength - cHigh), 0.0) << "and its mirror";
+    EXPECT_EQ(form.Filter()->FilterMask().At(0, cLow), 1.0);
+    EXPECT_LT(FromLowTone(), 1e-12);
+
+    // Undone, then a low-pass between the tones.
+    FormControls::Find<QAction>(form, "ActUndo")->trigger();
+    Settle();
+    EXPECT_NEAR(FromLowTone(), 0.5, 1e-9);
+    form.Filter()->ApplyPreset(QStringLiteral("lowpass:12"));
+    Settle();
+    EXPECT_LT(FromLowTone(), 1e-12);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(WindowSignalFilter, SaveFilteredDataWritesTheValuesByTheirSuffix)
+{
+    StartFiltering("ActToolBrushRemove");
+    form.Filter()->ApplyPreset(QStringLiteral("highpass:12"));
+    Settle();
+    QAction* save = FormControls::Find<QAction>(form, "ActSaveFiltered");
+    ASSERT_TRUE(save->isEnabled());
+    EXPECT_EQ(save->text(), "Save &filtered data…");
+    const std::vector<double> filtered(form.Filter()->FilteredValues().begin(), form.Filter()->FilteredValues().end());
+
+    QString chosen = dir.filePath(QStringLiteral("kept.csv"));
+    bool offeredSound = true;
+    form.Prompts()->AskFilteredDataToSave = [&](const QString&, bool sound) {
+        offeredSound = sound;
+        return chosen;
+    };
+    save->trigger();
+    EXPECT_FALSE(offeredSound) << "a column of numbers is no sound";
+    // Read back as data: every digit kept.
+    EXPECT_EQ(ReadDataFile(chosen).samples, filtered);
+
+    chosen = dir.filePath(QStringLiteral("kept.npy"));
+    save->trigger();
+    QFile npy(chosen);
+    ASSERT_TRUE(npy.open(QIODevice::ReadOnly));
+    const QByteArray bytes = npy.readAll();
+    ASSERT_GE(bytes.size(), cLength * 8);
+    EXPECT_TRUE(bytes.startsWith("\x93NUMPY"));
+    EXPECT_TRUE(bytes.contains("'shape': (64,)"));
+    EXPECT_EQ(std::memcmp(bytes.constData() + bytes.size() - cLength * 8, filtered.data(), cLength * 8), 0);
+
+    // Not a sound: no .wav; another suffix neither. Both said, nothing written.
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    for (const char* name : {"kept.wav", "kept.txt"}) {
+        chosen = dir.filePath(QString::fromLatin1(name));
+        save->trigger();
+        EXPECT_FALSE(QFile::exists(chosen)) << name;
+    }
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].contains("Only a sound's filtered signal")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].contains(".csv, .npy")) << errors[1].toStdString();
+}
+
+// The pulse, which only the command line could filter before.
+TEST_F(WindowSignalFilter, ThePulseIsFilteredToo)
+{
+    But1DFFT(form)->click();
+    Settle();
+    FormControls::Find<QAction>(form, "ActToolBrushRemove")->trigger();
+    Settle();
+    ASSERT_TRUE(form.Filter()->InFilterMode());
+    const int length = form.Filter()->FilterMask().Width();
+    ASSERT_EQ(form.Filter()->FilterMask().Height(), 1);
+    form.Filter()->ApplyPreset(QStringLiteral("lowpass:3"));
+    Settle();
+    const std::span<const double> values = form.Filter()->FilteredValues();
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(length));
+    // The pulse's mean survives a low-pass; its edges are blurred below 255.
+    double sum = 0, input = 0;
+    for (int n = 0; n < length; ++n) {
+        sum += values[n];
+        input += form.Core().LastRun().input[0][n];
+    }
+    EXPECT_NEAR(sum, input, 1e-9 * input);
+    EXPECT_LT(*std::max_element(values.begin(), values.end()), 255);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+}  // namespace
