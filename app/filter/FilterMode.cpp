@@ -241,11 +241,15 @@ void TFilterMode::SelectTool(TFilterTool tool)
 QString TFilterMode::Hint() const
 {
     const QString hint = tr(FilterToolEntry(FTool).hint);
+    const bool signal = FLive->Source() && FLive->Source()->dimensions == 1;
     switch (FMask.IsEmpty() ? TLeftView::Input : FLeftView) {
-    case TLeftView::Filtered: return hint + tr(" Left: the picture made from the spectrum that remains.");
+    case TLeftView::Filtered:
+        return hint + (signal ? tr(" Left: the signal made from the spectrum that remains.")
+                              : tr(" Left: the picture made from the spectrum that remains."));
     case TLeftView::Difference:
-        return hint + tr(" Left: what was removed, mid-grey where nothing was, light where brightness "
-                         "was taken away, dark where it was added.");
+        return hint + (signal ? tr(" Left: what was removed, input - filtered, about zero where nothing was.")
+                              : tr(" Left: what was removed, mid-grey where nothing was, light where brightness "
+                                   "was taken away, dark where it was added."));
     case TLeftView::Input: break;
     }
     return hint;
@@ -403,7 +407,8 @@ QString TFilterMode::LeftCaption() const
     const bool signal = FLive->Source() && FLive->Source()->dimensions == 1;
     switch (ShownLeftView()) {
     case TLeftView::Filtered: return signal ? tr("Filtered signal") : tr("Filtered picture");
-    case TLeftView::Difference: return tr("Difference: what the filter removed (grey = nothing)");
+    case TLeftView::Difference:
+        return signal ? tr("Difference: what the filter removed") : tr("Difference: what the filter removed (grey = nothing)");
     case TLeftView::Input: break;
     }
     return tr("Input Signal");

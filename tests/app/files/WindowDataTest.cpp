@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "FormControls.h"
+#include "ToneWav.h"
 #include "views/SpectrogramWindow.h"
 
 namespace {
@@ -46,25 +47,11 @@ protected:
         FormControls::Find<QAction>(form, "ActOpenData")->trigger();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending(); }, 120000));
     }
-
-    // A 16-bit PCM WAV of one channel at 8000 Hz: a tone of 1000 Hz.
-    QByteArray Wav(int samples)
-    {
-        QByteArray pcm;
-        for (int i = 0; i < samples; ++i) {
-            const auto s = static_cast<qint16>(std::lround(16000 * std::sin(2 * std::numbers::pi * 1000 * i / 8000.0)));
-            pcm.append(reinterpret_cast<const char*>(&s), 2);
-        }
-        const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
-        const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
-        return "RIFF" + le32(36 + pcm.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000) +
-               le16(2) + le16(16) + "data" + le32(pcm.size()) + pcm;
-    }
 };
 
 TEST_F(WindowData, ASoundAndATextColumnRunAsData)
 {
-    Open(Write(QStringLiteral("tone.wav"), Wav(1031)));
+    Open(Write(QStringLiteral("tone.wav"), ToneWav(1031)));
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     EXPECT_EQ(LDemoMode(form)->text(), "1D FFT Demo Data");
     const QString status = LStatus(form)->text();
@@ -103,7 +90,7 @@ TEST_F(WindowData, ASoundAndATextColumnRunAsData)
 // units, refused choices said in the window, only for 1-D runs.
 TEST_F(WindowData, TheSpectrogramFollowsTheDataShown)
 {
-    Open(Write(QStringLiteral("tone.wav"), Wav(4000)));
+    Open(Write(QStringLiteral("tone.wav"), ToneWav(4000)));
     QAction* action = FormControls::Find<QAction>(form, "ActSpectrogram");
     ASSERT_TRUE(action->isEnabled());
     action->trigger();

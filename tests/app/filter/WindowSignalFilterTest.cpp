@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "FormControls.h"
+#include "ToneWav.h"
 #include "core/files/DataFile.h"
 #include "filter/FilterMode.h"
 #include "views/ImageView.h"
@@ -149,6 +150,37 @@ TEST_F(WindowSignalFilter, SaveFilteredDataWritesTheValuesByTheirSuffix)
     ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors[0].contains("Only a sound's filtered signal")) << errors[0].toStdString();
     EXPECT_TRUE(errors[1].contains(".csv, .npy")) << errors[1].toStdString();
+}
+
+// A sound's filtered signal is a sound again: at its rate, to be heard.
+TEST_F(WindowSignalFilter, ASoundFilteredIsSavedAsASound)
+{
+    QFile file(dir.filePath(QStringLiteral("tone.wav")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ToneWav(4000));
+    file.close();
+    form.Prompts()->AskDataToOpen = [name = file.fileName()] { return name; };
+    FormControls::Find<QAction>(form, "ActOpenData")->trigger();
+    Settle();
+    FormControls::Find<QAction>(form, "ActToolBrushRemove")->trigger();
+    Settle();
+    // The tone is 1000 Hz, 500 cycles in the 4000 samples: a high-pass above it removes it.
+    form.Filter()->ApplyPreset(QStringLiteral("highpass:600"));
+    Settle();
+    bool offeredSound = false;
+    const QString chosen = dir.filePath(QStringLiteral("quiet.wav"));
+    form.Prompts()->AskFilteredDataToSave = [&](const QString&, bool sound) {
+        offeredSound = sound;
+        return chosen;
+    };
+    FormControls::Find<QAction>(form, "ActSaveFiltered")->trigger();
+    EXPECT_TRUE(offeredSound);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    const TDataFile saved = ReadDataFile(chosen);
+    EXPECT_EQ(saved.rate, 8000);
+    ASSERT_EQ(saved.samples.size(), 4000u);
+    // What is left is a 16-bit sound's rounding: within a few steps of silence.
+    for (const double sample : saved.samples) EXPECT_LE(std::abs(sample), 4 / 32768.0);
 }
 
 // The pulse, which only the command line could filter before.
