@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "cli/BatchCommand.h"
+#include "cli/LessonsCommand.h"
 #include "cli/RenderOptions.h"
 #include "cli/RenderRun.h"
 #include "core/display/Annotated.h"
@@ -208,6 +209,9 @@ int RunRenderCommand(int argc, char* argv[], TPendingAnnotation* annotation)
     if (const QString error = ParseRenderArguments(parser, given); !error.isEmpty()) return UsageError(error);
     if (parser.isSet(help)) parser.showHelp(0);
     if (parser.isSet(version)) parser.showVersion();
+    if (parser.isSet(options.lessons))
+        return RunLessonsCheck(parser.isSet(options.photo) ? FileNameFromArgument(given.RawValue("--photo"))
+                                                           : cTestPhotographFile);
 
     // A recipe's options come first: those given here override them.
     QString recipeNote;

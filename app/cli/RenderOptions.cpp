@@ -172,7 +172,11 @@ TRenderOptions::TRenderOptions()
                              "largest coefficients (a coefficient and its mirror counting once; K a number from 1, or "
                              "all), and DIR/buildup.csv: the PSNR in dB for K = 1, 2, 5, 10, 20, 50, ... and all "
                              "(docs/filters.md)."),
-              QStringLiteral("K"))
+              QStringLiteral("K")),
+      lessons(QStringLiteral("lessons"),
+              QStringLiteral("Check the lessons of Help > Lessons without the window: make each lesson's signals "
+                             "(the photograph from --photo, else vobix.bmp here), print its measurement, and exit "
+                             "with 1 when one does not bear its lesson out."))
 {
 }
 
@@ -180,7 +184,7 @@ void TRenderOptions::AddTo(QCommandLineParser& parser) const
 {
     parser.addOptions({render, size, reorder, invFFT, show, log, photo, scaleTo, saveData, annotate, out, colourMap,
                        hidePhase, phaseThreshold, filter, edge, mask, findNoise, verbose, recipe, saveRecipe, batch,
-                       jobs, channels, channel, data, column, dataChannel, spectrogram, buildUp});
+                       jobs, channels, channel, data, column, dataChannel, spectrogram, buildUp, lessons});
     parser.addOptions(signal.All());
     parser.addOptions(reading.All());
 }

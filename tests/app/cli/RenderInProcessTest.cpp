@@ -193,3 +193,21 @@ TEST_F(RenderInProcess, PeaksAreListedWithTheirFractionsAndAmplitudes)
 }
 
 }  // namespace
+
+// --lessons: every lesson's measurement, headless; a photograph that is missing is said.
+TEST_F(RenderInProcess, LessonsAreCheckedWithoutTheWindow)
+{
+    testing::internal::CaptureStdout();
+    const TOutcome checked = Render({QStringLiteral("--lessons"), QStringLiteral("--photo"), QStringLiteral(FFT_TEST_PHOTOGRAPH)});
+    const QStringList lines = QString::fromStdString(testing::internal::GetCapturedStdout()).trimmed().split(u'\n');
+    EXPECT_EQ(checked.exitCode, 0) << checked.errors.toStdString();
+    ASSERT_GE(lines.size(), 12);
+    for (const QString& line : lines) EXPECT_TRUE(line.contains(QStringLiteral(": holds: "))) << line.toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("1. Shift"))) << lines.first().toStdString();
+
+    testing::internal::CaptureStdout();
+    const TOutcome missing = Render({QStringLiteral("--lessons"), QStringLiteral("--photo"), Out(QStringLiteral("none.bmp"))});
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.errors.contains(QStringLiteral("none.bmp"))) << missing.errors.toStdString();
+}
