@@ -233,10 +233,13 @@ void TNoisePanel::ShowReadings()
     // The headers name the units the numbers are in.
     const int dimensions = FState.source && FState.source->Height() == 1 ? 1 : 2;
     const QString frequencyUnit = FrequencyUnit(FCalibration, dimensions);
-    const QString lengthUnit = FCalibration.IsSet() ? FCalibration.unit : tr("px");
+    const QString lengthUnit = FCalibration.IsSet() ? FCalibration.unit : dimensions == 1 ? tr("samples") : tr("px");
     QString amplitudeName = NormalisedModulusName(FNormalisation, dimensions, false);
     amplitudeName[0] = amplitudeName[0].toUpper();
-    const QString titles[] = {tr("kx, %1").arg(frequencyUnit), tr("ky, %1").arg(frequencyUnit),
+    // A signal's frequencies have no second axis and no direction.
+    FTable->setColumnHidden(2, dimensions == 1);
+    FTable->setColumnHidden(4, dimensions == 1);
+    const QString titles[] = {(dimensions == 1 ? tr("k, %1") : tr("kx, %1")).arg(frequencyUnit), tr("ky, %1").arg(frequencyUnit),
                               tr("Period, %1").arg(lengthUnit), amplitudeName};
     const int columns[] = {1, 2, 3, 5};
     for (int i = 0; i < 4; ++i) FTable->horizontalHeaderItem(columns[i])->setText(titles[i]);

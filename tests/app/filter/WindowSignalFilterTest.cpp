@@ -14,6 +14,7 @@
 #include "ToneWav.h"
 #include "core/files/DataFile.h"
 #include "filter/FilterMode.h"
+#include "noise/NoisePanel.h"
 #include "views/ImageView.h"
 
 namespace {
@@ -181,6 +182,46 @@ TEST_F(WindowSignalFilter, ASoundFilteredIsSavedAsASound)
     ASSERT_EQ(saved.samples.size(), 4000u);
     // What is left is a 16-bit sound's rounding: within a few steps of silence.
     for (const double sample : saved.samples) EXPECT_LE(std::abs(sample), 4 / 32768.0);
+}
+
+// Filter > Find periodic noise on a signal: a hum on a random walk is found
+// at its frequency and taken off, the walk left as it was.
+TEST_F(WindowSignalFilter, PeriodicNoiseIsFoundInASignalAndTakenOff)
+{
+    constexpr int cSamples = 1024;
+    constexpr double cHum = 50.3;  // cycles per signal, between two bins
+    std::vector<double> walk(cSamples);
+    std::uint32_t seed = 12345;
+    double level = 0;
+    for (double& value : walk) {
+        seed = seed * 1664525u + 1013904223u;
+        level += (seed >> 8) / double(1u << 24) - 0.5;
+        value = level;
+    }
+    QByteArray text;
+    for (int n = 0; n < cSamples; ++n)
+        text += QByteArray::number(walk[n] + 2 * std::cos(2 * std::numbers::pi * cHum * n / cSamples + 0.4), 'g', 17) + '\n';
+    QFile file(dir.filePath(QStringLiteral("hum.csv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    form.Prompts()->AskDataToOpen = [name = file.fileName()] { return name; };
+    FormControls::Find<QAction>(form, "ActOpenData")->trigger();
+    Settle();
+    FormControls::Find<QAction>(form, "ActFindNoise")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending() && !form.Noise()->Searching(); }, 60000));
+    Settle();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    const auto& pairs = form.Noise()->State().pairs;
+    ASSERT_FALSE(pairs.empty());
+    EXPECT_NEAR(pairs.front().kx, cHum, 0.05);
+    EXPECT_NEAR(pairs.front().amplitude, 2, 0.1);
+    // Fitted and subtracted, not notched: the walk stays, within a little of the hum's size.
+    const std::span<const double> values = form.Filter()->FilteredValues();
+    ASSERT_EQ(values.size(), walk.size());
+    double largest = 0;
+    for (std::size_t n = 0; n < walk.size(); ++n) largest = std::max(largest, std::abs(values[n] - walk[n]));
+    EXPECT_LT(largest, 0.3);
 }
 
 // The pulse, which only the command line could filter before.
