@@ -116,7 +116,10 @@ TFilterSource MakeFilterSource(const TRunRecord& record, const TColorTable& inpu
     if (record.dimensions == 0 || record.input.empty()) throw std::logic_error("no finished run to filter");
     TFilterSource source = SourceOfBytes(record.dimensions, record.input,
                                          inputPalette.size() == cPaletteSize ? inputPalette : GreyTable(), false);
-    if (record.inputRange && !record.exactInput.empty()) {
+    // A signal of finer values than bytes (data of any range, a generated
+    // signal) is filtered as transformed, as its plot shows it; a picture's
+    // bytes are what it shows.
+    if (record.dimensions == 1 && !record.exactInput.empty()) {
         source.exact = record.exactInput[0];
         source.range = record.inputRange;
     }
@@ -183,7 +186,8 @@ void ShowFiltered(TFilterData& data)
         for (std::size_t i = 0; i < filtered.size(); ++i) {
             if (!source.range) {
                 filtered[i] = FilteredByte(values[i]);
-                removed[i] = DifferenceByte(source.input[0][i], values[i]);
+                removed[i] = source.exact.empty() ? DifferenceByte(source.input[0][i], values[i])
+                                                  : FilteredByte(128 + (source.exact[i] - values[i]) / 2);
                 continue;
             }
             filtered[i] = FilteredByte(255 * (values[i] - low) / span);

@@ -34,9 +34,11 @@ struct TFilterSource {
     // row-major); the others mirror them, X[-r][-k] = conj X[r][k]. Empty
     // once FilterOnce has handed it to the result.
     TComplexArray spectrum;
-    // 1-D data of any range: the values themselves (the bytes are their
-    // display, `range` mapped onto 0 .. 255), which the spectrum is of and
-    // the filtered values are shown against; empty when the bytes are the values.
+    // A 1-D signal of finer values than bytes (data of any range, a
+    // generated signal): the values themselves, which the spectrum is of and
+    // the filtered values are shown against; the bytes are their display,
+    // `range` mapped onto 0 .. 255 (none: the values are grey levels).
+    // Empty when the bytes are the values.
     std::vector<double> exact;
     std::optional<TDisplayRange> range;
     // A colour picture's red, green and blue, each a source of its own (the

@@ -224,6 +224,29 @@ TEST_F(WindowSignalFilter, PeriodicNoiseIsFoundInASignalAndTakenOff)
     EXPECT_LT(largest, 0.3);
 }
 
+// A generated signal of finer values than grey levels is filtered as
+// transformed, not as its rounded display bytes.
+TEST_F(WindowSignalFilter, AGeneratedSignalIsFilteredAsTransformed)
+{
+    form.Prompts()->AskSignal = [](const TSignalChoice&) -> std::optional<TSignalChoice> {
+        return TSignalChoice{QStringLiteral("sine:f=3+sine:f=20,amp=0.5"), QStringLiteral("64")};
+    };
+    FormControls::Find<QAction>(form, "ActSignal")->trigger();
+    Settle();
+    FormControls::Find<QAction>(form, "ActToolBrushRemove")->trigger();
+    Settle();
+    form.Filter()->ApplyPreset(QStringLiteral("lowpass:10"));
+    Settle();
+    // The terms are averaged: what a low-pass keeps is the mean and the slow sine, halved.
+    const std::span<const double> values = form.Filter()->FilteredValues();
+    ASSERT_EQ(values.size(), 64u);
+    double largest = 0;
+    for (int n = 0; n < 64; ++n)
+        largest = std::max(largest, std::abs(values[n] - (127.5 + 63.75 * std::sin(2 * std::numbers::pi * 3 * n / 64))));
+    EXPECT_LT(largest, 1e-9);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 // The pulse, which only the command line could filter before.
 TEST_F(WindowSignalFilter, ThePulseIsFilteredToo)
 {
