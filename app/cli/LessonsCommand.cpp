@@ -10,6 +10,7 @@ int RunLessonsCheck(const QString& photograph)
 {
     QTextStream out(stdout), err(stderr);
     int failed = 0;
+    bool unmade = false;
     for (std::size_t i = 0; i < Lessons().size(); ++i) {
         const TLesson& lesson = Lessons()[i];
         try {
@@ -21,10 +22,11 @@ int RunLessonsCheck(const QString& photograph)
                 err << "lesson " << i + 1 << " (" << lesson.id << "): the measurement does not bear it out\n";
             }
         } catch (const std::exception& error) {
+            out << i + 1 << ". " << lesson.title << ": not made\n";
             out.flush();
             err << "lesson " << i + 1 << " (" << lesson.id << "): " << error.what() << '\n';
-            return 2;
+            unmade = true;
         }
     }
-    return failed == 0 ? 0 : 1;
+    return unmade ? 2 : failed == 0 ? 0 : 1;
 }

@@ -323,7 +323,9 @@ void TFilterMode::CentreOn(TFrequency frequency)
 {
     if (FMask.IsEmpty()) return;
     constexpr double cPeakScale = 4;
-    FSpectrum->CentreOn(CentredPointOfFrequency(frequency, FMask.Width(), FMask.Height()), cPeakScale);
+    QPointF at = CentredPointOfFrequency(frequency, FMask.Width(), FMask.Height());
+    if (FMask.Height() == 1) at.setY(FSpectrum->Image().height() / 2.0);  // a plot's middle
+    FSpectrum->CentreOn(at, cPeakScale);
 }
 
 void TFilterMode::MaskChanged()

@@ -1,6 +1,7 @@
 #include "lessons/LessonPanel.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,7 +64,15 @@ TLessonPanel::TLessonPanel(QWidget* window, TWindowPanels* panels, TRememberedSe
     ActLessons->setObjectName(QStringLiteral("ActLessons"));
     ActLessons->setStatusTip(tr("Short lessons that ask what a spectrum will do before they show it"));
     connect(ActLessons, &QAction::triggered, this, &TLessonPanel::ShowList);
+    // Its text wraps at the window's width: a wider or narrower window, another height.
+    window->installEventFilter(this);
     hide();
+}
+
+bool TLessonPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FWindow && event->type() == QEvent::Resize && isVisible() && FWindow->width() != FFittedWidth) Fit();
+    return QFrame::eventFilter(watched, event);
 }
 
 QWidget* TLessonPanel::MakeListPage()
@@ -166,7 +175,6 @@ QWidget* TLessonPanel::MakeLessonPage()
 void TLessonPanel::ShowList()
 {
     FLesson = -1;
-    FShownRun = -1;
     FLessonPage->hide();
     FListPage->show();
     Fit();
@@ -224,7 +232,6 @@ void TLessonPanel::Choose(int choice)
 void TLessonPanel::Close()
 {
     FLesson = -1;
-    FShownRun = -1;
     if (isVisible()) FPanels->Show(this, 0);
 }
 
@@ -282,9 +289,10 @@ void TLessonPanel::ShowStep()
 
 void TLessonPanel::Run(const TLessonRun& run, bool answer)
 {
-    const int shownRun = 2 * FLesson + (answer ? 1 : 0);
-    if (shownRun == FShownRun) return;
-    FShownRun = shownRun;
+    // Every step runs what it speaks of, even when the step before showed
+    // the same: the user may have run something else meanwhile, or the run
+    // may have failed. A lesson's pictures are small; it costs a moment.
+    const int request = ++FRunRequest;
     FRemembered->ExampleStarting();
     // The photograph the window's runs read, which the claim is measured on too.
     auto photograph = std::make_shared<QString>();
@@ -302,16 +310,17 @@ void TLessonPanel::Run(const TLessonRun& run, bool answer)
     TMadeRun made;
     if (run.make) {
         made.make = [run](const TRunSettings& settings) {
-            TRunData data(settings, 2);
-            data.samples = LessonSamples(run, settings.file);
+            TSamples samples = LessonSamples(run, settings.file);
+            TRunData data(settings, samples.size() == 1 ? 1 : 2);
+            data.samples = std::move(samples);
             return RunMadeSignal(std::move(data));
         };
         made.summary = [caption = run.caption](const TRunSettings&, const TPictureRun&) { return caption; };
     }
-    made.then = [this, shownRun, answer, photograph] {
+    made.then = [this, request, answer, photograph] {
         FRemembered->ExampleShown();
         // Unless the lesson went on while it ran.
-        if (answer && FShownRun == shownRun && FLesson >= 0 && FStep == TStep::Answer) ShowClaim(*photograph);
+        if (answer && request == FRunRequest && FLesson >= 0 && FStep == TStep::Answer) ShowClaim(*photograph);
     };
     emit runRequested(adjust, made);
 }
@@ -335,6 +344,7 @@ void TLessonPanel::Fit()
     const int width = FWindow->width() - margins.left() - margins.right() - frame;
     const int pageHeight = page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
     const int wanted = pageHeight + margins.top() + margins.bottom() + frame;
+    FFittedWidth = FWindow->width();
     setFixedHeight(wanted);
     FPanels->Show(this, wanted);
 }

@@ -53,6 +53,9 @@ public slots:
     void Choose(int choice);
     void Close();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* MakeListPage();
     QWidget* MakeLessonPage();
@@ -79,6 +82,7 @@ private:
     int FLesson = -1;
     TStep FStep = TStep::First;
     int FChoice = -1;
-    // Which run shows: the first or the answer's (none at the start).
-    int FShownRun = -1;
+    // The last run asked for: a claim is shown for the answer's run only.
+    int FRunRequest = 0;
+    int FFittedWidth = 0;
 };

@@ -44,6 +44,7 @@ TEST_P(EveryLesson, AsksOneQuestionWithARightAnswerAndMakesItsRuns)
         EXPECT_NE(run->signal.isEmpty(), !run->make) << lesson.id.toStdString();
         if (run->make) {
             EXPECT_FALSE(run->caption.isEmpty());
+            EXPECT_GT(samples.size(), 1u) << "a made run is shown as a picture";
         }
     }
 }
@@ -89,13 +90,17 @@ TEST(LessonClaims, RefuseNumbersThatDoNotBearThemOut)
     // A picture blurred with another width than said.
     const TSamples photo = Generated(QStringLiteral("photo"), 64, cPhotograph);
     EXPECT_FALSE(ConvolutionClaim(photo, Blurred(photo, 3, 8), 2, 8).holds);
-    // A smooth cut does not ring.
+    // Cut near the spectrum's edge, the square comes back nearly whole: no overshoot of 5 %.
     EXPECT_FALSE(RingingClaim(Signal("square:side=48", 128), QStringLiteral("lowpass:60")).holds);
+    // Stripes of another count down than said; a square is no Gaussian.
+    EXPECT_FALSE(SeparabilityClaim(StripesProduct(64, 6, 5), 6, 4).holds);
+    EXPECT_TRUE(SeparabilityClaim(StripesProduct(64, 6, 5), 6, 5).holds);
+    EXPECT_FALSE(UncertaintyClaim(blob, Signal("square:side=20", 128)).holds);
     // A picture that is not the swap resembles the magnitudes' picture.
     EXPECT_FALSE(PhaseClaim(photo, photo, Signal("square:side=30,angle=25", 64)).holds);
 }
 
-// A complex-valued signal is not conjugate-symmetric: checked on the measure itself.
+// Every real signal bears these out, a picture and a signal of a length with odd factors alike.
 TEST(LessonClaims, SymmetryAndParsevalOnAPictureAndASignal)
 {
     const TLessonClaim picture = SymmetryClaim(Signal("square:side=10,angle=10,x=20", 64));

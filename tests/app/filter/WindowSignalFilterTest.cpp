@@ -179,6 +179,7 @@ TEST_F(WindowSignalFilter, ASoundFilteredIsSavedAsASound)
     ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     const TDataFile saved = ReadDataFile(chosen);
     EXPECT_EQ(saved.rate, 8000);
+    EXPECT_EQ(saved.soundFormat, ReadDataFile(file.fileName()).soundFormat) << "its sample format kept";
     ASSERT_EQ(saved.samples.size(), 4000u);
     // What is left is a 16-bit sound's rounding: within a few steps of silence.
     for (const double sample : saved.samples) EXPECT_LE(std::abs(sample), 4 / 32768.0);

@@ -169,6 +169,11 @@ TEST_F(WindowLessons, AFailedRunIsReportedAndLeavesTheWindowAsItWas)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(form.Core().LastRun().dimensions, 2);
     EXPECT_EQ(LStatus(form)->text(), status);
+    // The next step asks for its run again, rather than taking it as shown.
+    Panel()->Next();
+    Settle();
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(LStatus(form)->text(), status);
 }
 
 }  // namespace
