@@ -67,7 +67,7 @@ configure . build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELW
     -DCMAKE_CXX_COMPILER=clang++ -DFFT_WERROR=ON -DFFT_BUILD_APP=OFF -DFFT_BUILD_TESTS=ON \
     -DFFT_OTHER_BUILD_PROBE="$PWD/build-test/tests/engine_source_build_probe"
 cmake --build build-clang -j"$jobs" --target engine_tests engine_allocation_tests toolkit_tests \
-    engine_source_build_probe
+    engine_source_build_probe engine_real_numpy_probe
 stage "Clang tests"
 (cd build-clang && ctest --output-on-failure -j"$jobs" -E '^(engine_source_build\.|library_)')
 
