@@ -545,8 +545,8 @@ void TForm1::ConnectParts()
     connect(FFilter, &TFilterMode::maskSaveRequested, this, [this] { Dispatch(&TForm1::SaveMaskClick, FFilter); });
     connect(FFilter, &TFilterMode::filteredDataSaveRequested, this, [this] {
         Dispatch([this] {
-            const QString fileName = FPrompts->AskFilteredDataToSave(FRuns->SuggestedFileName(QStringLiteral("filtered")),
-                                                                     FCore.LastRun().soundFormat != 0);
+            const QString suggested = FRuns->SuggestedFileName(QStringLiteral("filtered"));
+            const QString fileName = FPrompts->AskFilteredDataToSave(suggested, FCore.LastRun().soundFormat != 0);
             if (!fileName.isEmpty()) FFilter->SaveFilteredData(fileName);
         });
     });

@@ -15,8 +15,8 @@ int RunLessonsCheck(const QString& photograph)
         const TLesson& lesson = Lessons()[i];
         try {
             const TLessonClaim claim = lesson.claim(photograph);
-            out << i + 1 << ". " << lesson.title << ": " << (claim.holds ? "holds" : "DOES NOT HOLD") << ": " << claim.text
-                << '\n';
+            out << i + 1 << ". " << lesson.title << ": " << (claim.holds ? "holds" : "DOES NOT HOLD") << ": "
+                << claim.text << '\n';
             if (!claim.holds) {
                 ++failed;
                 err << "lesson " << i + 1 << " (" << lesson.id << "): the measurement does not bear it out\n";

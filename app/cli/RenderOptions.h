@@ -22,7 +22,8 @@ struct TRenderOptions {
     void AddTo(QCommandLineParser& parser) const;
 
     QCommandLineOption render, size, reorder, invFFT, show, photo, log, saveData, annotate, out, colourMap, hidePhase,
-        phaseThreshold, filter, edge, mask, scaleTo, findNoise, verbose, recipe, saveRecipe, batch, jobs, channels, channel, data, column, dataChannel, spectrogram, buildUp, lessons;
+        phaseThreshold, filter, edge, mask, scaleTo, findNoise, verbose, recipe, saveRecipe, batch, jobs, channels,
+        channel, data, column, dataChannel, spectrogram, buildUp, lessons;
     TSignalOptions signal;
     TReadingOptions reading;
 };

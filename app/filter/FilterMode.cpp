@@ -122,7 +122,8 @@ void TFilterMode::CreateActions(QWidget* window)
         if (FiltersSignal())
             emit filteredDataSaveRequested();
         else
-            emit saveRequested(FFiltered, tr("Save filtered picture"), tr("Filtered picture"), QStringLiteral("filtered"));
+            emit saveRequested(FFiltered, tr("Save filtered picture"), tr("Filtered picture"),
+                               QStringLiteral("filtered"));
     });
 }
 
@@ -410,7 +411,8 @@ QString TFilterMode::LeftCaption() const
     switch (ShownLeftView()) {
     case TLeftView::Filtered: return signal ? tr("Filtered signal") : tr("Filtered picture");
     case TLeftView::Difference:
-        return signal ? tr("Difference: what the filter removed") : tr("Difference: what the filter removed (grey = nothing)");
+        return signal ? tr("Difference: what the filter removed")
+                      : tr("Difference: what the filter removed (grey = nothing)");
     case TLeftView::Input: break;
     }
     return tr("Input Signal");

@@ -66,9 +66,9 @@ struct TSpectrumMark {
 enum class TLeftView : std::uint8_t { Input, Filtered, Difference };
 
 // What filter mode's tools need shown: the centred forward spectrum (Reorder
-// on, InvFFT off) of a picture or a 1-D signal, and a linear modulus, which shows little but the centre's
-// one bright bin, on a log scale unless filter mode is on already (then the
-// scale stays as chosen).
+// on, InvFFT off) of a picture or a 1-D signal, and a linear modulus, which
+// shows little but the centre's one bright bin, on a log scale unless filter
+// mode is on already (then the scale stays as chosen).
 void ShowForFilterMode(TRunSettings& settings, bool filtering);
 
 class TFilterMode : public QObject {

@@ -53,7 +53,8 @@ void TFilterMode::SaveFilteredData(const QString& fileName)
     if (!InFilterMode() || !FiltersSignal() || !FFilteredValues)
         throw EFileError(tr("There is no filtered signal to save yet"));
     SaveFilteredSignal(fileName, *FFilteredValues, FCore.LastRun());
-    emit statusMessage(tr("Filtered data saved to %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));
+    const QString shown = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    emit statusMessage(tr("Filtered data saved to %1").arg(shown));
 }
 
 QStringList TFilterMode::WriteData(TSavedFiles& files) const

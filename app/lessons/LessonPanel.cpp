@@ -197,17 +197,19 @@ void TLessonPanel::Next()
 {
     if (FLesson < 0) return;
     switch (FStep) {
-        case TStep::First: FStep = TStep::Question; break;
-        case TStep::Question:
-            if (FChoice < 0) return;
-            FStep = TStep::Answer;
-            break;
-        case TStep::Answer:
-            if (FLesson + 1 < static_cast<int>(Lessons().size()))
-                Start(FLesson + 1);
-            else
-                ShowList();
-            return;
+    case TStep::First:
+        FStep = TStep::Question;
+        break;
+    case TStep::Question:
+        if (FChoice < 0) return;
+        FStep = TStep::Answer;
+        break;
+    case TStep::Answer:
+        if (FLesson + 1 < static_cast<int>(Lessons().size()))
+            Start(FLesson + 1);
+        else
+            ShowList();
+        return;
     }
     ShowStep();
 }
@@ -255,27 +257,28 @@ void TLessonPanel::ShowStep()
     BBack->setEnabled(FStep != TStep::First);
     BNext->setEnabled(FStep != TStep::Question || FChoice >= 0);
     switch (FStep) {
-        case TStep::First:
-            LText->setText(lesson.firstText);
-            BNext->setText(tr("Next"));
-            Run(lesson.first, false);
-            break;
-        case TStep::Question:
-            LText->setText(lesson.question.text);
-            BNext->setText(tr("Show the answer"));
-            Run(lesson.first, false);
-            break;
-        case TStep::Answer: {
-            const int right = lesson.question.answer;
-            const QString answer = QStringLiteral("%1, “%2”").arg(ChoiceLetter(right), choices[right]);
-            LVerdict->setText(FChoice == right ? tr("Right: %1.").arg(answer)
-                                               : tr("Not quite: you chose %1. The answer is %2.").arg(ChoiceLetter(FChoice), answer));
-            LText->setText(lesson.answerText);
-            LClaim->clear();  // measured once the run is shown
-            BNext->setText(FLesson + 1 < static_cast<int>(Lessons().size()) ? tr("Next lesson") : tr("All lessons"));
-            Run(lesson.answer, true);
-            break;
-        }
+    case TStep::First:
+        LText->setText(lesson.firstText);
+        BNext->setText(tr("Next"));
+        Run(lesson.first, false);
+        break;
+    case TStep::Question:
+        LText->setText(lesson.question.text);
+        BNext->setText(tr("Show the answer"));
+        Run(lesson.first, false);
+        break;
+    case TStep::Answer: {
+        const int right = lesson.question.answer;
+        const QString answer = QStringLiteral("%1, “%2”").arg(ChoiceLetter(right), choices[right]);
+        LVerdict->setText(FChoice == right
+                              ? tr("Right: %1.").arg(answer)
+                              : tr("Not quite: you chose %1. The answer is %2.").arg(ChoiceLetter(FChoice), answer));
+        LText->setText(lesson.answerText);
+        LClaim->clear();  // measured once the run is shown
+        BNext->setText(FLesson + 1 < static_cast<int>(Lessons().size()) ? tr("Next lesson") : tr("All lessons"));
+        Run(lesson.answer, true);
+        break;
+    }
     }
     FListPage->hide();
     FLessonPage->show();

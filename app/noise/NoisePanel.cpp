@@ -239,7 +239,8 @@ void TNoisePanel::ShowReadings()
     // A signal's frequencies have no second axis and no direction.
     FTable->setColumnHidden(2, dimensions == 1);
     FTable->setColumnHidden(4, dimensions == 1);
-    const QString titles[] = {(dimensions == 1 ? tr("k, %1") : tr("kx, %1")).arg(frequencyUnit), tr("ky, %1").arg(frequencyUnit),
+    const QString titles[] = {(dimensions == 1 ? tr("k, %1") : tr("kx, %1")).arg(frequencyUnit),
+                              tr("ky, %1").arg(frequencyUnit),
                               tr("Period, %1").arg(lengthUnit), amplitudeName};
     const int columns[] = {1, 2, 3, 5};
     for (int i = 0; i < 4; ++i) FTable->horizontalHeaderItem(columns[i])->setText(titles[i]);

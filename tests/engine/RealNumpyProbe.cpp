@@ -17,8 +17,8 @@ using namespace fftkep;
 namespace {
 
 // Odd and even, primes up to the largest factor, mixed radices, powers of two and 2^20.
-const std::int32_t kLengths[] = {1,    2,    3,    5,    7,    8,    12,   15,   17,       97,    100,    210,
-                                 256,  480,  1000, 1009, 1021, 1024, 2310, 3000, 3 * 1021, 65536, 1 << 20};
+const std::int32_t kLengths[] = {1,   2,   3,    5,    7,    8,    12,   15,   17,       97,    100,    210,
+                                 256, 480, 1000, 1009, 1021, 1024, 2310, 3000, 3 * 1021, 65536, 1 << 20};
 
 void Write(std::FILE* out, const void* data, std::size_t bytes)
 {

@@ -104,8 +104,8 @@ void SaveFilteredSignal(const QString& fileName, std::span<const double> values,
     const QString shown = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
     if (suffix == QStringLiteral("wav")) {
         if (record.soundFormat == 0)
-            throw EFileError(QStringLiteral("Only a sound's filtered signal is saved as a sound: give \"%1\" the suffix "
-                                            ".csv or .npy")
+            throw EFileError(QStringLiteral("Only a sound's filtered signal is saved as a sound: give \"%1\" the "
+                                            "suffix .csv or .npy")
                                  .arg(shown));
         const std::vector<double> samples(values.begin(), values.end());
         SaveFile(fileName, [&](QIODevice& file) { WriteWav(file, samples, record.sampleRate, record.soundFormat); });
@@ -121,6 +121,7 @@ void SaveFilteredSignal(const QString& fileName, std::span<const double> values,
             WriteNpyRow(file, values);
         });
     } else {
-        throw EFileError(QStringLiteral("A filtered signal is saved as .csv, .npy or (a sound) .wav, not as \"%1\"").arg(shown));
+        throw EFileError(
+            QStringLiteral("A filtered signal is saved as .csv, .npy or (a sound) .wav, not as \"%1\"").arg(shown));
     }
 }

@@ -63,7 +63,8 @@ int StrongestFrequency(const TComplexArray& spectrum, int from = 1)
     return strongest;
 }
 
-// The spectrum's largest modulus at least `apart` bins from `peak`, in dB below the peak's (1 .. N/2, above the mean's bins).
+// The spectrum's largest modulus at least `apart` bins from `peak`, in dB
+// below the peak's (1 .. N/2, above the mean's bins).
 double LeakageDecibels(const TComplexArray& spectrum, int peak, int apart)
 {
     double far = 0;
@@ -105,7 +106,8 @@ double SpectrumWidth(const TComplex2DArray& spectrum)
     const int n = Side(spectrum);
     std::vector<std::pair<double, double>> weights;
     for (const TComplexArray& row : spectrum)
-        for (int v = 0; v < n; ++v) weights.emplace_back(SignedFrequency(v, n), row[v].Re * row[v].Re + row[v].Im * row[v].Im);
+        for (int v = 0; v < n; ++v)
+            weights.emplace_back(SignedFrequency(v, n), row[v].Re * row[v].Re + row[v].Im * row[v].Im);
     return Width(weights);
 }
 
@@ -142,24 +144,26 @@ TLessonClaim ShiftClaim(const TSamples& first, const TSamples& moved, int dx, in
                                   a[u][v].Re * std::sin(angle) + a[u][v].Im * std::cos(angle)};
             turnError = std::max(turnError, Modulus({b[u][v].Re - turned.Re, b[u][v].Im - turned.Im}));
         }
-    return {QStringLiteral("The modulus changed by at most %1 of its largest value: only by rounding. Each value turned "
-                           "by −2π (%2 kx + %3 ky) / %4, to within %5 of the largest value.")
-                .arg(Rounded(modulusChange / largest))
-                .arg(dx)
-                .arg(dy)
-                .arg(n)
-                .arg(Rounded(turnError / largest)),
-            modulusChange <= cRounding * largest && turnError <= 1e-9 * largest};
+    return {
+        QStringLiteral("The modulus changed by at most %1 of its largest value: only by rounding. Each value turned "
+                       "by −2π (%2 kx + %3 ky) / %4, to within %5 of the largest value.")
+            .arg(Rounded(modulusChange / largest))
+            .arg(dx)
+            .arg(dy)
+            .arg(n)
+            .arg(Rounded(turnError / largest)),
+        modulusChange <= cRounding * largest && turnError <= 1e-9 * largest};
 }
 
 TLessonClaim ScalingClaim(const TSamples& first, const TSamples& twiceAsLarge)
 {
     const int small = FirstDip(SpectrumOf(first)), large = FirstDip(SpectrumOf(twiceAsLarge));
-    return {QStringLiteral("Along the horizontal axis the first dark gap lies %1 cycles from the middle for the smaller "
-                           "square and %2 for the square twice its size: half as far.")
-                .arg(small)
-                .arg(large),
-            small == 2 * large};
+    return {
+        QStringLiteral("Along the horizontal axis the first dark gap lies %1 cycles from the middle for the smaller "
+                       "square and %2 for the square twice its size: half as far.")
+            .arg(small)
+            .arg(large),
+        small == 2 * large};
 }
 
 TLessonClaim RotationClaim(const TSamples& first, const TSamples& turned, double degrees)
@@ -203,11 +207,12 @@ TLessonClaim SeparabilityClaim(const TSamples& product, int kx, int ky)
     }
     const double productError = LargestDifference(spectrum, outer) / largest;
     const double stepsError = LargestDifference(spectrum, steps) / largest;
-    return {QStringLiteral("The spectrum is the stripes' 1-D spectra multiplied, to within %1 of its largest value; and "
-                           "the 2-D transform is the 1-D transform of every row, then of every column, to within %2.")
-                .arg(Rounded(productError))
-                .arg(Rounded(stepsError)),
-            productError <= cRounding && stepsError <= cRounding};
+    return {
+        QStringLiteral("The spectrum is the stripes' 1-D spectra multiplied, to within %1 of its largest value; and "
+                       "the 2-D transform is the 1-D transform of every row, then of every column, to within %2.")
+            .arg(Rounded(productError))
+            .arg(Rounded(stepsError)),
+        productError <= cRounding && stepsError <= cRounding};
 }
 
 TLessonClaim ConvolutionClaim(const TSamples& picture, const TSamples& blurred, double sigma, int radius)
@@ -217,7 +222,8 @@ TLessonClaim ConvolutionClaim(const TSamples& picture, const TSamples& blurred, 
     TComplex2DArray product = p;
     for (std::size_t u = 0; u < p.size(); ++u)
         for (std::size_t v = 0; v < p.size(); ++v)
-            product[u][v] = {p[u][v].Re * k[u][v].Re - p[u][v].Im * k[u][v].Im, p[u][v].Re * k[u][v].Im + p[u][v].Im * k[u][v].Re};
+            product[u][v] = {p[u][v].Re * k[u][v].Re - p[u][v].Im * k[u][v].Im,
+                             p[u][v].Re * k[u][v].Im + p[u][v].Im * k[u][v].Re};
     const double error = LargestDifference(b, product) / LargestModulusOf(p);
     const int quarter = static_cast<int>(p.size()) / 4;
     return {QStringLiteral("The blurred picture's spectrum is the photograph's times the blur's own spectrum (1 in the "
@@ -267,14 +273,15 @@ TLessonClaim RingingClaim(const TSamples& square, const QString& filter)
     const double top = Largest(square);
     const double hard = Largest(Filtered(square, filter, QStringLiteral("hard"))) - top;
     const double smooth = Largest(Filtered(square, filter, QStringLiteral("gauss"))) - top;
-    return {QStringLiteral("Cut off hard, the filtered square rises %1 grey levels (%2 %) above its %3 beside the edges; "
-                           "cut off with a Gaussian edge of the same radius, %4.")
-                .arg(hard, 0, 'f', 1)
-                .arg(100 * hard / top, 0, 'f', 1)
-                .arg(top)
-                .arg(smooth < 0.01 ? QStringLiteral("less than 0.01 grey levels")
-                                   : QStringLiteral("%1 grey levels").arg(smooth, 0, 'f', 2)),
-            hard > 0.05 * top && smooth < 0.01 * top};
+    return {
+        QStringLiteral("Cut off hard, the filtered square rises %1 grey levels (%2 %) above its %3 beside the edges; "
+                       "cut off with a Gaussian edge of the same radius, %4.")
+            .arg(hard, 0, 'f', 1)
+            .arg(100 * hard / top, 0, 'f', 1)
+            .arg(top)
+            .arg(smooth < 0.01 ? QStringLiteral("less than 0.01 grey levels")
+                               : QStringLiteral("%1 grey levels").arg(smooth, 0, 'f', 2)),
+        hard > 0.05 * top && smooth < 0.01 * top};
 }
 
 TLessonClaim SymmetryClaim(const TSamples& signal)
@@ -288,9 +295,10 @@ TLessonClaim SymmetryClaim(const TSamples& signal)
             error = std::max(error, Modulus({mirror.Re - x[u][v].Re, mirror.Im + x[u][v].Im}));
         }
     const double largest = LargestModulusOf(x);
-    return {QStringLiteral("X(−k) and the conjugate of X(k) differ by at most %1 of the largest value: only by rounding.")
-                .arg(Rounded(error / largest)),
-            error <= cRounding * largest};
+    return {
+        QStringLiteral("X(−k) and the conjugate of X(k) differ by at most %1 of the largest value: only by rounding.")
+            .arg(Rounded(error / largest)),
+        error <= cRounding * largest};
 }
 
 TLessonClaim ParsevalClaim(const TSamples& picture)
@@ -300,18 +308,20 @@ TLessonClaim ParsevalClaim(const TSamples& picture)
     for (const TSampleRow& row : picture)
         for (double value : row) signal += static_cast<long double>(value) * value;
     for (const TComplexArray& row : x)
-        for (const TComplex& z : row) spectrum += static_cast<long double>(z.Re) * z.Re + static_cast<long double>(z.Im) * z.Im;
+        for (const TComplex& z : row)
+            spectrum += static_cast<long double>(z.Re) * z.Re + static_cast<long double>(z.Im) * z.Im;
     long double count = 1;
     for (std::size_t d = 0; d < (picture.size() == 1 ? 1u : 2u); ++d) count *= static_cast<long double>(x[0].size());
     spectrum /= count;
     const double difference = static_cast<double>(std::abs(signal - spectrum) / signal);
-    return {QStringLiteral("Sum of the grey levels' squares: %1. Sum of the spectrum's squared moduli over %2: %3. They "
-                           "differ by %4 of either.")
-                .arg(static_cast<double>(signal), 0, 'g', 10)
-                .arg(static_cast<double>(count), 0, 'g', 10)
-                .arg(static_cast<double>(spectrum), 0, 'g', 10)
-                .arg(Rounded(difference)),
-            difference <= cRounding};
+    return {
+        QStringLiteral("Sum of the grey levels' squares: %1. Sum of the spectrum's squared moduli over %2: %3. They "
+                       "differ by %4 of either.")
+            .arg(static_cast<double>(signal), 0, 'g', 10)
+            .arg(static_cast<double>(count), 0, 'g', 10)
+            .arg(static_cast<double>(spectrum), 0, 'g', 10)
+            .arg(Rounded(difference)),
+        difference <= cRounding};
 }
 
 TLessonClaim UncertaintyClaim(const TSamples& narrow, const TSamples& wide)
@@ -320,13 +330,14 @@ TLessonClaim UncertaintyClaim(const TSamples& narrow, const TSamples& wide)
     const double wideProduct = PictureWidth(wide) * SpectrumWidth(SpectrumOf(wide));
     const double bound = static_cast<double>(narrow.size()) / (4 * std::numbers::pi);
     const auto near = [bound](double product) { return std::abs(product / bound - 1) <= 0.01; };
-    return {QStringLiteral("Width across in the picture times width across in the spectrum (RMS widths of the squares, in "
-                           "pixels and cycles): %1 for the narrow blob, %2 for the wide one; %3 / (4π) = %4.")
-                .arg(narrowProduct, 0, 'f', 2)
-                .arg(wideProduct, 0, 'f', 2)
-                .arg(narrow.size())
-                .arg(bound, 0, 'f', 2),
-            near(narrowProduct) && near(wideProduct)};
+    return {
+        QStringLiteral("Width across in the picture times width across in the spectrum (RMS widths of the squares, in "
+                       "pixels and cycles): %1 for the narrow blob, %2 for the wide one; %3 / (4π) = %4.")
+            .arg(narrowProduct, 0, 'f', 2)
+            .arg(wideProduct, 0, 'f', 2)
+            .arg(narrow.size())
+            .arg(bound, 0, 'f', 2),
+        near(narrowProduct) && near(wideProduct)};
 }
 
 TLessonClaim PhaseClaim(const TSamples& swapped, const TSamples& magnitudesOf, const TSamples& phasesOf)

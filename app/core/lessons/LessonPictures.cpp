@@ -18,9 +18,7 @@ TSamples Generated(const QString& signal, int size, const QString& photograph)
 
 TSamples StripesProduct(int size, int kx, int ky)
 {
-    const auto stripes = [size](int k, int t) {
-        return 127.5 * (1 + std::cos(2 * std::numbers::pi * k * t / size));
-    };
+    const auto stripes = [size](int k, int t) { return 127.5 * (1 + std::cos(2 * std::numbers::pi * k * t / size)); };
     TSamples picture(size, TSampleRow(size));
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) picture[y][x] = stripes(kx, x) * stripes(ky, y) / 255;

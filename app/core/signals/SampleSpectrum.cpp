@@ -7,8 +7,8 @@ namespace {
 
 bool IsSquare(const TSamples& samples)
 {
-    return !samples.empty() &&
-           std::all_of(samples.begin(), samples.end(), [&](const TSampleRow& row) { return row.size() == samples.size(); });
+    return !samples.empty() && std::all_of(samples.begin(), samples.end(),
+                                           [&](const TSampleRow& row) { return row.size() == samples.size(); });
 }
 
 }  // namespace

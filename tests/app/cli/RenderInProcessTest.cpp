@@ -198,7 +198,8 @@ TEST_F(RenderInProcess, PeaksAreListedWithTheirFractionsAndAmplitudes)
 TEST_F(RenderInProcess, LessonsAreCheckedWithoutTheWindow)
 {
     testing::internal::CaptureStdout();
-    const TOutcome checked = Render({QStringLiteral("--lessons"), QStringLiteral("--photo"), QStringLiteral(FFT_TEST_PHOTOGRAPH)});
+    const TOutcome checked =
+        Render({QStringLiteral("--lessons"), QStringLiteral("--photo"), QStringLiteral(FFT_TEST_PHOTOGRAPH)});
     const QStringList lines = QString::fromStdString(testing::internal::GetCapturedStdout()).trimmed().split(u'\n');
     EXPECT_EQ(checked.exitCode, 0) << checked.errors.toStdString();
     ASSERT_GE(lines.size(), 12);
@@ -206,7 +207,8 @@ TEST_F(RenderInProcess, LessonsAreCheckedWithoutTheWindow)
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("1. Shift"))) << lines.first().toStdString();
 
     testing::internal::CaptureStdout();
-    const TOutcome missing = Render({QStringLiteral("--lessons"), QStringLiteral("--photo"), Out(QStringLiteral("none.bmp"))});
+    const TOutcome missing =
+        Render({QStringLiteral("--lessons"), QStringLiteral("--photo"), Out(QStringLiteral("none.bmp"))});
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.errors.contains(QStringLiteral("none.bmp"))) << missing.errors.toStdString();

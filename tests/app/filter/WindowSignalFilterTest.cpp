@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int cLength = 64;
-constexpr int cLow = 5;    // cycles per signal
+constexpr int cLow = 5;  // cycles per signal
 constexpr int cHigh = 20;
 
 double Low(int n)
@@ -48,7 +48,8 @@ protected:
 
     void Settle()
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending() && !form.Filter()->FilterPending(); }, 60000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !form.PictureRunPending() && !form.Filter()->FilterPending(); }, 60000));
     }
 
     // Two tones as a column of numbers, opened as data, in filter mode.
@@ -77,7 +78,8 @@ protected:
         const std::span<const double> values = form.Filter()->FilteredValues();
         EXPECT_EQ(values.size(), static_cast<std::size_t>(cLength));
         double largest = 0;
-        for (int n = 0; n < static_cast<int>(values.size()); ++n) largest = std::max(largest, std::abs(values[n] - Low(n)));
+        for (int n = 0; n < static_cast<int>(values.size()); ++n)
+            largest = std::max(largest, std::abs(values[n] - Low(n)));
         return largest;
     }
 };
@@ -201,7 +203,8 @@ TEST_F(WindowSignalFilter, PeriodicNoiseIsFoundInASignalAndTakenOff)
     }
     QByteArray text;
     for (int n = 0; n < cSamples; ++n)
-        text += QByteArray::number(walk[n] + 2 * std::cos(2 * std::numbers::pi * cHum * n / cSamples + 0.4), 'g', 17) + '\n';
+        text += QByteArray::number(walk[n] + 2 * std::cos(2 * std::numbers::pi * cHum * n / cSamples + 0.4), 'g', 17) +
+                '\n';
     QFile file(dir.filePath(QStringLiteral("hum.csv")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
@@ -243,7 +246,8 @@ TEST_F(WindowSignalFilter, AGeneratedSignalIsFilteredAsTransformed)
     ASSERT_EQ(values.size(), 64u);
     double largest = 0;
     for (int n = 0; n < 64; ++n)
-        largest = std::max(largest, std::abs(values[n] - (127.5 + 63.75 * std::sin(2 * std::numbers::pi * 3 * n / 64))));
+        largest =
+            std::max(largest, std::abs(values[n] - (127.5 + 63.75 * std::sin(2 * std::numbers::pi * 3 * n / 64))));
     EXPECT_LT(largest, 1e-9);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }

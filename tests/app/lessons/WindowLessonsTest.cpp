@@ -32,7 +32,10 @@ protected:
 
     TLessonPanel* Panel() const { return FormControls::Find<TLessonPanel>(form, "LessonPanel"); }
     template <typename T>
-    T* Part(const char* name) const { return FormControls::Find<T>(form, name); }
+    T* Part(const char* name) const
+    {
+        return FormControls::Find<T>(form, name);
+    }
 
     void Settle()
     {
@@ -52,7 +55,8 @@ protected:
         double largest = 0;
         for (std::size_t r = 0; r < samples.size(); ++r)
             for (std::size_t c = 0; c < samples[r].size(); ++c)
-                largest = std::max(largest, std::abs(InputValue(record, static_cast<int>(r), static_cast<int>(c)) - samples[r][c]));
+                largest = std::max(
+                    largest, std::abs(InputValue(record, static_cast<int>(r), static_cast<int>(c)) - samples[r][c]));
         EXPECT_LE(largest, record.exactInput.empty() ? 0.5 : 1e-9) << where.toStdString();
     }
 };
@@ -82,7 +86,8 @@ TEST_F(WindowLessons, EveryLessonRunsThroughItsStepsToTheList)
         // Right for even lessons, wrong for odd ones.
         const int right = lesson.question.answer;
         const int chosen = i % 2 == 0 ? right : (right + 1) % static_cast<int>(lesson.question.choices.size());
-        Part<QAbstractButton>(QStringLiteral("RBLessonChoice%1").arg(ChoiceLetter(chosen)).toLatin1().constData())->click();
+        Part<QAbstractButton>(QStringLiteral("RBLessonChoice%1").arg(ChoiceLetter(chosen)).toLatin1().constData())
+            ->click();
         ASSERT_TRUE(next->isEnabled());
         next->click();
         EXPECT_EQ(Panel()->Step(), TLessonPanel::TStep::Answer);
@@ -119,9 +124,8 @@ TEST_F(WindowLessons, BackShowsTheRunTheStepSpeaksOf)
     Settle();
     EXPECT_EQ(Panel()->Step(), TLessonPanel::TStep::Question);
     ExpectShows(lesson.first, QStringLiteral("back at the question"));
-    EXPECT_TRUE(Part<QAbstractButton>(QStringLiteral("RBLessonChoice%1").arg(ChoiceLetter(lesson.question.answer))
-                                          .toLatin1()
-                                          .constData())
+    EXPECT_TRUE(Part<QAbstractButton>(
+                    QStringLiteral("RBLessonChoice%1").arg(ChoiceLetter(lesson.question.answer)).toLatin1().constData())
                     ->isChecked());
     // Closed, the panel gives the window back its height.
     const int height = form.height();
