@@ -3,11 +3,16 @@
 #include <QColor>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/display/GreySurface.h"
 #include "core/run/EngineNames.h"
@@ -214,12 +219,63 @@ void ShowFiltered(TFilterData& data)
             const std::uint8_t* input = source.input[row].data();
             std::uint8_t* filtered = filteredRows[row];
             std::uint8_t* removed = removedRows[row];
-            for (std::size_t c = 0; c < width; ++c) {
-                filtered[c] = FilteredByte(value[c]);
-                removed[c] = DifferenceByte(input[c], value[c]);
-            }
+            FilteredRowBytes(value, input, filtered, removed, width);
         }
     });
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// FilteredByte of two values, as 32-bit integers in the low two lanes: the
+// same operations in the same order. MAXPD gives its second operand when
+// the first is not a number, so a NaN becomes 0 as in FilteredByte.
+__m128i FilteredPair(__m128d value)
+{
+    const __m128d x = _mm_min_pd(_mm_max_pd(value, _mm_setzero_pd()), _mm_set1_pd(255));
+    const __m128i whole = _mm_cvttpd_epi32(x);
+    const __m128d up = _mm_cmpge_pd(_mm_sub_pd(x, _mm_cvtepi32_pd(whole)), _mm_set1_pd(0.5));
+    // The comparison's all-ones lanes as -1 (its low 32 bits of each 64): subtracted, they add 1.
+    return _mm_sub_epi32(whole, _mm_shuffle_epi32(_mm_castpd_si128(up), _MM_SHUFFLE(3, 3, 2, 0)));
+}
+
+// Four 32-bit lanes of bytes 0..255 stored as four bytes.
+void StoreBytes(__m128i lanes, std::uint8_t* to)
+{
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(lanes, lanes), _mm_setzero_si128());
+    const int bytes = _mm_cvtsi128_si32(packed);
+    std::memcpy(to, &bytes, 4);
+}
+
+}  // namespace
+#endif
+
+void FilteredRowBytes(const double* values, const std::uint8_t* input, std::uint8_t* filtered, std::uint8_t* removed,
+                      std::size_t width)
+{
+    std::size_t c = 0;
+#if defined(__SSE2__)
+    const __m128d half = _mm_set1_pd(0.5), middle = _mm_set1_pd(128);
+    for (; c + 4 <= width; c += 4) {
+        const __m128d low = _mm_loadu_pd(values + c), high = _mm_loadu_pd(values + c + 2);
+        StoreBytes(_mm_unpacklo_epi64(FilteredPair(low), FilteredPair(high)), filtered + c);
+        // 128 + (input - filtered) / 2: halving is exact, as multiplying by 0.5 is.
+        const __m128i bytes = _mm_cvtsi32_si128([&] {
+            int four;
+            std::memcpy(&four, input + c, 4);
+            return four;
+        }());
+        const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()), _mm_setzero_si128());
+        const __m128d inLow = _mm_cvtepi32_pd(wide), inHigh = _mm_cvtepi32_pd(_mm_srli_si128(wide, 8));
+        const __m128d removedLow = _mm_add_pd(middle, _mm_mul_pd(_mm_sub_pd(inLow, low), half));
+        const __m128d removedHigh = _mm_add_pd(middle, _mm_mul_pd(_mm_sub_pd(inHigh, high), half));
+        StoreBytes(_mm_unpacklo_epi64(FilteredPair(removedLow), FilteredPair(removedHigh)), removed + c);
+    }
+#endif
+    for (; c < width; ++c) {
+        filtered[c] = FilteredByte(values[c]);
+        removed[c] = DifferenceByte(input[c], values[c]);
+    }
 }
 
 void FilterOnce(TFilterSource&& source, TFilterMask&& mask, TFilterResult& result,

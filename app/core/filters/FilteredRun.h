@@ -99,6 +99,12 @@ inline std::uint8_t DifferenceByte(std::uint8_t input, double filtered)
     return FilteredByte(128 + (input - filtered) / 2);
 }
 
+// One row of a picture's display: filtered[c] = FilteredByte(values[c]) and
+// removed[c] = DifferenceByte(input[c], values[c]), the same bytes, several
+// values at a time where the processor has vectors for it.
+void FilteredRowBytes(const double* values, const std::uint8_t* input, std::uint8_t* filtered, std::uint8_t* removed,
+                      std::size_t width);
+
 struct TFilterData {
     const TFilterSource& source;
     const TFilterMask& mask;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/filters/FilterPresets.h"
 #include "core/filters/FilteredRun.h"
 #include "core/display/GreyPalette.h"
@@ -60,6 +62,34 @@ TEST(FilteredRun, AMaskOfZerosRemovesEverythingAndTheDifferenceIsHalfTheInputAbo
             EXPECT_EQ(Byte(result.filtered, c, r), 0);
             EXPECT_EQ(Byte(result.difference, c, r), FilteredByte(128 + input[r][c] / 2.0));
         }
+}
+
+// The row at a time gives FilteredByte's and DifferenceByte's bytes for
+// every value: halves, the values just below them, both zeros, out of range,
+// infinities and NaN, at every place in a row of a length that is no
+// multiple of the vectors'.
+TEST(FilteredRun, ARowGivesTheBytesOfEachValue)
+{
+    std::vector<double> values = {0.5, 0.49999999999999994, 1.5, 1.4999999999999998, 254.5, 254.49999999999997, 255,
+                                  255.5, 256, -0.0, 0.0, -0.5, -1e300, 1e300, 127.5, 128.5, 2.5, 3.5,
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(), 100.25, -200, 511, -256.5, 383.5};
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 1000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        values.push_back((seed >> 8) / double(1u << 24) * 800 - 300);
+        values.push_back(std::floor(values.back()) + 0.5);
+    }
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+        const std::vector<double> row(values.begin() + static_cast<std::ptrdiff_t>(shift), values.end());
+        std::vector<std::uint8_t> input(row.size()), filtered(row.size()), removed(row.size());
+        for (std::size_t c = 0; c < input.size(); ++c) input[c] = static_cast<std::uint8_t>(c * 37 % 256);
+        FilteredRowBytes(row.data(), input.data(), filtered.data(), removed.data(), row.size());
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            ASSERT_EQ(filtered[c], FilteredByte(row[c])) << row[c];
+            ASSERT_EQ(removed[c], DifferenceByte(input[c], row[c])) << row[c] << " from " << int(input[c]);
+        }
+    }
 }
 
 TEST(FilteredRun, ValuesAreRoundedAndClampedNotStretched)
