@@ -242,7 +242,7 @@ void TFilterMode::SelectTool(TFilterTool tool)
 QString TFilterMode::Hint() const
 {
     const QString hint = tr(FilterToolEntry(FTool).hint);
-    const bool signal = FLive->Source() && FLive->Source()->dimensions == 1;
+    const bool signal = FiltersSignal();
     switch (FMask.IsEmpty() ? TLeftView::Input : FLeftView) {
     case TLeftView::Filtered:
         return hint + (signal ? tr(" Left: the signal made from the spectrum that remains.")
@@ -407,7 +407,7 @@ const QImage* TFilterMode::LeftPicture() const
 
 QString TFilterMode::LeftCaption() const
 {
-    const bool signal = FLive->Source() && FLive->Source()->dimensions == 1;
+    const bool signal = FiltersSignal();
     switch (ShownLeftView()) {
     case TLeftView::Filtered: return signal ? tr("Filtered signal") : tr("Filtered picture");
     case TLeftView::Difference:

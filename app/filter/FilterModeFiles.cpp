@@ -71,18 +71,19 @@ QString TFilterMode::Readout(QPoint pixel) const
     const TLeftView view = ShownLeftView();
     const QImage& shown = view == TLeftView::Filtered ? FFiltered : FDifference;
     if (view == TLeftView::Input || !shown.valid(pixel) || !FLive->Source()) return {};
-    if (FLive->Source()->dimensions == 1) {
+    if (FiltersSignal()) {
         // A plot: its column is the sample.
-        const std::vector<double> input = SourceValues(*FLive->Source());
+        const TFilterSource& source = *FLive->Source();
         const auto n = static_cast<std::size_t>(pixel.x());
-        if (n >= input.size() || !FFilteredValues || n >= FFilteredValues->size()) return {};
+        if (n >= static_cast<std::size_t>(source.Width()) || !FFilteredValues || n >= FFilteredValues->size()) return {};
+        const double input = source.exact.empty() ? source.input[0][n] : source.exact[n];
         const double kept = (*FFilteredValues)[n];
         if (view == TLeftView::Filtered)
-            return tr("Filtered sample %1: %2 (input %3)").arg(n).arg(kept, 0, 'g', 6).arg(input[n], 0, 'g', 6);
+            return tr("Filtered sample %1: %2 (input %3)").arg(n).arg(kept, 0, 'g', 6).arg(input, 0, 'g', 6);
         return tr("Difference sample %1: removed %2 (input %3, filtered %4)")
             .arg(n)
-            .arg(input[n] - kept, 0, 'g', 6)
-            .arg(input[n], 0, 'g', 6)
+            .arg(input - kept, 0, 'g', 6)
+            .arg(input, 0, 'g', 6)
             .arg(kept, 0, 'g', 6);
     }
     const int input = FLive->Source()->input[pixel.y()][pixel.x()];

@@ -47,12 +47,7 @@ TLessonPanel::TLessonPanel(QWidget* window, TWindowPanels* panels, TRememberedSe
     : QFrame(window), FWindow(window), FPanels(panels), FRemembered(remembered)
 {
     setObjectName(QStringLiteral("LessonPanel"));
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(235, 245, 255));
-    colours.setColor(QPalette::WindowText, Qt::black);
-    setPalette(colours);
+    ColourPanel(this, QColor(235, 245, 255));
     // One page shows at a time, and the panel is as tall as it needs.
     FListPage = MakeListPage();
     FLessonPage = MakeLessonPage();

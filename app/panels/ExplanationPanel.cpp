@@ -11,12 +11,7 @@ TExplanationPanel::TExplanationPanel(QWidget* window, TWindowPanels* panels)
     : QFrame(window), FWindow(window), FPanels(panels)
 {
     setObjectName(QStringLiteral("ExplanationPanel"));
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(255, 250, 225));
-    colours.setColor(QPalette::WindowText, Qt::black);
-    setPalette(colours);
+    ColourPanel(this, QColor(255, 250, 225));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 6, 4, 6);
     LExplanation = new QLabel(this);

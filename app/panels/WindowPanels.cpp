@@ -1,5 +1,6 @@
 #include "panels/WindowPanels.h"
 
+#include <QFrame>
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
@@ -24,4 +25,14 @@ void TWindowPanels::Show(QWidget* panel, int height)
     const int target = std::max(FWindow->minimumSizeHint().height(), wanted);
     FWindow->resize(FWindow->width(), target);
     FGrowth[panel] = height > 0 ? target - without : 0;
+}
+
+void ColourPanel(QFrame* panel, const QColor& background)
+{
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    QPalette colours = panel->palette();
+    colours.setColor(QPalette::Window, background);
+    colours.setColor(QPalette::WindowText, Qt::black);
+    panel->setPalette(colours);
 }

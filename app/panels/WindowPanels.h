@@ -7,7 +7,13 @@
 #include <QHash>
 #include <QObject>
 
+class QColor;
+class QFrame;
 class QWidget;
+
+// A panel of the column that stands out from the form: framed, on a light
+// background of its own, in black text.
+void ColourPanel(QFrame* panel, const QColor& background);
 
 class TWindowPanels : public QObject {
     Q_OBJECT

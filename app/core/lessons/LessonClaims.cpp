@@ -6,6 +6,7 @@
 
 #include "core/filters/FilterMask.h"
 #include "core/lessons/LessonPictures.h"
+#include "core/run/RunRecord.h"
 #include "core/signals/SampleSpectrum.h"
 #include "core/signals/Windowing.h"
 
@@ -133,7 +134,7 @@ TLessonClaim ShiftClaim(const TSamples& first, const TSamples& moved, int dx, in
 {
     const TComplex2DArray a = SpectrumOf(first), b = SpectrumOf(moved);
     const int n = Side(a);
-    const double largest = LargestModulusOf(a);
+    const double largest = LargestModulus(a);
     double modulusChange = 0, turnError = 0;
     for (int u = 0; u < n; ++u)
         for (int v = 0; v < n; ++v) {
@@ -182,7 +183,7 @@ TLessonClaim SeparabilityClaim(const TSamples& product, int kx, int ky)
 {
     const int n = static_cast<int>(product.size());
     const TComplex2DArray spectrum = SpectrumOf(product);
-    const double largest = LargestModulusOf(spectrum);
+    const double largest = LargestModulus(spectrum);
     // Each factor's 1-D spectrum; the product picture is their product over 255.
     const TComplexArray across = SpectrumOf({StripesProduct(n, kx, 0)[0]})[0];
     TSampleRow downRow(n);
@@ -224,7 +225,7 @@ TLessonClaim ConvolutionClaim(const TSamples& picture, const TSamples& blurred, 
         for (std::size_t v = 0; v < p.size(); ++v)
             product[u][v] = {p[u][v].Re * k[u][v].Re - p[u][v].Im * k[u][v].Im,
                              p[u][v].Re * k[u][v].Im + p[u][v].Im * k[u][v].Re};
-    const double error = LargestDifference(b, product) / LargestModulusOf(p);
+    const double error = LargestDifference(b, product) / LargestModulus(p);
     const int quarter = static_cast<int>(p.size()) / 4;
     return {QStringLiteral("The blurred picture's spectrum is the photograph's times the blur's own spectrum (1 in the "
                            "middle, %1 at %2 cycles), to within %3 of the largest value.")
@@ -239,7 +240,7 @@ TLessonClaim AliasingClaim(const TSamples& slow, const TSamples& fast)
     const TComplexArray a = SpectrumOf(slow)[0], b = SpectrumOf(fast)[0];
     double change = 0;
     for (std::size_t k = 0; k < a.size(); ++k) change = std::max(change, std::abs(Modulus(a[k]) - Modulus(b[k])));
-    const double largest = LargestModulusOf({a});
+    const double largest = LargestModulus({a});
     const int slowPeak = StrongestFrequency(a), fastPeak = StrongestFrequency(b);
     return {QStringLiteral("The strongest frequency besides the mean: %1 cycles for the slow sine and %2 for the fast "
                            "one; their spectra's moduli differ by at most %3 of the largest value.")
@@ -294,7 +295,7 @@ TLessonClaim SymmetryClaim(const TSamples& signal)
             const TComplex& mirror = x[(rows - u) % rows][(columns - v) % columns];
             error = std::max(error, Modulus({mirror.Re - x[u][v].Re, mirror.Im + x[u][v].Im}));
         }
-    const double largest = LargestModulusOf(x);
+    const double largest = LargestModulus(x);
     return {
         QStringLiteral("X(−k) and the conjugate of X(k) differ by at most %1 of the largest value: only by rounding.")
             .arg(Rounded(error / largest)),

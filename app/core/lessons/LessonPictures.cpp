@@ -67,14 +67,6 @@ TSamples Filtered(const TSamples& picture, const QString& filter, const QString&
     return RealInverseOf(std::move(spectrum));
 }
 
-double LargestModulusOf(const TComplex2DArray& values)
-{
-    double largest = 0;
-    for (const TComplexArray& row : values)
-        for (const TComplex& z : row) largest = std::max(largest, std::hypot(z.Re, z.Im));
-    return largest;
-}
-
 double LargestDifference(const TComplex2DArray& a, const TComplex2DArray& b)
 {
     double largest = 0;

@@ -26,8 +26,6 @@ TSamples Blurred(const TSamples& picture, double sigma, int radius);
 // by its spectrum: the real part of what comes back.
 TSamples Filtered(const TSamples& picture, const QString& filter, const QString& edge);
 
-// The largest modulus of the values.
-double LargestModulusOf(const TComplex2DArray& values);
 // The largest of |a - b| over all values.
 double LargestDifference(const TComplex2DArray& a, const TComplex2DArray& b);
 // A number of two significant digits, for the claims' texts.

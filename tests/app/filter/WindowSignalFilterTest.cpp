@@ -52,18 +52,25 @@ protected:
             QTest::qWaitFor([this] { return !form.PictureRunPending() && !form.Filter()->FilterPending(); }, 60000));
     }
 
+    // A data file of these bytes, opened with File > Open data; its name.
+    QString OpenData(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        form.Prompts()->AskDataToOpen = [fileName = file.fileName()] { return fileName; };
+        FormControls::Find<QAction>(form, "ActOpenData")->trigger();
+        Settle();
+        return file.fileName();
+    }
+
     // Two tones as a column of numbers, opened as data, in filter mode.
     void StartFiltering(const char* tool)
     {
         QByteArray text("volts\n");
         for (int n = 0; n < cLength; ++n) text += QByteArray::number(Low(n) + High(n), 'g', 17) + '\n';
-        QFile file(dir.filePath(QStringLiteral("tones.csv")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        form.Prompts()->AskDataToOpen = [name = file.fileName()] { return name; };
-        FormControls::Find<QAction>(form, "ActOpenData")->trigger();
-        Settle();
+        OpenData(QStringLiteral("tones.csv"), text);
         FormControls::Find<QAction>(form, tool)->trigger();
         Settle();
         ASSERT_TRUE(form.Filter()->InFilterMode());
@@ -158,13 +165,7 @@ TEST_F(WindowSignalFilter, SaveFilteredDataWritesTheValuesByTheirSuffix)
 // A sound's filtered signal is a sound again: at its rate, to be heard.
 TEST_F(WindowSignalFilter, ASoundFilteredIsSavedAsASound)
 {
-    QFile file(dir.filePath(QStringLiteral("tone.wav")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ToneWav(4000));
-    file.close();
-    form.Prompts()->AskDataToOpen = [name = file.fileName()] { return name; };
-    FormControls::Find<QAction>(form, "ActOpenData")->trigger();
-    Settle();
+    const QString sound = OpenData(QStringLiteral("tone.wav"), ToneWav(4000));
     FormControls::Find<QAction>(form, "ActToolBrushRemove")->trigger();
     Settle();
     // The tone is 1000 Hz, 500 cycles in the 4000 samples: a high-pass above it removes it.
@@ -181,7 +182,7 @@ TEST_F(WindowSignalFilter, ASoundFilteredIsSavedAsASound)
     ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     const TDataFile saved = ReadDataFile(chosen);
     EXPECT_EQ(saved.rate, 8000);
-    EXPECT_EQ(saved.soundFormat, ReadDataFile(file.fileName()).soundFormat) << "its sample format kept";
+    EXPECT_EQ(saved.soundFormat, ReadDataFile(sound).soundFormat) << "its sample format kept";
     ASSERT_EQ(saved.samples.size(), 4000u);
     // What is left is a 16-bit sound's rounding: within a few steps of silence.
     for (const double sample : saved.samples) EXPECT_LE(std::abs(sample), 4 / 32768.0);
@@ -205,13 +206,7 @@ TEST_F(WindowSignalFilter, PeriodicNoiseIsFoundInASignalAndTakenOff)
     for (int n = 0; n < cSamples; ++n)
         text += QByteArray::number(walk[n] + 2 * std::cos(2 * std::numbers::pi * cHum * n / cSamples + 0.4), 'g', 17) +
                 '\n';
-    QFile file(dir.filePath(QStringLiteral("hum.csv")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
-    form.Prompts()->AskDataToOpen = [name = file.fileName()] { return name; };
-    FormControls::Find<QAction>(form, "ActOpenData")->trigger();
-    Settle();
+    OpenData(QStringLiteral("hum.csv"), text);
     FormControls::Find<QAction>(form, "ActFindNoise")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !form.PictureRunPending() && !form.Noise()->Searching(); }, 60000));
     Settle();
