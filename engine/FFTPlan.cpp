@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/FFTs.h"
 #include "engine/detail/FloatFlagGuard.h"
@@ -32,6 +33,11 @@ std::unique_ptr<const TPlanTables> MakeTables(std::int32_t n, TTwiddles twiddles
 
 TFFTPlan::TFFTPlan(std::int32_t n, TTwiddles twiddles)
     : n_(n), twiddles_(twiddles), tables_(MakeTables(n, twiddles)), bytes_(sizeof *this + sizeof(TPlanTables) + tables_->Bytes())
+{
+}
+
+TFFTPlan::TFFTPlan(std::int32_t n, TTwiddles twiddles, std::unique_ptr<const TPlanTables> tables)
+    : n_(n), twiddles_(twiddles), tables_(std::move(tables)), bytes_(sizeof *this + sizeof(TPlanTables) + tables_->Bytes())
 {
 }
 

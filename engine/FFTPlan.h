@@ -103,6 +103,8 @@ public:
     void RealInverse2DOverwriting(TComplex* Y, double* x) const;
 
 private:
+    // A plan on tables made elsewhere (the real transforms' half plan).
+    TFFTPlan(std::int32_t n, TTwiddles twiddles, std::unique_ptr<const fft_detail::TPlanTables> tables);
     void Execute(const TComplex* X, TComplex* Y, bool inverse) const;
     // Execute without the floating-point guard: returns the flags raised on other threads.
     int Run(const TComplex* X, TComplex* Y, bool inverse) const;

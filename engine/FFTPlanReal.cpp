@@ -73,8 +73,12 @@ const TRealTables& TFFTPlan::RealTables() const
         if (n_ % 2 == 0) {
             const std::int32_t m = n_ / 2;
             // The accurate twiddles: as fast, and the real transform's bits are its
-            // own anyway.
-            t->half = std::make_unique<const TFFTPlan>(m, TTwiddles::CorrectlyRounded);
+            // own anyway; so is the order of its radices.
+            std::int32_t factors[cMaxFactorCount];
+            const std::int32_t count = SplitRealHalf(m, factors);
+            t->half.reset(new TFFTPlan(m, TTwiddles::CorrectlyRounded,
+                                       std::make_unique<const TPlanTables>(m, TTwiddles::CorrectlyRounded,
+                                                                           RadixTablesOf(factors, count))));
             std::vector<double> c(static_cast<std::size_t>(m) + 1), s(static_cast<std::size_t>(m) + 1);
             RoundedCosSinOfTurns(n_, m + 1, c.data(), s.data());
             t->wr = std::move(c);

@@ -69,10 +69,31 @@ bool FactorsAccepted(const std::int32_t factors[cMaxFactorCount])
 
 TFactorTables BuildRadixTables(std::int32_t N)
 {
-    TFactorTables t;
     std::int32_t factors[cMaxFactorCount];
-    t.count = SplitIntoFactors(N, factors);
+    const std::int32_t count = SplitIntoFactors(N, factors);
     if (!FactorsAccepted(factors)) throw EMathError(sFFTPrimeFactorTooLarge);
+    return RadixTablesOf(factors, count);
+}
+
+std::int32_t SplitRealHalf(std::int32_t m, std::int32_t factors[cMaxFactorCount])
+{
+    std::int32_t twos = 1;
+    while (m % (2 * twos) == 0) twos *= 2;
+    const std::int32_t odd = m / twos;
+    // Measured here (docs/performance.md): a fifth to a third faster for
+    // halves of 60 to 5000 points, slower from 10000 on.
+    constexpr std::int32_t kReorderedUpTo = 5000;
+    if (twos < 4 || odd == 1 || m > kReorderedUpTo) return SplitIntoFactors(m, factors);
+    const std::int32_t count = SplitIntoFactors(odd, factors);
+    return count + SplitIntoFactors(twos, factors + count);
+}
+
+TFactorTables RadixTablesOf(const std::int32_t* factors, std::int32_t count)
+{
+    TFactorTables t;
+    t.count = count;
+    std::int32_t N = 1;
+    for (std::int32_t i = 0; i < count; ++i) N *= factors[i];
     for (std::int32_t i = 1; i <= t.count; ++i) t.actualRadix[i] = factors[i - 1];
 
     t.remainRadix[0] = N;

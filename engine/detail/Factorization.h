@@ -32,6 +32,16 @@ bool FactorsAccepted(const std::int32_t factors[cMaxFactorCount]);
 // Factorizes N >= 1 and fills the per-pass tables; raises EMathError
 // (sFFTPrimeFactorTooLarge) for a length that FactorsAccepted refuses.
 TFactorTables BuildRadixTables(std::int32_t N);
+// The per-pass tables of the given radices, in pass order (factors[0] first;
+// 1 <= count < cMaxFactorCount, each a radix the passes have butterflies for).
+TFactorTables RadixTablesOf(const std::int32_t* factors, std::int32_t count);
+
+// The radices of the half-length plan of a real transform, whose order is
+// free (its bits are its own): for a power of two 4 or more times an odd
+// number above 1, the odd number's radices first and the power of two's
+// last, which runs faster here up to 5000 points; otherwise, and for
+// longer halves, SplitIntoFactors'.
+std::int32_t SplitRealHalf(std::int32_t m, std::int32_t factors[cMaxFactorCount]);
 
 // Calls visit(j, k(j)) for j = 0..N-1 in order, k(j) being the input index
 // that output j of the digit reversal takes: digit counters, no division.

@@ -52,9 +52,13 @@ void FillAccurateTwiddles(TPlanPass& p, const TRootsOfUnity& roots, std::int32_t
 
 }  // namespace
 
-TPlanTables::TPlanTables(std::int32_t length, TTwiddles twiddles) : n(length)
+TPlanTables::TPlanTables(std::int32_t length, TTwiddles twiddles)
+    : TPlanTables(length, twiddles, BuildRadixTables(length))  // raises for a refused length
 {
-    const TFactorTables t = BuildRadixTables(n);  // raises for a refused length
+}
+
+TPlanTables::TPlanTables(std::int32_t length, TTwiddles twiddles, const TFactorTables& t) : n(length)
+{
     const bool accurate = twiddles == TTwiddles::CorrectlyRounded;
     std::unique_ptr<const TRootsOfUnity> nthRoots;
     if (accurate) nthRoots = std::make_unique<const TRootsOfUnity>(n);

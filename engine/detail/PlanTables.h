@@ -8,6 +8,7 @@
 
 #include "engine/Complex.h"
 #include "engine/FFTPlan.h"
+#include "engine/detail/Factorization.h"
 #include "engine/detail/PlanExecutor.h"
 
 namespace fftkep::fft_detail {
@@ -25,6 +26,8 @@ struct TPlanPass {
 struct TPlanTables {
     // Raises EMathError for a refused length; n >= 1.
     TPlanTables(std::int32_t n, TTwiddles twiddles);
+    // For radices of another order than the factorizer's (t's product n).
+    TPlanTables(std::int32_t n, TTwiddles twiddles, const TFactorTables& t);
     TPlanTables(const TPlanTables&) = delete;  // views point into passes
     TPlanTables& operator=(const TPlanTables&) = delete;
 
