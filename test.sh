@@ -3,7 +3,7 @@
 # toolkit's and the program's own (scripts, valgrind) in an optimised build,
 # the engine's and the toolkit's once more built with Clang, and all, the
 # program's unit tests too, under AddressSanitizer + UndefinedBehaviorSanitizer;
-# then fuzzes the picture loader for a minute.
+# then fuzzes the picture loader for a minute (40 s on two cores).
 # Its builds are its own: build-test, build-clang, build-asan and build-fuzz; ./run.sh's
 # build/ never sees the tests or warnings as errors.
 # Exits non-zero on any failure.
@@ -78,7 +78,9 @@ cmake --build build-asan -j"$jobs"
 stage "Sanitizer tests"
 (cd build-asan && ctest --output-on-failure -j"$jobs")
 
-stage "Fuzzing the picture loader (libFuzzer, ASan + UBSan, 60 s)"
+# Two processes for 40 s try about as many inputs as one for a minute.
+if [ "$jobs" -ge 2 ]; then fuzz_seconds=40 fuzz_processes=2; else fuzz_seconds=60 fuzz_processes=1; fi
+stage "Fuzzing the picture loader (libFuzzer, ASan + UBSan, $fuzz_seconds s on $fuzz_processes processes)"
 configure fuzz build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j"$jobs" --target picture_loader_fuzzer
-fuzz/run.sh build-fuzz/picture_loader_fuzzer 60 build-fuzz/run
+fuzz/run.sh build-fuzz/picture_loader_fuzzer "$fuzz_seconds" build-fuzz/run "$fuzz_processes"
