@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/FFTPlan.h"
@@ -76,9 +77,9 @@ const TRealTables& TFFTPlan::RealTables() const
             // own anyway; so is the order of its radices.
             std::int32_t factors[cMaxFactorCount];
             const std::int32_t count = SplitRealHalf(m, factors);
-            t->half.reset(new TFFTPlan(m, TTwiddles::CorrectlyRounded,
-                                       std::make_unique<const TPlanTables>(m, TTwiddles::CorrectlyRounded,
-                                                                           RadixTablesOf(factors, count))));
+            auto tables = std::make_unique<const TPlanTables>(m, TTwiddles::CorrectlyRounded,
+                                                              RadixTablesOf(factors, count));
+            t->half.reset(new TFFTPlan(m, TTwiddles::CorrectlyRounded, std::move(tables)));
             std::vector<double> c(static_cast<std::size_t>(m) + 1), s(static_cast<std::size_t>(m) + 1);
             RoundedCosSinOfTurns(n_, m + 1, c.data(), s.data());
             t->wr = std::move(c);

@@ -80,8 +80,8 @@ std::int32_t SplitRealHalf(std::int32_t m, std::int32_t factors[cMaxFactorCount]
     std::int32_t twos = 1;
     while (m % (2 * twos) == 0) twos *= 2;
     const std::int32_t odd = m / twos;
-    // Measured here (docs/performance.md): a fifth to a third faster for
-    // halves of 60 to 5000 points, slower from 10000 on.
+    // Measured here (docs/engine.md): up to a third faster for halves of 60
+    // to 5000 points, slower from 10000 on.
     constexpr std::int32_t kReorderedUpTo = 5000;
     if (twos < 4 || odd == 1 || m > kReorderedUpTo) return SplitIntoFactors(m, factors);
     const std::int32_t count = SplitIntoFactors(odd, factors);
