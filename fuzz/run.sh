@@ -22,8 +22,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=1:allocator_may_return_null=
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-}:print_stacktrace=1:halt_on_error=1"
 # Qt and libpng complain about every broken input: their words go to the log.
 status=0
+# Fork mode ignores timeouts and running out of memory unless told not to:
+# here they are findings as in one process.
 fork=()
-[ "$processes" -gt 1 ] && fork=(-fork="$processes")
+[ "$processes" -gt 1 ] && fork=(-fork="$processes" -ignore_timeouts=0 -ignore_ooms=0)
 "$fuzzer" "$work/corpus" "$seeds" "${fork[@]}" \
     -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=30 \
     -max_len=70000 -print_final_stats=1 -artifact_prefix="$work/findings/" 2>"$work/fuzz.log" || status=$?
