@@ -76,7 +76,7 @@ QString TFilterMode::Readout(QPoint pixel) const
         const TFilterSource& source = *FLive->Source();
         const auto n = static_cast<std::size_t>(pixel.x());
         if (n >= static_cast<std::size_t>(source.Width()) || !FFilteredValues || n >= FFilteredValues->size()) return {};
-        const double input = source.exact.empty() ? source.input[0][n] : source.exact[n];
+        const double input = source.SignalValue(n);
         const double kept = (*FFilteredValues)[n];
         if (view == TLeftView::Filtered)
             return tr("Filtered sample %1: %2 (input %3)").arg(n).arg(kept, 0, 'g', 6).arg(input, 0, 'g', 6);

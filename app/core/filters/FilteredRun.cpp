@@ -79,11 +79,7 @@ TFilterSource SourceOfBytes(int dimensions, TByte2DArray input, const TColorTabl
 
 void AddSpectrum(TFilterSource& source)
 {
-    std::vector<double> samples = source.exact;
-    if (samples.empty()) {
-        samples.reserve(static_cast<std::size_t>(source.Width()) * static_cast<std::size_t>(source.Height()));
-        for (const TByteDynArray& row : source.input) samples.insert(samples.end(), row.begin(), row.end());
-    }
+    std::vector<double> samples = SourceValues(source);
     source.spectrum.resize(static_cast<std::size_t>(source.Height()) * static_cast<std::size_t>(source.HalfWidth()));
     const auto plan = CachedFFTPlan(static_cast<std::int32_t>(source.Width()));
     if (source.dimensions == 1)
@@ -191,8 +187,7 @@ void ShowFiltered(TFilterData& data)
         for (std::size_t i = 0; i < filtered.size(); ++i) {
             if (!source.range) {
                 filtered[i] = FilteredByte(values[i]);
-                removed[i] = source.exact.empty() ? DifferenceByte(source.input[0][i], values[i])
-                                                  : FilteredByte(128 + (source.exact[i] - values[i]) / 2);
+                removed[i] = DifferenceByte(source.SignalValue(i), values[i]);
                 continue;
             }
             filtered[i] = FilteredByte(255 * (values[i] - low) / span);

@@ -48,6 +48,8 @@ struct TFilterSource {
     int Width() const { return input.empty() ? 0 : static_cast<int>(input[0].size()); }
     int Height() const { return static_cast<int>(input.size()); }
     int HalfWidth() const { return Width() / 2 + 1; }
+    // Sample i of a 1-D source as transformed: its exact value, or its byte.
+    double SignalValue(std::size_t i) const { return exact.empty() ? input[0][i] : exact[i]; }
 };
 
 // From a finished run: its transformed bytes and their spectrum, computed
@@ -93,8 +95,9 @@ inline std::uint8_t FilteredByte(double value)
     return static_cast<std::uint8_t>(whole + (x - whole >= 0.5 ? 1 : 0));
 }
 
-// The display byte of what was removed from an input byte.
-inline std::uint8_t DifferenceByte(std::uint8_t input, double filtered)
+// The display byte of what was removed from an input value (a byte, or a
+// signal's exact grey level).
+inline std::uint8_t DifferenceByte(double input, double filtered)
 {
     return FilteredByte(128 + (input - filtered) / 2);
 }
