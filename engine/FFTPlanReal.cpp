@@ -28,6 +28,10 @@ using namespace fft_detail;
 
 namespace {
 
+// The length whose forward transform runs in registers, without the half plan
+// (FFTW-sized small transforms are dominated by a plan's fixed costs).
+constexpr std::int32_t kInRegisters = 64;
+
 // Complex scratch of the calling thread for the odd lengths and the inverse
 // 2-D transform's copy; freed after a call when large, as the engine's own.
 struct RealScratch {
@@ -85,6 +89,19 @@ const TRealTables& TFFTPlan::RealTables() const
             t->wr = std::move(c);
             t->wi.resize(s.size());
             for (std::size_t k = 0; k < s.size(); ++k) t->wi[k] = -s[k];
+            if (n_ == kInRegisters) {
+                // w^j for j >= 32 is -w^(j - 32), exactly.
+                for (std::int32_t k1 = 1; k1 < 8; ++k1) {
+                    double part[16];
+                    for (std::int32_t n2 = 0; n2 < 8; ++n2) {
+                        const std::int32_t j = n2 * k1 % 64;
+                        const double sign = j < 32 ? 1.0 : -1.0;
+                        part[n2] = sign * t->wr[j % 32];
+                        part[8 + n2] = sign * t->wi[j % 32];
+                    }
+                    t->twiddles64.insert(t->twiddles64.end(), part, part + 16);
+                }
+            }
         }
         real_ = std::move(t);
     });
@@ -103,6 +120,11 @@ void TFFTPlan::RealForward(const double* x, TComplex* Y) const
         raised = Run(z, z, false);
         std::copy(z, z + n_ / 2 + 1, Y);
         flags.Check(raised);
+        return;
+    }
+    if (n_ == kInRegisters) {
+        ChosenExecutors().realForward64(x, Y, t.twiddles64.data());
+        flags.Check();
         return;
     }
     const std::int32_t m = n_ / 2;
