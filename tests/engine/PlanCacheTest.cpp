@@ -111,6 +111,10 @@ TEST_F(PlanCache, DefaultBoundKeepsAMillionPointsButNotFourMillion)
 TEST_F(PlanCache, TransformCallsHoldOnlyTheirThreadsLastSmallPlan)
 {
     SetFFTPlanCacheLimit(defaultLimit_);
+    // The thread may still hold a plan of 64 points from an earlier call,
+    // made before the cache was emptied: another small length takes its place.
+    TComplex small[8] = {};
+    ForwardFFT(small, small, 8);
     for (std::int32_t n : {64, 4096, 1 << 16}) {
         std::vector<TComplex> x(static_cast<std::size_t>(n), TComplex{1.0, 0.0}), y(x.size());
         ForwardFFT(x.data(), y.data(), n);
