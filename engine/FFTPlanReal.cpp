@@ -28,9 +28,10 @@ using namespace fft_detail;
 
 namespace {
 
-// The length whose forward transform runs in registers, without the half plan
-// (FFTW-sized small transforms are dominated by a plan's fixed costs).
-constexpr std::int32_t kInRegisters = 64;
+// The lengths R * R whose forward transform runs in registers, without the
+// half plan, whose fixed costs are most of a small transform's time.
+constexpr bool InRegisters(std::int32_t n) { return n == 64 || n == 256; }
+constexpr std::int32_t SideOf(std::int32_t n) { return n == 64 ? 8 : 16; }
 
 // Complex scratch of the calling thread for the odd lengths and the inverse
 // 2-D transform's copy; freed after a call when large, as the engine's own.
@@ -89,17 +90,18 @@ const TRealTables& TFFTPlan::RealTables() const
             t->wr = std::move(c);
             t->wi.resize(s.size());
             for (std::size_t k = 0; k < s.size(); ++k) t->wi[k] = -s[k];
-            if (n_ == kInRegisters) {
-                // w^j for j >= 32 is -w^(j - 32), exactly.
-                for (std::int32_t k1 = 1; k1 < 8; ++k1) {
-                    double part[16];
-                    for (std::int32_t n2 = 0; n2 < 8; ++n2) {
-                        const std::int32_t j = n2 * k1 % 64;
-                        const double sign = j < 32 ? 1.0 : -1.0;
-                        part[n2] = sign * t->wr[j % 32];
-                        part[8 + n2] = sign * t->wi[j % 32];
+            if (InRegisters(n_)) {
+                // w^(n2 k1) for k1 = 1 .. R-1: R real parts, then R imaginary
+                // ones; w^j for j >= m is -w^(j - m), exactly.
+                const std::int32_t r = SideOf(n_);
+                for (std::int32_t k1 = 1; k1 < r; ++k1) {
+                    for (int part = 0; part < 2; ++part) {
+                        const std::vector<double>& w = part == 0 ? t->wr : t->wi;
+                        for (std::int32_t n2 = 0; n2 < r; ++n2) {
+                            const std::int32_t j = n2 * k1;
+                            t->squareTwiddles.push_back(j < m ? w[j] : -w[j - m]);
+                        }
                     }
-                    t->twiddles64.insert(t->twiddles64.end(), part, part + 16);
                 }
             }
         }
@@ -122,8 +124,8 @@ void TFFTPlan::RealForward(const double* x, TComplex* Y) const
         flags.Check(raised);
         return;
     }
-    if (n_ == kInRegisters) {
-        ChosenExecutors().realForward64(x, Y, t.twiddles64.data());
+    if (InRegisters(n_)) {
+        ChosenExecutors().realForwardSquare(x, Y, t.squareTwiddles.data(), n_);
         flags.Check();
         return;
     }

@@ -34,16 +34,16 @@ const Executors* ExecutorsOf(TVectorPath path)
 {
     static constexpr Executors kPortable{portable::Execute1D, portable::Execute2D, portable::ExecuteReal2D,
                                          portable::ExecuteRealInverse2D, portable::RealSplit, portable::RealJoin,
- portable::RealForward64,
+ portable::RealForwardSquare,
                                          kLanes};
 #if defined(__x86_64__) || defined(__i386__)  // the other executors exist only there
     static constexpr Executors kAvx2{avx2::Execute1D, avx2::Execute2D, avx2::ExecuteReal2D,
                                      avx2::ExecuteRealInverse2D, avx2::RealSplit, avx2::RealJoin,
- avx2::RealForward64,
+ avx2::RealForwardSquare,
                                      kLanes};
     static constexpr Executors kAvx512{avx512::Execute1D, avx512::Execute2D, avx512::ExecuteReal2D,
                                        avx512::ExecuteRealInverse2D, avx512::RealSplit, avx512::RealJoin,
- avx512::RealForward64,
+ avx512::RealForwardSquare,
                                        kMaxLanes};
     if (path == TVectorPath::Best)
         path = Supported(TVectorPath::Avx512) ? TVectorPath::Avx512

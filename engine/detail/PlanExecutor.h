@@ -71,9 +71,9 @@ using ExecuteRealInverse2DFn = int (*)(const PlanView&, TComplex* const* rows, d
 // and the inverse's join of Y into z, m = N/2; w^k = wr[k] + i wi[k].
 using RealSplitFn = void (*)(TComplex* Y, const double* wr, const double* wi, int m);
 using RealJoinFn = void (*)(const TComplex* Y, TComplex* z, const double* wr, const double* wi, int m);
-// The real transform of 64 points in registers, with the twiddles of
-// TRealTables::twiddles64.
-using RealForward64Fn = void (*)(const double* x, TComplex* Y, const double* twiddles);
+// The real transform of n = 64 or 256 points in registers, with the twiddles
+// of TRealTables::squareTwiddles.
+using RealForwardSquareFn = void (*)(const double* x, TComplex* Y, const double* twiddles, int n);
 
 namespace portable {
 int Execute1D(const PlanView&, const TComplex* X, TComplex* Y, bool inverse, const Workspace&);
@@ -82,7 +82,7 @@ int ExecuteReal2D(const PlanView&, const double* x, TComplex* const* rows, const
 int ExecuteRealInverse2D(const PlanView&, TComplex* const* rows, double* x, const Workspace&);
 void RealSplit(TComplex* Y, const double* wr, const double* wi, int m);
 void RealJoin(const TComplex* Y, TComplex* z, const double* wr, const double* wi, int m);
-void RealForward64(const double* x, TComplex* Y, const double* twiddles);
+void RealForwardSquare(const double* x, TComplex* Y, const double* twiddles, int n);
 }  // namespace portable
 
 namespace avx2 {
@@ -92,7 +92,7 @@ int ExecuteReal2D(const PlanView&, const double* x, TComplex* const* rows, const
 int ExecuteRealInverse2D(const PlanView&, TComplex* const* rows, double* x, const Workspace&);
 void RealSplit(TComplex* Y, const double* wr, const double* wi, int m);
 void RealJoin(const TComplex* Y, TComplex* z, const double* wr, const double* wi, int m);
-void RealForward64(const double* x, TComplex* Y, const double* twiddles);
+void RealForwardSquare(const double* x, TComplex* Y, const double* twiddles, int n);
 }  // namespace avx2
 
 namespace avx512 {
@@ -102,7 +102,7 @@ int ExecuteReal2D(const PlanView&, const double* x, TComplex* const* rows, const
 int ExecuteRealInverse2D(const PlanView&, TComplex* const* rows, double* x, const Workspace&);
 void RealSplit(TComplex* Y, const double* wr, const double* wi, int m);
 void RealJoin(const TComplex* Y, TComplex* z, const double* wr, const double* wi, int m);
-void RealForward64(const double* x, TComplex* Y, const double* twiddles);
+void RealForwardSquare(const double* x, TComplex* Y, const double* twiddles, int n);
 }  // namespace avx512
 
 struct Executors {
@@ -112,7 +112,7 @@ struct Executors {
     ExecuteRealInverse2DFn realInverse2D;
     RealSplitFn realSplit;
     RealJoinFn realJoin;
-    RealForward64Fn realForward64;
+    RealForwardSquareFn realForwardSquare;
     int lanes;  // of the vectors, for the size of the lane buffers
 };
 

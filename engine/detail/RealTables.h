@@ -14,9 +14,9 @@ struct TRealTables {
     // wr[k] + i wi[k], k = 0 .. N/2, each the double nearest to its exact value.
     std::unique_ptr<const TFFTPlan> half;
     std::vector<double> wr, wi;
-    // N = 64, transformed in registers: w^(n2 k1) for k1 = 1 .. 7, eight real
-    // parts (n2 = 0 .. 7) then eight imaginary parts each.
-    std::vector<double> twiddles64;
+    // N = R * R (64 or 256), transformed in registers: w^(n2 k1) for
+    // k1 = 1 .. R-1, R real parts (n2 = 0 .. R-1) then R imaginary parts each.
+    std::vector<double> squareTwiddles;
 };
 
 }  // namespace fftkep::fft_detail

@@ -99,9 +99,9 @@ const Entry kEntries[] = {
 TEST(FloatFlags, ErrorsAreReportedAndTheCallersFlagsKept)
 {
     const int kPrior[] = {0, FE_INEXACT, FE_OVERFLOW, FE_INVALID, FE_DIVBYZERO | FE_UNDERFLOW, FE_ALL_EXCEPT};
-    // One pass in registers, several passes, the real transform in registers
-    // (64), and a length split over two threads.
-    for (std::int32_t n : {2, 16, 64, 1 << 16}) {
+    // One pass in registers, several passes, the real transforms in registers
+    // (64 and 256), and a length split over two threads.
+    for (std::int32_t n : {2, 16, 64, 256, 1 << 16}) {
         for (const Entry& entry : kEntries) {
             if (n > 64 && std::string(entry.name).starts_with("2-D")) continue;
             // Planning rounds sines and cosines before the guard; only the

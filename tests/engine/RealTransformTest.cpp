@@ -72,7 +72,7 @@ TEST(RealTransforms, MatchTheComplexTransformAndComeBack)
 
 TEST(RealTransforms, AgreeWithADirectDftForSmallLengths)
 {
-    for (std::int32_t n : {1, 2, 3, 5, 8, 11, 12, 30, 64, 97}) {
+    for (std::int32_t n : {1, 2, 3, 5, 8, 11, 12, 30, 64, 97, 256}) {
         const std::vector<double> x = RealPoints(n, 5u * n);
         TComplexArray c(static_cast<std::size_t>(n));
         for (std::int32_t j = 0; j < n; ++j) c[j] = {x[j], 0.0};
@@ -153,7 +153,7 @@ TEST_F(RealTransformBits, AreTheSameOnEveryPathAndThreadCount)
 {
     const std::vector<TEngineSetting> settings = AllEngineSettings();
     // 1-D: threaded from 2^15 points; 2-D: from 512 x 512.
-    for (std::int32_t n : {6, 64, 1000, 1021, 4096, 3 * 5 * 7 * 1024, 1 << 17}) {
+    for (std::int32_t n : {6, 64, 256, 1000, 1021, 4096, 3 * 5 * 7 * 1024, 1 << 17}) {
         const std::vector<double> x = RealPoints(n, 3u * n);
         std::vector<double> firstForward, firstInverse;
         for (const TEngineSetting& s : settings) {

@@ -107,7 +107,7 @@ void CheckMatrix(std::int32_t n, Digest& digest)
 // compiler and flags (the digest).
 void CheckReal(Digest& digest)
 {
-    for (std::int32_t n : {1, 6, 7, 64, 1000, 1021, 4096, 1 << 16}) {
+    for (std::int32_t n : {1, 6, 7, 64, 256, 1000, 1021, 4096, 1 << 16}) {
         const TComplexArray c = RandomPoints(n, static_cast<std::uint64_t>(n) * 13 + 5);
         std::vector<double> x(static_cast<std::size_t>(n));
         for (std::int32_t j = 0; j < n; ++j) x[j] = c[j].Re;
